@@ -1,0 +1,12 @@
+#!/bin/sh
+# Installs what building, running and testing bexTU needs on Debian (run as root).
+set -e
+need=""
+for p in build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev \
+         fonts-ipafont-gothic fonts-noto-cjk xvfb xauth; do
+  dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
+done
+if [ -n "$need" ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $need
+fi

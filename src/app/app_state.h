@@ -1,0 +1,119 @@
+// AppState: the one state record of the running program, with the forms and the platform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/frm_article.h"
+#include "paging/page_store.h"
+#include "platform/platform.h"
+
+namespace bextu {
+
+class FrmTitle;
+class FrmReadLog;
+
+// The environment settings kept in the settings file.
+struct Settings {
+  int16_t windowWidth = 0;   // twips
+  int16_t windowHeight = 0;  // twips
+  int16_t windowTop = 0;     // twips, key windowPosX
+  int16_t windowLeft = 0;    // twips, key windowPosY
+  std::u16string logFilePattern;
+  std::u16string defaultLogDir;
+  int16_t logBackUp = 0;  // flag
+  int16_t defaultNet = 0;
+  std::u16string defaultNetName;  // as last read from the file
+  std::u16string logFontName;
+  float logFontSize = 0;
+  int16_t defaultEditMode = 0;  // flag
+  int16_t tempEnv = 0;          // flag
+  int16_t newWindowSize = 0;    // flag
+  std::u16string quoteMark;
+};
+
+constexpr int kNetCount = 5;
+constexpr int kSeparatorCount = 5;
+
+// The five nets; an entry with an empty name is a free slot.
+struct NetTable {
+  std::array<std::u16string, kNetCount> netName;
+  std::array<std::u16string, kNetCount> logFilePrefix;
+  // separator[k][n]: pattern k of net n.
+  std::array<std::array<std::u16string, kNetCount>, kSeparatorCount> separator;
+};
+
+struct AppState {
+  explicit AppState(Platform& platform);
+  ~AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  Platform& platform;
+
+  // Forms. The main window lives for the whole run; the others exist while they are loaded.
+  FrmArticle frmArticle;
+  std::unique_ptr<FrmTitle> frmTitle;
+  std::unique_ptr<FrmReadLog> frmReadLog;
+
+  // Start-up and the document.
+  std::u16string iniPath;
+  std::u16string helpFile;
+  std::u16string tempDir;  // ends in the folder separator
+  std::u16string docDir;   // ends in the folder separator, or empty
+  std::u16string docName;
+  std::u16string pendingDir;
+  std::u16string pendingName;
+  std::u16string splitDir;
+  std::u16string splitName;
+  int16_t docState = 0;  // 0 none, 1 loaded and unchanged, 2 changed
+
+  Settings settings;
+  NetTable nets;
+  int16_t currentNet = 0;
+
+  // The page buffer.
+  int16_t clipFlag = 0;
+  int16_t headerLength = 0;  // bytes
+  std::u16string articleText;
+  std::u16string headerText;
+
+  // The page table.
+  std::array<int16_t, kMaxPages> pageOrder{};
+  int16_t lastPage = -1;
+  int16_t pageCount = 0;
+  int16_t clipCount = 0;
+
+  // The page file and its cache.
+  PageStore store;
+
+  // The pager.
+  int16_t headerLinesLeft = 0;
+  int16_t lineCount = 0;
+  int16_t pagingCancel = 0;  // flag
+
+  // The view.
+  int16_t currentPage = 0;
+  int16_t displayMode = 0;  // 0 article, 1 header list
+  int16_t headerViewTop = -1;
+  std::array<int32_t, 10> headerEntryStart{};
+  int16_t headerEntryCount = 0;  // entries of the last header-list build that are valid
+  int16_t shownClip = 0;
+  int16_t clipChanged = 0;
+
+  // Editing.
+  int16_t editEnabled = 0;  // flag
+  int16_t pageEdited = 0;
+
+  // Search.
+  std::u16string findText;
+  int16_t findMode = 0;
+  int16_t findClip = 0;
+};
+
+// The folder separator of this system, which ends every folder the program keeps.
+constexpr char16_t kFolderSeparator = u'/';
+
+}  // namespace bextu

@@ -1,0 +1,61 @@
+// FrmArticle: the main window as a model: the page text, the header list, the navigation strip,
+// the indicators and the whole menu bar, with the event handlers of each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/controls.h"
+
+namespace bextu {
+
+struct AppState;
+
+class FrmArticle : public Form {
+ public:
+  explicit FrmArticle(AppState& s);
+
+  // Controls.
+  TextBox Article;
+  TextBox txtTitle;
+  std::array<Image, 8> Arrow;
+  Image imgBackArrow;
+  Label Information;
+  Label lblPageInfo;
+  Image imgClip;
+  Image ImgCheck;
+  Timer timPlayTimer;
+
+  // Menus.
+  MenuItem mnuFile;
+  std::array<MenuItem, 9> mnuFileArray;
+  MenuItem mnuEdit;
+  std::array<MenuItem, 11> mnuEditArray;
+  MenuItem mnuFind;
+  std::array<MenuItem, 10> mnuFindArray;
+  MenuItem mnuDisp;
+  MenuItem mnuDispChg;
+  std::array<MenuItem, 2> mnuDispArray;
+  MenuItem mnuOpt;
+  std::array<MenuItem, 5> mnuOptArray;
+  std::array<MenuItem, 5> mnuOptModeArray;
+  std::array<MenuItem, 2> mnuOptChgMode;
+  MenuItem mnuHelp;
+  std::array<MenuItem, 3> mnuHelpArray;
+
+  // Auto-repeat of a navigation button.
+  int16_t playArrow = 0;
+  int16_t playRunning = 0;
+
+  // Window events (start-up).
+  void Form_Load() override;
+  void Form_GotFocus();
+
+  // The text box's change: an edit of the shown article.
+  void Article_Change();
+
+ private:
+  AppState& s_;
+};
+
+}  // namespace bextu

@@ -1,0 +1,24 @@
+// Numbers typed or stored as text: the leading-number rule and the 16-bit conversion.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bextu {
+
+// The number at the start of a text: blanks skipped, then sign, digits, decimal point and
+// exponent up to the first other character; a text without a number reads as 0.
+double LeadingNumber(std::u16string_view text);
+
+// The nearest integer, a half going to the even neighbour (13.5 gives 14, 2.5 gives 2).
+double RoundHalfEven(double value);
+
+// RoundHalfEven as a 16-bit integer; nullopt when the result is outside -32768..32767.
+std::optional<int16_t> ToInt16(double value);
+
+// A float as decimal text with up to seven significant digits and "." (12, 10.5).
+std::u16string FloatText(float value);
+
+}  // namespace bextu

@@ -1,0 +1,33 @@
+// FrmReadLog: the paging dialog; it pages the pending log, shows the count and offers Cancel.
+#pragma once
+
+#include "platform/controls.h"
+
+namespace bextu {
+
+struct AppState;
+
+class FrmReadLog : public Form {
+ public:
+  explicit FrmReadLog(AppState& s);
+
+  Frame Frame1;
+  Image ImgHasami1;
+  Image ImgHasami2;
+  Label lblComment;
+  Label lblPageCountTag;
+  Label lblPageCount;
+  CommandButton cmdCancel;
+  Timer timHasami;
+
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_QueryUnload() override;
+  void cmdCancel_Click();
+  void timHasami_Timer();
+
+ private:
+  AppState& s_;
+};
+
+}  // namespace bextu

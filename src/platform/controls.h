@@ -1,0 +1,185 @@
+// The controls of the program's windows as plain data: the properties the program reads and sets.
+// Geometry is in twips. The skin copies these into widgets and copies the user's changes back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bextu {
+
+struct Font {
+  std::u16string name = u"ＭＳ Ｐゴシック";
+  float size = 9.0f;  // points
+};
+
+enum class MousePointer : int16_t { Default = 0, Hourglass = 11 };
+
+// What every control has: a place, a size and the visible and enabled flags.
+struct Control {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool Visible = true;
+  bool Enabled = true;
+
+  void Move(int32_t left, int32_t top) {
+    Left = left;
+    Top = top;
+  }
+  void Move(int32_t left, int32_t top, int32_t width, int32_t height) {
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+  }
+};
+
+// A text box. Putting text into it raises its Change handler, as a user's typing does.
+struct TextBox : Control {
+  std::function<void()> Change;
+  bool Locked = false;
+  bool MultiLine = false;
+  Font font;
+  int32_t SelStart = 0;   // in UTF-16 units
+  int32_t SelLength = 0;  // in UTF-16 units
+
+  const std::u16string& Text() const { return text_; }
+  // Replaces the whole text; the caret goes to the start, as with a program-set text.
+  void SetText(std::u16string text) {
+    text_ = std::move(text);
+    SelStart = 0;
+    SelLength = 0;
+    if (Change) Change();
+  }
+  // The user's edit, copied in by the skin: the text and where the caret now is.
+  void UserEdit(std::u16string text, int32_t sel_start, int32_t sel_length) {
+    text_ = std::move(text);
+    SelStart = sel_start;
+    SelLength = sel_length;
+    if (Change) Change();
+  }
+  std::u16string SelText() const {
+    if (SelStart < 0 || static_cast<size_t>(SelStart) > text_.size()) return {};
+    return text_.substr(static_cast<size_t>(SelStart), static_cast<size_t>(SelLength));
+  }
+
+ private:
+  std::u16string text_;
+};
+
+struct Label : Control {
+  std::u16string Caption;
+  bool AutoSize = false;
+};
+
+struct Image : Control {};
+
+struct Frame : Control {
+  std::u16string Caption;
+};
+
+struct CommandButton : Control {
+  std::u16string Caption;
+  bool Default = false;
+  bool Cancel = false;
+};
+
+struct CheckBox : Control {
+  std::u16string Caption;
+  int16_t Value = 0;  // 0 unchecked, 1 checked
+};
+
+struct OptionButton : Control {
+  std::u16string Caption;
+  bool Value = false;
+};
+
+struct ComboBox : Control {
+  std::vector<std::u16string> List;
+  std::u16string Text;
+  int32_t ListIndex = -1;
+};
+
+struct ListBox : Control {
+  std::vector<std::u16string> List;
+  int32_t ListIndex = -1;
+};
+
+// A timer ticks every Interval milliseconds while Interval is above 0.
+struct Timer {
+  int32_t Interval = 0;
+  bool Enabled = true;
+};
+
+// A menu entry; "&" in the caption marks the access key, "&&" shows one ampersand.
+struct MenuItem {
+  std::u16string Caption;
+  std::u16string Shortcut;  // "Ctrl+E" and the like; empty for none
+  bool Enabled = true;
+  bool Checked = false;
+  bool Visible = true;
+};
+
+// A window. Visible is the form's own flag; Loaded says its Load event has run.
+struct Form {
+  virtual ~Form() = default;
+
+  std::u16string Caption;
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t ScaleWidth = 0;   // inner width
+  int32_t ScaleHeight = 0;  // inner height
+  bool Visible = false;
+  bool Enabled = true;
+  bool Loaded = false;
+  MousePointer Pointer = MousePointer::Default;
+  Font font;
+  int16_t WindowState = 0;  // 0 normal, 1 minimised, 2 maximised
+
+  // Hides the form; a modal showing ends with it.
+  void Hide() { Visible = false; }
+
+  // Events the toolkit raises on every form.
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  // The user closes the window by its close box.
+  virtual void Form_QueryUnload() {}
+};
+
+// Runs a form's Load event if it has not run yet.
+inline void EnsureLoaded(Form& form) {
+  if (!form.Loaded) {
+    form.Loaded = true;
+    form.Form_Load();
+  }
+}
+
+}  // namespace bextu
+
+namespace bextu {
+
+// Key codes and shift bits of the key events, as the skin reports them.
+namespace Key {
+constexpr int16_t Back = 0x08;
+constexpr int16_t Return = 0x0D;
+constexpr int16_t PageUp = 0x21;
+constexpr int16_t PageDown = 0x22;
+constexpr int16_t End = 0x23;
+constexpr int16_t Home = 0x24;
+constexpr int16_t Left = 0x25;
+constexpr int16_t Up = 0x26;
+constexpr int16_t Right = 0x27;
+constexpr int16_t Down = 0x28;
+constexpr int16_t Delete = 0x2E;
+constexpr int16_t F1 = 0x70;  // F2..F9 follow in order
+constexpr int16_t ShiftMask = 1;
+constexpr int16_t CtrlMask = 2;
+constexpr int16_t AltMask = 4;
+}  // namespace Key
+
+}  // namespace bextu

@@ -1,0 +1,73 @@
+// The program's one seam to the outside world: message boxes, modal forms, the event loop, the
+// screen and text metrics, the process, and the common dialogs. QtPlatform implements it for the
+// product; FakePlatform (tests/support) plays the user's part in the tests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace bextu {
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Icon { None, Exclamation, Information, Stop };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// Thrown by EndProgram; the skin catches it before control returns to the toolkit.
+struct ProgramEnd {};
+
+// What a file dialog is asked for.
+struct FileDialogRequest {
+  bool save = false;
+  std::u16string title;
+  std::u16string initDir;
+  std::u16string fileName;  // preset
+  std::vector<std::pair<std::u16string, std::u16string>> filters;  // description, pattern
+  bool confirmOverwrite = false;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows a modal message box and returns the button pressed.
+  virtual Answer MessageBox(std::u16string_view text, Buttons buttons, Icon icon,
+                            std::u16string_view title) = 0;
+  // Shows a form modally; returns when the form has hidden itself or was closed.
+  virtual void ShowModal(Form& form) = 0;
+  // Lets the event loop process all pending events.
+  virtual void DoEvents() = 0;
+  // Applies a form's mouse pointer at once (the hourglass during long operations).
+  virtual void PointerChanged(Form& form) = 0;
+
+  // Screen size in twips.
+  virtual int32_t ScreenWidth() = 0;
+  virtual int32_t ScreenHeight() = 0;
+  // Width of a text and height of one line of text in a font, in twips.
+  virtual int32_t TextWidth(std::u16string_view text, const Font& font) = 0;
+  virtual int32_t TextHeight(const Font& font) = 0;
+
+  // The folder of the program's executable, without a trailing separator.
+  virtual std::u16string ProgramFolder() = 0;
+  // The whole argument text of the command line.
+  virtual std::u16string CommandLine() = 0;
+  // An environment variable; nullopt when it is not set.
+  virtual std::optional<std::u16string> Environment(std::u16string_view name) = 0;
+  // Ends the program at once.
+  [[noreturn]] virtual void EndProgram() = 0;
+
+  // A file dialog: the chosen full path, or nullopt when the user cancelled.
+  virtual std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) = 0;
+  // A font dialog preset with `preset`: the chosen font, or nullopt when cancelled.
+  virtual std::optional<Font> ShowFontDialog(const Font& preset) = 0;
+  // Shows the help file at its contents.
+  virtual void ShowHelp(std::u16string_view helpFile) = 0;
+  // Closes a help window the program opened.
+  virtual void CloseHelp() = 0;
+};
+
+}  // namespace bextu

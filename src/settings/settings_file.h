@@ -1,0 +1,16 @@
+// The settings file bexTU.ini: the environment settings and the net table, CP932 with CR LF.
+#pragma once
+
+#include <string_view>
+
+namespace bextu {
+
+struct AppState;
+
+// Writes every current setting to `path`, replacing the file; a failure ends the program.
+void WriteSettingsFile(AppState& s, std::u16string_view path);
+
+// Reads `path` into the settings; a bad line or an unreadable file ends the program.
+void ReadSettingsFile(AppState& s, std::u16string_view path);
+
+}  // namespace bextu

@@ -1,0 +1,81 @@
+// FakePlatform: a Platform for tests. It records every message box, answers them from a script,
+// plays the user's part in modal forms through callbacks, and counts yields.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace bextu {
+
+struct ShownMessage {
+  std::u16string text;
+  Buttons buttons;
+  Icon icon;
+  std::u16string title;
+};
+
+class FakePlatform : public Platform {
+ public:
+  // Message boxes shown so far, in order.
+  std::vector<ShownMessage> messages;
+  // Answers for the next message boxes; when empty, OK / Yes is pressed.
+  std::deque<Answer> answers;
+
+  // Called by ShowModal with the form shown; plays the user's part. By default the form's own
+  // handlers run as the toolkit would run them (see ShowModal).
+  std::function<void(Form&)> onShowModal;
+  std::vector<Form*> modalForms;
+
+  // Called at every DoEvents; the count of yields so far is passed.
+  std::function<void(int)> onDoEvents;
+  int yields = 0;
+
+  int32_t screenWidth = 19200;   // 1280 px
+  int32_t screenHeight = 14400;  // 960 px
+  int32_t charWidth = 120;       // twips per UTF-16 unit
+  int32_t lineHeight = 270;      // twips per line
+
+  std::u16string programFolder = u"/tmp";
+  std::u16string commandLine;
+  std::map<std::u16string, std::u16string> environment;
+
+  // File and font dialogs: scripted results (nullopt = cancel) and the requests seen.
+  std::deque<std::optional<std::u16string>> fileDialogResults;
+  std::vector<FileDialogRequest> fileDialogRequests;
+  std::deque<std::optional<Font>> fontDialogResults;
+  std::vector<Font> fontDialogPresets;
+  std::vector<std::u16string> helpShown;
+  int helpClosed = 0;
+
+  int endCount = 0;
+  std::vector<MousePointer> pointers;
+
+  Answer MessageBox(std::u16string_view text, Buttons buttons, Icon icon,
+                    std::u16string_view title) override;
+  void ShowModal(Form& form) override;
+  void DoEvents() override;
+  void PointerChanged(Form& form) override;
+  int32_t ScreenWidth() override { return screenWidth; }
+  int32_t ScreenHeight() override { return screenHeight; }
+  int32_t TextWidth(std::u16string_view text, const Font& font) override;
+  int32_t TextHeight(const Font& font) override;
+  std::u16string ProgramFolder() override { return programFolder; }
+  std::u16string CommandLine() override { return commandLine; }
+  std::optional<std::u16string> Environment(std::u16string_view name) override;
+  [[noreturn]] void EndProgram() override;
+  std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
+  std::optional<Font> ShowFontDialog(const Font& preset) override;
+  void ShowHelp(std::u16string_view helpFile) override;
+  void CloseHelp() override { ++helpClosed; }
+
+  // The text of the last message box, or empty.
+  std::u16string LastMessage() const { return messages.empty() ? u"" : messages.back().text; }
+};
+
+}  // namespace bextu
