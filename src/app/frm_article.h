@@ -47,9 +47,15 @@ class FrmArticle : public Form {
   int16_t playArrow = 0;
   int16_t playRunning = 0;
 
-  // Window events (start-up).
+  // Window events.
   void Form_Load() override;
   void Form_GotFocus();
+  // Applies the log font to both text boxes.
+  void Form_Activate() override;
+  // Lays out the text boxes, the button strip and the indicators in the inner area.
+  void Form_Resize();
+  // Closing the main window ends the program.
+  void Form_Unload();
 
   // The text box's change: an edit of the shown article.
   void Article_Change();

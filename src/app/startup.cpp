@@ -1,0 +1,153 @@
+#include "app/startup.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/app_state.h"
+#include "paging/page_store.h"
+#include "platform/text.h"
+#include "settings/settings_file.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+std::u16string WithSeparator(std::u16string folder) {
+  if (folder.empty() || folder.back() != kFolderSeparator) folder.push_back(kFolderSeparator);
+  return folder;
+}
+
+std::u16string TrimBlanks(std::u16string_view text) {
+  size_t b = text.find_first_not_of(u' ');
+  if (b == std::u16string_view::npos) return {};
+  size_t e = text.find_last_not_of(u' ');
+  return std::u16string(text.substr(b, e - b + 1));
+}
+
+// The folder for the settings file and the default page file: the program's own folder, or,
+// when that cannot be written (an installed copy), the user's configuration folder.
+std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder) {
+  if (access(ToFsPath(programFolder).c_str(), W_OK) == 0) return programFolder;
+  std::u16string base = TrimBlanks(s.platform.Environment(u"XDG_CONFIG_HOME").value_or(u""));
+  if (base.empty()) {
+    std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
+    if (home.empty()) return programFolder;
+    base = WithSeparator(home) + u".config";
+  }
+  std::u16string folder = WithSeparator(base) + u"bexTU/";
+  std::error_code ec;
+  std::filesystem::create_directories(ToFsPath(folder), ec);
+  return folder;
+}
+
+// The page-file folder named by the environment: temp, then TEMP, then TMPDIR.
+std::u16string TempFromEnvironment(AppState& s) {
+  for (const char16_t* name : {u"temp", u"TEMP", u"TMPDIR"}) {
+    std::u16string value = TrimBlanks(s.platform.Environment(name).value_or(u""));
+    if (!value.empty()) return value;
+  }
+  return {};
+}
+
+}  // namespace
+
+void SetDefaultSettings(AppState& s) {
+  Settings& t = s.settings;
+  t.windowWidth = 8000;
+  t.windowHeight = 6800;
+  t.logFilePattern = u"*.log";
+  t.defaultLogDir.clear();
+  t.defaultNet = 0;
+  s.currentNet = 0;
+  s.nets.netName[0] = u"UNIX-MAIL";
+  s.nets.separator[0][0] = u"From ";
+  for (auto& prefix : s.nets.logFilePrefix) prefix.clear();
+  s.findMode = 5;
+  s.findClip = 0;
+  t.logBackUp = -1;
+  t.logFontName = u"Terminal";
+  t.logFontSize = 13.5f;
+  t.defaultEditMode = 0;
+  t.tempEnv = 0;
+  t.newWindowSize = 0;
+}
+
+void InitProgram(AppState& s) {
+  SetDefaultSettings(s);
+  std::u16string programFolder = WithSeparator(s.platform.ProgramFolder());
+  std::u16string settingsFolder = SettingsFolder(s, programFolder);
+  s.iniPath = settingsFolder + u"bexTU.ini";
+  s.helpFile = programFolder + u"bexTU.Hlp";
+  std::error_code ec;
+  if (!std::filesystem::exists(ToFsPath(s.iniPath), ec)) WriteSettingsFile(s, s.iniPath);
+  ReadSettingsFile(s, s.iniPath);
+  CloseDocument(s);
+
+  std::u16string arg = s.platform.CommandLine();
+  if (!arg.empty() && std::filesystem::is_regular_file(ToFsPath(arg), ec)) {
+    // A name without a folder is taken in the current folder, so that it can be paged.
+    std::filesystem::path full = std::filesystem::absolute(ToFsPath(arg), ec);
+    SplitPath(s, ec ? arg : Utf8ToU16(full.string()));
+    s.docDir = s.splitDir;
+    s.docName = s.splitName;
+    s.pendingDir = s.docDir;
+    s.pendingName = s.docName;
+  }
+
+  s.tempDir.clear();
+  if (s.settings.tempEnv == -1) s.tempDir = TempFromEnvironment(s);
+  if (s.tempDir.empty()) s.tempDir = settingsFolder;
+  s.tempDir = WithSeparator(s.tempDir);
+}
+
+void CloseDocument(AppState& s) {
+  FrmArticle& w = s.frmArticle;
+  EnsureLoaded(w);
+  ResetPageStore(s);
+  s.clipFlag = 0;
+  s.headerLength = 0;
+  s.headerText.clear();
+  s.articleText.clear();
+  s.currentPage = 0;
+  s.shownClip = 0;
+  s.headerViewTop = -1;
+  s.headerEntryCount = 0;
+  s.lastPage = -1;
+  s.pageCount = 0;
+  s.clipCount = 0;
+  s.docName.clear();
+  s.pendingName.clear();
+  s.pendingDir.clear();
+  s.displayMode = 0;
+  s.editEnabled = s.settings.defaultEditMode;
+  w.Article.Locked = s.editEnabled != -1;
+  w.Article.SetText(u"");
+  w.Article.Enabled = false;
+  w.txtTitle.SetText(u"");
+  w.Article.Visible = true;
+  w.txtTitle.Visible = false;
+  s.docState = 0;
+  s.pageEdited = 0;
+  s.clipChanged = 0;
+}
+
+void SplitPath(AppState& s, std::u16string_view path) {
+  size_t cut = path.rfind(kFolderSeparator);
+  if (cut == std::u16string_view::npos) {
+    s.splitDir.clear();
+    s.splitName = std::u16string(path);
+  } else {
+    s.splitDir = std::u16string(path.substr(0, cut + 1));
+    s.splitName = std::u16string(path.substr(cut + 1));
+  }
+}
+
+void UpdateCaption(AppState& s) {
+  std::u16string caption = u"bexTU:" + s.nets.netName[s.currentNet];
+  if (!s.docName.empty()) caption += u" [" + s.docName + u"]";
+  s.frmArticle.Caption = caption;
+}
+
+}  // namespace bextu

@@ -1,0 +1,31 @@
+#include "files/quit_program.h"
+
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/numbers.h"
+#include "paging/page_store.h"
+#include "settings/settings_file.h"
+
+namespace bextu {
+namespace {
+
+int16_t Twips16(int32_t twips) { return ToInt16(RoundHalfEven(twips)).value_or(twips < 0 ? -32768 : 32767); }
+
+}  // namespace
+
+void QuitProgram(AppState& s) {
+  FrmArticle& w = s.frmArticle;
+  if (s.settings.newWindowSize == -1 && w.WindowState != 1) {
+    s.settings.windowHeight = Twips16(w.Height);
+    s.settings.windowWidth = Twips16(w.Width);
+    s.settings.windowTop = Twips16(w.Top);
+    s.settings.windowLeft = Twips16(w.Left);
+    WriteSettingsFile(s, s.iniPath);
+  }
+  ClosePageFile(s);
+  s.platform.CloseHelp();
+  s.platform.EndProgram();
+}
+
+}  // namespace bextu

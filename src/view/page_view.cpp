@@ -1,0 +1,52 @@
+#include "view/page_view.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "paging/page_store.h"
+#include "platform/text.h"
+
+namespace bextu {
+
+int16_t ShowPage(AppState& s, int16_t position) {
+  TextBox& article = s.frmArticle.Article;
+  if (s.pageCount == 0) {
+    s.shownClip = 0;
+    article.SetText(u"");
+  } else {
+    if (FetchPage(s, position) != 0) return -1;
+    s.shownClip = s.clipFlag;
+    article.SetText(s.articleText);
+  }
+  s.clipChanged = 0;
+  s.pageEdited = 0;
+  return 0;
+}
+
+void UpdatePageInfo(AppState& s) {
+  FrmArticle& w = s.frmArticle;
+  int shown = s.pageCount == 0 ? 0 : s.currentPage + 1;
+  w.lblPageInfo.Caption = DecimalText(shown) + u"/" + DecimalText(s.pageCount);
+
+  w.imgClip.Visible = s.shownClip != 0;
+  w.ImgCheck.Visible = s.shownClip == 2;
+  if (s.shownClip == 2) {
+    s.shownClip = 1;
+    s.clipChanged = 2;
+  }
+
+  if (s.displayMode != 1) return;
+  TextBox& list = w.txtTitle;
+  int entry = s.currentPage - s.headerViewTop;
+  int32_t start = 0;
+  if (s.headerViewTop >= 0 && entry >= 0 && entry < s.headerEntryCount) {
+    start = s.headerEntryStart[entry];
+  }
+  start = std::min<int32_t>(start, static_cast<int32_t>(list.Text().size()));
+  size_t end = list.Text().find(u"\r\n", static_cast<size_t>(start));
+  if (end == std::u16string::npos) end = list.Text().size();
+  list.SelStart = start;
+  list.SelLength = static_cast<int32_t>(end) - start;
+}
+
+}  // namespace bextu

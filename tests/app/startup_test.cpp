@@ -1,0 +1,230 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "app/frm_title.h"
+#include "paging/frm_read_log.h"
+#include "platform/cp932.h"
+#include "platform/text.h"
+#include "support/fake_platform.h"
+#include "support/temp_dir.h"
+
+namespace bextu {
+namespace {
+
+struct SplitCase {
+  std::u16string path, dir, name;
+};
+
+TEST(SplitPathTest, SplitsAtTheLastSeparator) {
+  FakePlatform fake;
+  AppState s{fake};
+  const SplitCase cases[] = {
+      {u"/home/log/0601.log", u"/home/log/", u"0601.log"},
+      {u"/0601.log", u"/", u"0601.log"},
+      {u"0601.log", u"", u"0601.log"},
+      {u"/home/log/", u"/home/log/", u""},
+      {u"C:\\LOG\\0601.log", u"", u"C:\\LOG\\0601.log"},
+      {u"", u"", u""},
+  };
+  for (const auto& c : cases) {
+    SplitPath(s, c.path);
+    EXPECT_EQ(s.splitDir, c.dir) << U16ToUtf8(c.path);
+    EXPECT_EQ(s.splitName, c.name) << U16ToUtf8(c.path);
+  }
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() { fake.programFolder = Utf8ToU16(dir.path().string()); }
+  std::filesystem::path Ini() const { return dir.path() / "bexTU.ini"; }
+
+  TempDir dir;
+  FakePlatform fake;
+  AppState s{fake};
+};
+
+TEST_F(StartupTest, FirstStartWritesTheBuiltInSettingsAndReadsThemBack) {
+  InitProgram(s);
+  EXPECT_EQ(s.iniPath, dir.folder() + u"bexTU.ini");
+  EXPECT_EQ(s.helpFile, dir.folder() + u"bexTU.Hlp");
+  ASSERT_TRUE(std::filesystem::exists(Ini()));
+  EXPECT_NE(ReadFileBytes(Ini()).find("defaultNetName=UNIX-MAIL\r\n"), std::string::npos);
+  EXPECT_EQ(s.settings.windowWidth, 8000);
+  EXPECT_EQ(s.settings.logFontName, u"Terminal");
+  EXPECT_EQ(s.nets.separator[0][0], u"From ");
+  EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL");
+  EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"0/0");
+  EXPECT_EQ(s.tempDir, dir.folder());
+  EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(StartupTest, CommandLineNamingAnExistingLogBecomesThePendingLog) {
+  std::u16string log = dir.Write("0601.log", "From a\r\n");
+  fake.commandLine = log;
+  InitProgram(s);
+  EXPECT_EQ(s.pendingDir, dir.folder());
+  EXPECT_EQ(s.pendingName, u"0601.log");
+  EXPECT_EQ(s.docName, u"0601.log");
+}
+
+TEST_F(StartupTest, CommandLineNamingNoFileIsIgnored) {
+  fake.commandLine = dir.folder() + u"missing.log";
+  InitProgram(s);
+  EXPECT_TRUE(s.pendingName.empty());
+  EXPECT_TRUE(s.pendingDir.empty());
+  EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(StartupTest, TempEnvChoosesThePageFileFolder) {
+  dir.Write("bexTU.ini", "[bexTU.Env]\r\ntempEnv=Yes\r\n");
+  fake.environment[u"temp"] = u"  /var/tmp  ";
+  InitProgram(s);
+  EXPECT_EQ(s.tempDir, u"/var/tmp/");
+}
+
+TEST_F(StartupTest, TempEnvWithoutAVariableFallsBackToTheProgramFolder) {
+  dir.Write("bexTU.ini", "[bexTU.Env]\r\ntempEnv=Yes\r\n");
+  InitProgram(s);
+  EXPECT_EQ(s.tempDir, dir.folder());
+}
+
+TEST_F(StartupTest, TempEnvTriesTempThenTEMPThenTMPDIR) {
+  dir.Write("bexTU.ini", "[bexTU.Env]\r\ntempEnv=Yes\r\n");
+  fake.environment[u"TMPDIR"] = u"/c";
+  fake.environment[u"TEMP"] = u"/b";
+  InitProgram(s);
+  EXPECT_EQ(s.tempDir, u"/b/");
+}
+
+TEST_F(StartupTest, TempEnvOffIgnoresTheVariable) {
+  fake.environment[u"temp"] = u"/var/tmp";
+  InitProgram(s);
+  EXPECT_EQ(s.tempDir, dir.folder());
+}
+
+TEST_F(StartupTest, DefaultEditModeDecidesWhetherTheArticleIsLockedAfterEveryReset) {
+  dir.Write("bexTU.ini", "[bexTU.Env]\r\ndefaultEditMode=Yes\r\n");
+  InitProgram(s);
+  EXPECT_EQ(s.editEnabled, -1);
+  EXPECT_FALSE(s.frmArticle.Article.Locked);
+  s.settings.defaultEditMode = 0;
+  CloseDocument(s);
+  EXPECT_EQ(s.editEnabled, 0);
+  EXPECT_TRUE(s.frmArticle.Article.Locked);
+}
+
+TEST_F(StartupTest, CloseDocumentEmptiesTheDocumentButKeepsItsFolder) {
+  InitProgram(s);
+  s.docDir = u"/logs/";
+  s.docName = u"a.log";
+  s.pendingName = u"b.log";
+  s.docState = 2;
+  s.currentPage = 7;
+  s.displayMode = 1;
+  s.settings.defaultEditMode = -1;
+  s.frmArticle.Article.Enabled = true;
+  s.frmArticle.txtTitle.Visible = true;
+  s.frmArticle.Article.SetText(u"text");
+  CloseDocument(s);
+  EXPECT_EQ(s.docDir, u"/logs/");
+  EXPECT_TRUE(s.docName.empty());
+  EXPECT_TRUE(s.pendingName.empty());
+  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.currentPage, 0);
+  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.headerViewTop, -1);
+  EXPECT_EQ(s.lastPage, -1);
+  EXPECT_TRUE(s.frmArticle.Article.Text().empty());
+  EXPECT_FALSE(s.frmArticle.Article.Enabled);
+  EXPECT_TRUE(s.frmArticle.Article.Visible);
+  EXPECT_FALSE(s.frmArticle.txtTitle.Visible);
+}
+
+struct WindowCase {
+  int16_t width, height, top, left, newWindowSize;
+  int32_t wantWidth, wantHeight, wantTop, wantLeft;
+};
+
+TEST_F(StartupTest, TheTitleTimerSizesAndPlacesTheMainWindow) {
+  // Screen 19200 x 14400 twips.
+  const WindowCase cases[] = {
+      {8000, 6800, 0, 0, 0, 8000, 6800, (14400 - 6800) / 2, (19200 - 8000) / 2},
+      {30000, 20000, 0, 0, 0, 19200, 14400, 0, 0},
+      {8000, 6800, -300, 100, -1, 8000, 6800, 0, 100},
+      {8000, 6800, 500, 15000, -1, 8000, 6800, 500, 19200 - 8000},
+      {8000, 6800, 10000, -5, -1, 8000, 6800, 14400 - 6800, 0},
+  };
+  for (const auto& c : cases) {
+    TempDir d;
+    FakePlatform f;
+    f.programFolder = Utf8ToU16(d.path().string());
+    AppState a{f};
+    InitProgram(a);
+    a.settings.windowWidth = c.width;
+    a.settings.windowHeight = c.height;
+    a.settings.windowTop = c.top;
+    a.settings.windowLeft = c.left;
+    a.settings.newWindowSize = c.newWindowSize;
+    a.frmTitle = std::make_unique<FrmTitle>(a);
+    EnsureLoaded(*a.frmTitle);
+    a.frmTitle->Form_Activate();
+    a.frmTitle->timShowTitle_Timer();
+    EXPECT_EQ(a.frmArticle.Width, c.wantWidth);
+    EXPECT_EQ(a.frmArticle.Height, c.wantHeight);
+    EXPECT_EQ(a.frmArticle.Top, c.wantTop);
+    EXPECT_EQ(a.frmArticle.Left, c.wantLeft);
+    EXPECT_TRUE(a.frmArticle.Visible);
+    EXPECT_FALSE(a.frmTitle->Visible);
+    EXPECT_EQ(a.frmTitle->timShowTitle.Interval, 0);
+  }
+}
+
+TEST_F(StartupTest, TheSplashWindowIsCentredAndItsTimerRunsTheStartUpOnce) {
+  s.frmTitle = std::make_unique<FrmTitle>(s);
+  FrmTitle& t = *s.frmTitle;
+  EnsureLoaded(t);
+  EXPECT_TRUE(t.Visible);
+  EXPECT_EQ(t.lblVersion.Caption, u"bexTU Version 2.03");
+  EXPECT_EQ(t.Width, t.imgTitle.Width);
+  EXPECT_EQ(t.Height, t.imgTitle.Height);
+  EXPECT_EQ(t.Left, (fake.screenWidth - t.Width) / 2);
+  EXPECT_EQ(t.lblCopyright.Top, t.imgTitle.Height - fake.lineHeight);
+  EXPECT_EQ(t.timShowTitle.Interval, 0);
+  t.Form_Activate();
+  EXPECT_EQ(t.timShowTitle.Interval, 1000);
+  t.timShowTitle_Timer();
+  EXPECT_FALSE(s.iniPath.empty());
+  EXPECT_TRUE(std::filesystem::exists(Ini()));
+}
+
+TEST_F(StartupTest, GotFocusPagesThePendingLogOnceThroughThePagingDialog) {
+  std::string log = EncodeCp932(
+      u"From a@example.jp\r\n本文一\r\nFrom b@example.jp\r\n本文二\r\nFrom c\r\n本文三\r\n");
+  fake.commandLine = dir.Write("0601.log", log);
+  InitProgram(s);
+  s.frmArticle.Form_GotFocus();
+  ASSERT_EQ(fake.modalForms.size(), 1u);
+  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.pageCount, 3);
+  EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"1/3");
+  EXPECT_EQ(s.frmArticle.Article.Text(), u"From a@example.jp\r\n本文一\r\n");
+  EXPECT_TRUE(s.frmArticle.Article.Enabled);
+  EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL [0601.log]");
+  EXPECT_EQ(s.frmReadLog, nullptr);
+  s.frmArticle.Form_GotFocus();
+  EXPECT_EQ(fake.modalForms.size(), 1u);
+}
+
+TEST_F(StartupTest, GotFocusWithoutAPendingLogDoesNothing) {
+  InitProgram(s);
+  s.frmArticle.Form_GotFocus();
+  EXPECT_TRUE(fake.modalForms.empty());
+}
+
+}  // namespace
+}  // namespace bextu
