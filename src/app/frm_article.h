@@ -60,6 +60,30 @@ class FrmArticle : public Form {
   // The text box's change: an edit of the shown article.
   void Article_Change();
 
+  // Keys, seen before the focused control (key preview). Setting the key to 0 swallows it.
+  void Form_KeyDown(int16_t& keyCode, int16_t shift);
+  void Form_KeyUp(int16_t& keyCode, int16_t shift);
+  void Form_KeyPress(char16_t& key);
+
+  // The navigation strip and its auto-repeat.
+  void Arrow_MouseDown(int16_t index, int16_t button, int16_t shift);
+  void Arrow_MouseUp(int16_t index, int16_t button, int16_t shift);
+  void Arrow_DblClick(int16_t index);
+  void imgBackArrow_Click();
+  void timPlayTimer_Timer();
+
+  // Menus: a menu's Click runs when it drops down; an array's Click when an entry is chosen.
+  void mnuFile_Click();
+  void mnuFind_Click();
+  void mnuFindArray_Click(int16_t index);
+  void mnuDisp_Click();
+  void mnuDispArray_Click(int16_t index);
+  void mnuOpt_Click();
+  void mnuOptArray_Click(int16_t index);
+  void mnuOptModeArray_Click(int16_t index);
+  void mnuOptChgMode_Click(int16_t index);
+  void mnuHelpArray_Click(int16_t index);
+
  private:
   AppState& s_;
 };
