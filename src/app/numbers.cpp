@@ -9,7 +9,9 @@
 namespace bextu {
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 // The "C" locale, so that "." is the decimal point whatever locale the program runs in.
 locale_t CLocale() {

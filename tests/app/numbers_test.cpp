@@ -15,41 +15,19 @@ struct LeadingCase {
 
 TEST(LeadingNumberTest, ReadsTheNumberAtTheStart) {
   const LeadingCase cases[] = {
-      {u"", 0},
-      {u"abc", 0},
-      {u"800", 800},
-      {u"800abc", 800},
-      {u"  42", 42},
-      {u"\t 7x", 7},
-      {u"-300", -300},
-      {u"+12", 12},
-      {u"13.5", 13.5},
-      {u"10.5pt", 10.5},
-      {u".5", 0.5},
-      {u"-.25", -0.25},
-      {u"12.", 12},
-      {u"1.2.3", 1.2},
-      {u"1e3", 1000},
-      {u"1E+2", 100},
-      {u"25e-1", 2.5},
-      {u"1e", 1},
-      {u"1e+", 1},
-      {u"1ex", 1},
-      {u"2E-x", 2},
-      {u"-", 0},
-      {u"+", 0},
-      {u".", 0},
-      {u"-.e5", 0},
-      {u"- 5", 0},
-      {u"1 2", 1},
-      {u"12,5", 12},
-      {u"=5", 0},
-      {u"０", 0},  // full-width digits are not digits
+      {u"", 0},        {u"abc", 0},       {u"800", 800},   {u"800abc", 800},
+      {u"  42", 42},   {u"\t 7x", 7},     {u"-300", -300}, {u"+12", 12},
+      {u"13.5", 13.5}, {u"10.5pt", 10.5}, {u".5", 0.5},    {u"-.25", -0.25},
+      {u"12.", 12},    {u"1.2.3", 1.2},   {u"1e3", 1000},  {u"1E+2", 100},
+      {u"25e-1", 2.5}, {u"1e", 1},        {u"1e+", 1},     {u"1ex", 1},
+      {u"2E-x", 2},    {u"-", 0},         {u"+", 0},       {u".", 0},
+      {u"-.e5", 0},    {u"- 5", 0},       {u"1 2", 1},     {u"12,5", 12},
+      {u"=5", 0},      {u"０", 0},  // full-width digits are not digits
       {u"007", 7},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LeadingNumber(c.text), c.value) << "text \"" << std::string(c.text.begin(), c.text.end())
-                                              << "\"";
+    EXPECT_EQ(LeadingNumber(c.text), c.value)
+        << "text \"" << std::string(c.text.begin(), c.text.end()) << "\"";
   }
 }
 
@@ -70,9 +48,20 @@ TEST(LeadingNumberTest, HugeAndTinyMagnitudesStayDefined) {
 
 TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbour) {
   const std::pair<double, double> cases[] = {
-      {13.5, 14}, {2.5, 2},    {0.5, 0},     {1.5, 2},     {-0.5, 0},  {-1.5, -2},
-      {-2.5, -2}, {2.4, 2},    {2.6, 3},     {-2.6, -3},   {7, 7},     {32766.5, 32766},
-      {0.49999999999999994, 0}, {4503599627370497.0, 4503599627370497.0},
+      {13.5, 14},
+      {2.5, 2},
+      {0.5, 0},
+      {1.5, 2},
+      {-0.5, 0},
+      {-1.5, -2},
+      {-2.5, -2},
+      {2.4, 2},
+      {2.6, 3},
+      {-2.6, -3},
+      {7, 7},
+      {32766.5, 32766},
+      {0.49999999999999994, 0},
+      {4503599627370497.0, 4503599627370497.0},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(RoundHalfEven(in), out) << in;
 }
@@ -102,10 +91,19 @@ TEST(ToInt16Test, RangeIsChecked) {
 
 TEST(FloatTextTest, SevenSignificantDigitsWithoutBlanks) {
   const std::pair<float, std::u16string> cases[] = {
-      {12.0f, u"12"},   {10.5f, u"10.5"},   {13.5f, u"13.5"}, {8.0f, u"8"},
-      {0.0f, u"0"},     {-3.25f, u"-3.25"}, {0.1f, u"0.1"},   {9.75f, u"9.75"},
-      {72.0f, u"72"},   {1234567.0f, u"1234567"}, {1.2345678f, u"1.234568"},
-      {100.0f, u"100"}, {0.001f, u"0.001"},
+      {12.0f, u"12"},
+      {10.5f, u"10.5"},
+      {13.5f, u"13.5"},
+      {8.0f, u"8"},
+      {0.0f, u"0"},
+      {-3.25f, u"-3.25"},
+      {0.1f, u"0.1"},
+      {9.75f, u"9.75"},
+      {72.0f, u"72"},
+      {1234567.0f, u"1234567"},
+      {1.2345678f, u"1.234568"},
+      {100.0f, u"100"},
+      {0.001f, u"0.001"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(FloatText(in), out) << in;
 }
