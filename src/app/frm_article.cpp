@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/menu_tree.h"
 #include "app/startup.h"
 #include "files/quit_program.h"
 #include "paging/frm_read_log.h"
@@ -10,7 +11,7 @@
 
 namespace bextu {
 
-FrmArticle::FrmArticle(AppState& s) : s_(s) {
+FrmArticle::FrmArticle(AppState& s) : CommonDialog1(s.platform), s_(s) {
   Caption = u"BexTU";
   Width = ScaleWidth = 7665;
   Height = ScaleHeight = 6330;
@@ -33,6 +34,7 @@ FrmArticle::FrmArticle(AppState& s) : s_(s) {
   imgClip.Move(6000, 5880, 480, 480);
   ImgCheck.Move(6480, 5880, 480, 480);
   ImgCheck.Visible = false;
+  BuildMenuTree(*this);
 }
 
 void FrmArticle::Form_Load() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/common_dialog.h"
 #include "platform/controls.h"
 
 namespace bextu {
@@ -25,6 +26,7 @@ class FrmArticle : public Form {
   Image imgClip;
   Image ImgCheck;
   Timer timPlayTimer;
+  CommonDialog CommonDialog1;
 
   // Menus.
   MenuItem mnuFile;

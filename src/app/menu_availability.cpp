@@ -1,0 +1,63 @@
+// What the File, Find and Options menus offer, computed each time one of them drops down. Rules
+// run in order, a later one overriding an earlier; entries not named keep the state they had,
+// and that state is what their shortcut keys act with until the next drop-down.
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "app/frm_article.h"
+#include "platform/text.h"
+
+namespace bextu {
+namespace {
+
+// "&" + number + ". " + name, the name's first "&" doubled so that it shows as an ampersand.
+std::u16string NetEntryCaption(int number, std::u16string_view name) {
+  std::u16string shown(name);
+  std::size_t amp = shown.find(u'&');
+  if (amp != std::u16string::npos) shown.insert(amp, 1, u'&');
+  return u"&" + DecimalText(number) + u". " + shown;
+}
+
+}  // namespace
+
+void FrmArticle::mnuFile_Click() {
+  for (int i : {1, 2, 3, 4, 6}) mnuFileArray[i].Enabled = true;
+  if (s_.docState == 0) {
+    for (int i : {1, 2, 4}) mnuFileArray[i].Enabled = false;
+  } else if (s_.docState == 1) {
+    mnuFileArray[1].Enabled = false;
+  }
+  if (s_.clipCount == 0) mnuFileArray[3].Enabled = false;
+  if (s_.pageCount == 0) mnuFileArray[6].Enabled = false;
+}
+
+void FrmArticle::mnuFind_Click() {
+  const bool pages = s_.pageCount > 0;
+  for (int i : {0, 1, 2, 4, 5, 6, 8, 9}) mnuFindArray[i].Enabled = pages;
+  if (s_.displayMode == 1) {
+    mnuFindArray[5].Enabled = false;
+    mnuFindArray[6].Enabled = false;
+  }
+  if (s_.findText.empty()) {
+    mnuFindArray[1].Enabled = false;
+    mnuFindArray[2].Enabled = false;
+  }
+  if (s_.clipCount == 0) mnuFindArray[8].Enabled = false;
+}
+
+void FrmArticle::mnuOpt_Click() {
+  mnuOptArray[2].Enabled = s_.pageCount > 0;
+  mnuOptChgMode[0].Checked = s_.editEnabled == -1;
+  mnuOptChgMode[1].Checked = s_.editEnabled != -1;
+  for (int n = 0; n < kNetCount; ++n) {
+    MenuItem& entry = mnuOptModeArray[n];
+    const std::u16string& name = s_.nets.netName[n];
+    entry.Caption = NetEntryCaption(n + 1, name.empty() ? std::u16string_view(u"(non)") : name);
+    entry.Enabled = !name.empty();
+    entry.Checked = false;
+  }
+  mnuOptModeArray[s_.currentNet].Checked = true;
+}
+
+}  // namespace bextu
