@@ -233,6 +233,8 @@ TEST_F(SettingsFileTest, ValuesFollowTheValueRules) {
        "largest"},
       {Env("windowHeight=-32768\r\n"), [](auto& a) { return a.settings.windowHeight == -32768; },
        "smallest"},
+      {Env("windowWidth= 800\r\n"), [](auto& a) { return a.settings.windowWidth == 800; },
+       "blank after = of a number is skipped by the number"},
       {Env("windowHeight=  -1.2e3x\r\n"), [](auto& a) { return a.settings.windowHeight == -1200; },
        "blanks, sign, exponent"},
       {Env("windowPosX=-300\r\nwindowPosY=450\r\n"),
