@@ -2,6 +2,7 @@
 
 #include "app/frm_title.h"
 #include "paging/frm_read_log.h"
+#include "view/frm_page_jump.h"
 
 namespace bextu {
 

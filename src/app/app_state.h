@@ -14,6 +14,7 @@ namespace bextu {
 
 class FrmTitle;
 class FrmReadLog;
+class FrmPageJump;
 
 // The environment settings kept in the settings file.
 struct Settings {
@@ -57,6 +58,7 @@ struct AppState {
   FrmArticle frmArticle;
   std::unique_ptr<FrmTitle> frmTitle;
   std::unique_ptr<FrmReadLog> frmReadLog;
+  std::unique_ptr<FrmPageJump> frmPageJump;
 
   // Start-up and the document.
   std::u16string iniPath;

@@ -41,6 +41,7 @@ struct Control {
 struct TextBox : Control {
   std::function<void()> Change;
   bool Locked = false;
+  int16_t Alignment = 0;  // 0 left, 1 right, 2 centre
   bool MultiLine = false;
   Font font;
   int32_t SelStart = 0;   // in UTF-16 units

@@ -1,0 +1,85 @@
+#include "edit/commit_edit.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "app/messages.h"
+#include "paging/page_store.h"
+#include "paging/pager.h"
+#include "platform/text.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+constexpr int32_t kLineEndBytes = 4;
+
+// Stores the shown page's clip mark as the user left it.
+void StoreClipMark(AppState& s) {
+  int16_t position = s.currentPage;
+  if (FetchPage(s, position) != 0) return;
+  s.clipFlag = s.shownClip;
+  if (StorePage(s, position) == 0) s.clipChanged = 0;
+}
+
+// Pages `text` after `q` with `mark` on every page it makes; false when a page could not be
+// added. Pages committed before a failure stay.
+bool RepageText(AppState& s, std::u16string_view text, int16_t& q, int16_t mark) {
+  StartPage(s);
+  s.clipFlag = mark;
+  const int32_t bytes = static_cast<int32_t>(ByteLength(text));
+  int32_t position = 1;
+  while (position <= bytes) {
+    std::u16string line = NextLine(text, position);
+    if (FeedLine(s, q, line) != 0) return false;
+  }
+  if (!s.headerText.empty() || !s.articleText.empty()) {
+    s.clipFlag = mark;
+    if (CommitPage(s, q) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::u16string NextLine(std::u16string_view text, int32_t& position) {
+  const int32_t bytes = static_cast<int32_t>(ByteLength(text));
+  if (position > bytes) return {};
+  const size_t start = static_cast<size_t>(std::max(position - 1, 0) / 2);
+  const size_t end = text.find(u"\r\n", start);
+  if (end == std::u16string_view::npos) {
+    position = bytes + 1;
+    return std::u16string(text.substr(start));
+  }
+  position = static_cast<int32_t>(2 * end + 1) + kLineEndBytes;
+  return std::u16string(text.substr(start, end - start));
+}
+
+void CommitEdit(AppState& s) {
+  if (s.pageEdited != 2 && s.clipChanged != 2) return;
+  if (s.pageEdited != 2) {
+    StoreClipMark(s);
+    return;
+  }
+
+  const std::u16string text = s.frmArticle.Article.Text();
+  const int16_t pos = s.currentPage;
+  // The pages made from a clipped article stay clipped; the removal below takes the old mark out
+  // of clipCount and the new pages' marks are added back once they are in.
+  const int16_t mark = s.shownClip != 0 ? 1 : 0;
+  bool ok = RemovePage(s, s.currentPage) == 0;
+  const int16_t r = s.pageCount;
+  int16_t q = s.currentPage;
+  if (ok) {
+    q = r == 0 ? 0 : static_cast<int16_t>(pos - 1);
+    ok = RepageText(s, text, q, mark);
+    if (mark != 0) s.clipCount = static_cast<int16_t>(s.clipCount + (s.pageCount - r));
+  }
+  if (!ok) ShowFailure(s, u"アーティクルの更新処理に失敗しました。" + DecimalText(kStepFailed));
+
+  if (s.currentPage < q && r > 1) ++s.currentPage;
+  ShowPage(s, s.currentPage);
+  UpdatePageInfo(s);
+}
+
+}  // namespace bextu

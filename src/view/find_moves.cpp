@@ -1,0 +1,90 @@
+// The Find menu's moves: page jump, first and last page, and the clip marks of all pages.
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/frm_article.h"
+#include "edit/commit_edit.h"
+#include "paging/page_store.h"
+#include "platform/text.h"
+#include "view/frm_page_jump.h"
+#include "view/navigation.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+constexpr int16_t kPageJump = 4;
+constexpr int16_t kFirstPage = 5;
+constexpr int16_t kLastPage = 6;
+constexpr int16_t kRemoveAllClips = 8;
+constexpr int16_t kClipAll = 9;
+
+void ShowPageJump(AppState& s) {
+  s.frmPageJump = std::make_unique<FrmPageJump>(s);
+  FrmPageJump& form = *s.frmPageJump;
+  EnsureLoaded(form);
+  form.txtNewPage.SetText(u" " + DecimalText(s.currentPage + 1));
+  form.txtNewPage.Height = s.platform.TextHeight(s.frmArticle.font);
+  s.platform.ShowModal(form);
+  s.frmPageJump.reset();
+}
+
+// Shows the first page, or the last one as the pending edit leaves the document.
+void GoToEnd(AppState& s, bool last) {
+  CommitEdit(s);
+  if (s.pageCount < 1) return;
+  s.currentPage = last ? s.lastPage : 0;
+  FetchPage(s, s.currentPage);
+  s.shownClip = s.clipFlag;
+  s.frmArticle.Article.SetText(s.articleText);
+  s.pageEdited = 0;
+  s.clipChanged = 0;
+  UpdatePageInfo(s);
+}
+
+// Gives every page the mark `mark` (0 or 1); pages with a search mark keep it when clipping.
+void MarkAllPages(AppState& s, int16_t mark) {
+  SetMainPointer(s, MousePointer::Hourglass);
+  CommitEdit(s);
+  s.shownClip = mark;
+  for (int p = 0; p <= s.lastPage; ++p) {
+    int16_t position = static_cast<int16_t>(p);
+    FetchPage(s, position);
+    if ((mark == 0) == (s.clipFlag == 0)) continue;
+    s.clipFlag = mark;
+    StorePage(s, position);
+    s.clipCount = static_cast<int16_t>(s.clipCount + (mark == 0 ? -1 : 1));
+  }
+  UpdatePageInfo(s);
+  SetMainPointer(s, MousePointer::Default);
+}
+
+}  // namespace
+
+void FrmArticle::mnuFindArray_Click(int16_t index) {
+  // Showing pages and changing clip marks never make the document count as modified.
+  const int16_t docState = s_.docState;
+  const bool hasPages = s_.pageCount > 0;
+  switch (index) {
+    case kPageJump:
+      if (hasPages) ShowPageJump(s_);
+      break;
+    case kFirstPage:
+      if (hasPages) GoToEnd(s_, false);
+      break;
+    case kLastPage:
+      if (hasPages) GoToEnd(s_, true);
+      break;
+    case kRemoveAllClips:
+      if (hasPages) MarkAllPages(s_, 0);
+      break;
+    case kClipAll:
+      if (hasPages) MarkAllPages(s_, 1);
+      break;
+    default:
+      break;
+  }
+  s_.docState = docState;
+}
+
+}  // namespace bextu

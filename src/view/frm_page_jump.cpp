@@ -1,0 +1,71 @@
+#include "view/frm_page_jump.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "app/numbers.h"
+#include "edit/commit_edit.h"
+#include "view/header_view.h"
+#include "view/page_view.h"
+
+namespace bextu {
+
+FrmPageJump::FrmPageJump(AppState& s) : s_(s) {
+  Caption = u"bexTU:ページジャンプ";
+  Width = 3360;
+  Height = 1395;
+  lblPageJunp.Caption = u"Page No.";
+  lblPageJunp.AutoSize = true;
+  lblPageJunp.Move(480, 240);
+  txtNewPage.Alignment = 1;
+  txtNewPage.Move(480, 480, 975, 300);
+  cmdOKCAN[0].Caption = u"&OK";
+  cmdOKCAN[0].Default = true;
+  cmdOKCAN[0].Move(1920, 120, 1215, 375);
+  cmdOKCAN[1].Caption = u"ｷｬﾝｾﾙ(&C)";
+  cmdOKCAN[1].Cancel = true;
+  cmdOKCAN[1].Move(1920, 840, 1215, 375);
+}
+
+void FrmPageJump::Form_Load() {
+  Top = std::max(s_.frmArticle.Top, 0);
+  Left = std::max(s_.frmArticle.Left, 0);
+}
+
+void FrmPageJump::Form_Activate() {
+  focusOk = false;
+  txtNewPage.SelStart = 0;
+  txtNewPage.SelLength = static_cast<int32_t>(txtNewPage.Text().size());
+}
+
+void FrmPageJump::txtNewPage_KeyDown(int16_t& keyCode, int16_t) {
+  if (keyCode == Key::Return) focusOk = true;
+}
+
+void FrmPageJump::cmdOKCAN_Click(int16_t index) {
+  if (index == 0) {
+    // Any number is accepted: out-of-range targets (however large) end on the first or last page.
+    const double target = RoundHalfEven(LeadingNumber(txtNewPage.Text()) - 1);
+    if (target != s_.currentPage) {
+      const int16_t docState = s_.docState;
+      CommitEdit(s_);
+      int16_t page = s_.lastPage;
+      if (target < 0) {
+        page = 0;
+      } else if (target < s_.lastPage) {
+        page = static_cast<int16_t>(target);
+      }
+      s_.currentPage = std::max<int16_t>(page, 0);
+      ShowPage(s_, s_.currentPage);
+      UpdatePageInfo(s_);
+      s_.docState = docState;
+    }
+    if (s_.displayMode == 1) {
+      SwitchToArticleView(s_);
+      UpdatePageInfo(s_);
+    }
+  }
+  Hide();
+}
+
+}  // namespace bextu

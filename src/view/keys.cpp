@@ -1,0 +1,51 @@
+// The main window's keys, seen before the focused control: moves, view toggle, page pick.
+#include "app/app_state.h"
+#include "app/frm_article.h"
+#include "view/header_view.h"
+#include "view/navigation.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+void ToggleView(AppState& s) {
+  if (s.displayMode == 1) {
+    SwitchToArticleView(s);
+  } else {
+    SwitchToHeaderView(s);
+  }
+  UpdatePageInfo(s);
+}
+
+}  // namespace
+
+void FrmArticle::Form_KeyDown(int16_t& keyCode, int16_t shift) {
+  if (s_.pageCount == 0) return;
+  const bool headerList = s_.displayMode == 1;
+  const bool modified = (shift & (Key::ShiftMask | Key::CtrlMask | Key::AltMask)) != 0;
+  if (keyCode > Key::F1 && keyCode <= Key::F1 + 8) {
+    MovePage(s_, static_cast<int16_t>(keyCode - Key::F1 - 1));
+  } else if (keyCode == Key::Up && headerList) {
+    MovePage(s_, Move::Previous);
+    keyCode = 0;
+  } else if (keyCode == Key::Down && headerList) {
+    MovePage(s_, Move::Next);
+    keyCode = 0;
+  } else if (keyCode == Key::Home || (keyCode == Key::Return && modified)) {
+    ToggleView(s_);
+  } else if (keyCode == Key::Return && headerList) {
+    PickPageAtCaret(s_);
+  } else if (keyCode == Key::Delete && (s_.editEnabled == 0 || headerList)) {
+    keyCode = 0;
+  }
+}
+
+void FrmArticle::Form_KeyUp(int16_t& keyCode, int16_t) {
+  if (s_.pageCount == 0 || s_.displayMode != 1) return;
+  if (keyCode == Key::PageUp || keyCode == Key::PageDown || keyCode == Key::Up ||
+      keyCode == Key::Down) {
+    UpdatePageInfo(s_);
+  }
+}
+
+}  // namespace bextu

@@ -1,0 +1,139 @@
+#include "view/navigation.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "edit/commit_edit.h"
+#include "paging/page_store.h"
+#include "view/header_view.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+// Fetches the pages from the current one towards `end` (exclusive of the current one) until a
+// clipped page or `end` itself has been fetched; that page becomes current.
+void SeekClip(AppState& s, int16_t step, int16_t end) {
+  SetMainPointer(s, MousePointer::Hourglass);
+  if (s.clipCount == 0) {
+    s.currentPage = end;
+    FetchPage(s, s.currentPage);
+  } else {
+    do {
+      s.currentPage = static_cast<int16_t>(s.currentPage + step);
+      FetchPage(s, s.currentPage);
+    } while (s.clipFlag == 0 && s.currentPage != end);
+  }
+  SetMainPointer(s, MousePointer::Default);
+}
+
+// Stops the auto-repeat and shows the repeated button raised again.
+void StopRepeat(AppState& s) {
+  FrmArticle& w = s.frmArticle;
+  w.timPlayTimer.Interval = 0;
+  w.Arrow[w.playArrow].Visible = true;
+  w.playRunning = 0;
+  BuildHeaderView(s, s.headerViewTop);
+}
+
+void ToggleClip(AppState& s) {
+  Image& clip = s.frmArticle.imgClip;
+  if (clip.Visible) {
+    clip.Visible = false;
+    s.shownClip = 0;
+    --s.clipCount;
+  } else {
+    clip.Visible = true;
+    s.shownClip = 1;
+    ++s.clipCount;
+  }
+  s.clipChanged = 2;
+}
+
+}  // namespace
+
+void SetMainPointer(AppState& s, MousePointer pointer) {
+  s.frmArticle.Pointer = pointer;
+  s.platform.PointerChanged(s.frmArticle);
+}
+
+void MovePage(AppState& s, int16_t move) {
+  if (s.pageCount < 1) return;
+  const int16_t oldHeaderViewTop = s.headerViewTop;
+  const int16_t docState = s.docState;
+  CommitEdit(s);
+  // The commit may have removed the last page, or moved and shown the current page itself; the
+  // move is compared with the page the commit left.
+  if (s.pageCount < 1) {
+    s.docState = docState;
+    return;
+  }
+  const int16_t oldPage = s.currentPage;
+
+  switch (move) {
+    case Move::BackFive:
+      s.currentPage = static_cast<int16_t>(std::max(s.currentPage - 5, 0));
+      FetchPage(s, s.currentPage);
+      break;
+    case Move::Previous:
+      if (s.currentPage > 0) --s.currentPage;
+      FetchPage(s, s.currentPage);
+      break;
+    case Move::Next:
+      if (s.currentPage < s.lastPage) ++s.currentPage;
+      FetchPage(s, s.currentPage);
+      break;
+    case Move::ForwardFive:
+      s.currentPage = static_cast<int16_t>(std::min<int>(s.currentPage + 5, s.lastPage));
+      FetchPage(s, s.currentPage);
+      break;
+    case Move::Stop:
+      StopRepeat(s);
+      break;
+    case Move::PreviousClip:
+      if (s.currentPage > 0) SeekClip(s, -1, 0);
+      break;
+    case Move::NextClip:
+      if (s.currentPage < s.lastPage) SeekClip(s, 1, s.lastPage);
+      break;
+    case Move::ToggleClip:
+      ToggleClip(s);
+      break;
+    default:
+      break;
+  }
+
+  if (s.currentPage != oldPage) {
+    s.shownClip = s.clipFlag;
+    s.frmArticle.Article.SetText(s.articleText);
+    s.headerViewTop = static_cast<int16_t>(s.currentPage - s.currentPage % 10);
+    s.pageEdited = 0;
+    s.clipChanged = 0;
+    if (s.displayMode == 1 && s.headerViewTop != oldHeaderViewTop) {
+      BuildHeaderView(s, s.headerViewTop);
+    }
+    UpdatePageInfo(s);
+  }
+  s.docState = docState;
+}
+
+void PickPageAtCaret(AppState& s) {
+  if (s.headerEntryCount < 1 || s.headerViewTop < 0) return;
+  const int32_t caret = s.frmArticle.txtTitle.SelStart;
+  // Entries follow one another, so the last one starting at or before the caret holds it.
+  int entry = 0;
+  for (int i = 1; i < s.headerEntryCount; ++i) {
+    if (s.headerEntryStart[i] <= caret) entry = i;
+  }
+  s.currentPage = static_cast<int16_t>(s.headerViewTop + entry);
+  FetchPage(s, s.currentPage);
+  const int16_t docState = s.docState;
+  s.frmArticle.Article.SetText(s.articleText);
+  s.shownClip = s.clipFlag;
+  s.pageEdited = 0;
+  s.clipChanged = 0;
+  s.docState = docState;
+  UpdatePageInfo(s);
+}
+
+}  // namespace bextu
