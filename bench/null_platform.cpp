@@ -1,0 +1,11 @@
+#include "null_platform.h"
+
+namespace bextu {
+
+Answer NullPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon,
+                                std::u16string_view) {
+  lastMessage = std::u16string(text);
+  return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+}  // namespace bextu

@@ -1,0 +1,36 @@
+// NullPlatform: a Platform for the benchmark that shows nothing and answers every question "OK".
+#pragma once
+
+#include "platform/platform.h"
+
+namespace bextu {
+
+class NullPlatform : public Platform {
+ public:
+  Answer MessageBox(std::u16string_view text, Buttons buttons, Icon icon,
+                    std::u16string_view title) override;
+  void ShowModal(Form&) override {}
+  void DoEvents() override {}
+  void PointerChanged(Form&) override {}
+  int32_t ScreenWidth() override { return 19200; }
+  int32_t ScreenHeight() override { return 14400; }
+  int32_t TextWidth(std::u16string_view text, const Font&) override {
+    return 120 * static_cast<int32_t>(text.size());
+  }
+  int32_t TextHeight(const Font&) override { return 270; }
+  std::u16string ProgramFolder() override { return u"."; }
+  std::u16string CommandLine() override { return u""; }
+  std::optional<std::u16string> Environment(std::u16string_view) override { return std::nullopt; }
+  [[noreturn]] void EndProgram() override { throw ProgramEnd{}; }
+  std::optional<std::u16string> ShowFileDialog(const FileDialogRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<Font> ShowFontDialog(const Font&) override { return std::nullopt; }
+  void ShowHelp(std::u16string_view) override {}
+  void CloseHelp() override {}
+
+  // The text of the last message box, so that a failed run can say why.
+  std::u16string lastMessage;
+};
+
+}  // namespace bextu

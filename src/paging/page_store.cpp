@@ -1,0 +1,331 @@
+#include "paging/page_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "app/messages.h"
+#include "app/startup.h"
+#include "files/quit_program.h"
+#include "platform/cp932.h"
+#include "platform/text.h"
+
+namespace bextu {
+namespace {
+
+// Texts whose record form would not fit a record live after the last record, appended; the
+// record then holds kOversized as its text length and the place of the text in its text field.
+constexpr int64_t kOverflowStart = static_cast<int64_t>(kMaxPages) * kRecordSize;
+constexpr int16_t kOversized = -1;
+constexpr int kRecordHeaderSize = kRecordSize - kRecordTextSize;
+constexpr int32_t kCacheByteLimit = kRecordTextSize / 2;  // longer pages are not cached
+
+// The place of an oversized text in the overflow area.
+struct OverflowRef {
+  int64_t offset;
+  int64_t bytes;  // CP932 bytes
+  int64_t units;  // UTF-16 units of the text in memory
+};
+
+void PutInt16(char* p, int16_t v) {
+  auto u = static_cast<uint16_t>(v);
+  p[0] = static_cast<char>(u & 0xFF);
+  p[1] = static_cast<char>(u >> 8);
+}
+
+int16_t GetInt16(const char* p) {
+  auto lo = static_cast<uint16_t>(static_cast<unsigned char>(p[0]));
+  auto hi = static_cast<uint16_t>(static_cast<unsigned char>(p[1]));
+  return static_cast<int16_t>(lo | (hi << 8));
+}
+
+void PutInt64(char* p, int64_t v) {
+  auto u = static_cast<uint64_t>(v);
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+int64_t GetInt64(const char* p) {
+  uint64_t u = 0;
+  for (int i = 0; i < 8; ++i)
+    u |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return static_cast<int64_t>(u);
+}
+
+int64_t RecordOffset(int16_t record) {
+  return static_cast<int64_t>(record) * kRecordSize;
+}
+
+// Tells the user, discards the page file and the document and ends the program.
+[[noreturn]] void PageFileFailure(AppState& s, int error) {
+  ShowFailure(s, u"テンポラリファイルの処理に失敗しました。" + DecimalText(error));
+  ClosePageFile(s);
+  CloseDocument(s);
+  QuitProgram(s);
+}
+
+// The error of a short or failed transfer: errno, or EIO when the call reported none.
+int TransferError(ssize_t done) {
+  if (done < 0 && errno != 0) return errno;
+  return done == 0 ? ENOSPC : EIO;
+}
+
+void WriteAll(AppState& s, const char* data, size_t size, int64_t offset) {
+  while (size > 0) {
+    errno = 0;
+    ssize_t n = pwrite(s.store.fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) PageFileFailure(s, TransferError(n));
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+}
+
+void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
+  while (size > 0) {
+    errno = 0;
+    ssize_t n = pread(s.store.fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) PageFileFailure(s, n == 0 ? EIO : TransferError(n));
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+}
+
+// Creates the page file under the first free name tempDir + "bexTU.$00" .. "bexTU.$99".
+void OpenPageFile(AppState& s) {
+  for (int i = 0; i < 100; ++i) {
+    std::u16string path = s.tempDir + u"bexTU.$" + (i < 10 ? u"0" : u"") + DecimalText(i);
+    int fd = open(ToFsPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      PageFileFailure(s, errno);
+    }
+    s.store.fd = fd;
+    s.store.tempPath = path;
+    s.store.tempOpen = kPageFileOpen;
+    s.store.overflowEnd = kOverflowStart;
+    return;
+  }
+  PageFileFailure(s, EEXIST);
+}
+
+// Entry k becomes entry 0; entries 0..k-1 move down by one.
+void MoveToFront(PageStore& c, int k) {
+  int16_t tag = c.cacheRecord[k];
+  int16_t slot = c.cacheOrder[k];
+  for (int j = k; j > 0; --j) {
+    c.cacheRecord[j] = c.cacheRecord[j - 1];
+    c.cacheOrder[j] = c.cacheOrder[j - 1];
+  }
+  c.cacheRecord[0] = tag;
+  c.cacheOrder[0] = slot;
+}
+
+void FillSlot(AppState& s, int slot) {
+  s.store.cacheClip[slot] = s.clipFlag;
+  s.store.cacheHeaderLength[slot] = s.headerLength;
+  s.store.cacheText[slot] = s.articleText;
+}
+
+// Reads record r + 1 into the page buffer.
+void ReadRecord(AppState& s, int16_t r) {
+  std::string record(kRecordSize, '\0');
+  ReadAll(s, record.data(), record.size(), RecordOffset(r));
+  ++s.store.fileReads;
+  s.clipFlag = GetInt16(record.data());
+  s.headerLength = GetInt16(record.data() + 2);
+  int16_t length = GetInt16(record.data() + 4);
+  s.articleText.clear();
+  const char* text = record.data() + kRecordHeaderSize;
+  if (length == kOversized) {
+    OverflowRef ref{GetInt64(text), GetInt64(text + 8), GetInt64(text + 16)};
+    if (ref.offset < kOverflowStart || ref.bytes < 0 || ref.units < 0 ||
+        ref.offset + ref.bytes > s.store.overflowEnd) {
+      PageFileFailure(s, EIO);
+    }
+    std::string bytes(static_cast<size_t>(ref.bytes), '\0');
+    ReadAll(s, bytes.data(), bytes.size(), ref.offset);
+    s.articleText.reserve(static_cast<size_t>(ref.units));
+    DecodeCp932(bytes, s.articleText);
+    if (s.articleText.size() > static_cast<size_t>(ref.units)) {
+      s.articleText.resize(static_cast<size_t>(ref.units));
+    }
+    return;
+  }
+  s.articleText.reserve(kRecordTextSize);
+  DecodeCp932(std::string_view(text, kRecordTextSize), s.articleText);
+  size_t units = length > 0 ? static_cast<size_t>(length) / 2 : 0;
+  if (s.articleText.size() > units) s.articleText.resize(units);
+}
+
+// Writes the page buffer as record r + 1.
+void WriteRecord(AppState& s, int16_t r) {
+  std::string record(kRecordHeaderSize, '\0');
+  record.reserve(kRecordSize);
+  PutInt16(record.data(), s.clipFlag);
+  PutInt16(record.data() + 2, s.headerLength);
+  EncodeCp932(s.articleText, record);
+  int64_t byteLength = ByteLength(s.articleText);
+  int64_t textBytes = static_cast<int64_t>(record.size()) - kRecordHeaderSize;
+  if (textBytes <= kRecordTextSize && byteLength <= INT16_MAX) {
+    PutInt16(record.data() + 4, static_cast<int16_t>(byteLength));
+    record.resize(kRecordSize, ' ');
+  } else {
+    OverflowRef ref{s.store.overflowEnd, textBytes, static_cast<int64_t>(s.articleText.size())};
+    WriteAll(s, record.data() + kRecordHeaderSize, static_cast<size_t>(textBytes), ref.offset);
+    s.store.overflowEnd += textBytes;
+    PutInt16(record.data() + 4, kOversized);
+    record.resize(kRecordHeaderSize);
+    record.resize(kRecordSize, ' ');
+    char* text = record.data() + kRecordHeaderSize;
+    PutInt64(text, ref.offset);
+    PutInt64(text + 8, ref.bytes);
+    PutInt64(text + 16, ref.units);
+  }
+  WriteAll(s, record.data(), record.size(), RecordOffset(r));
+}
+
+bool IsPagePosition(int16_t position) {
+  return position >= 0 && position < kMaxPages;
+}
+
+}  // namespace
+
+void ResetPageStore(AppState& s) {
+  for (int p = 0; p < kMaxPages; ++p) s.pageOrder[p] = static_cast<int16_t>(p);
+  s.lastPage = -1;
+  s.pageCount = 0;
+  s.clipCount = 0;
+  PageStore& c = s.store;
+  for (int k = 0; k < kCacheEntries; ++k) {
+    c.cacheRecord[k] = -1;
+    c.cacheOrder[k] = static_cast<int16_t>(k);
+    c.cacheClip[k] = 0;
+    c.cacheHeaderLength[k] = 0;
+    c.cacheText[k].clear();
+  }
+  ClosePageFile(s);
+}
+
+void ClosePageFile(AppState& s) {
+  PageStore& c = s.store;
+  if (c.fd >= 0) close(c.fd);
+  c.fd = -1;
+  if (c.tempOpen == kPageFileOpen || !c.tempPath.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(ToFsPath(c.tempPath), ec);
+  }
+  c.tempOpen = 0;
+  c.tempPath.clear();
+  c.overflowEnd = 0;
+}
+
+int16_t FetchPage(AppState& s, int16_t& position) {
+  s.headerText.clear();
+  if (s.pageCount == 0) {
+    s.clipFlag = 0;
+    s.headerLength = 0;
+    s.articleText.clear();
+    return 0;
+  }
+  if (position < 0 || position > s.lastPage) return -1;
+  PageStore& c = s.store;
+  int16_t r = s.pageOrder[position];
+  int chosen = 0;
+  for (int k = 0; k < kCacheEntries; ++k) {
+    if (c.cacheRecord[k] == -1) {
+      chosen = k;
+      break;
+    }
+    if (c.cacheRecord[k] == r) {
+      int slot = c.cacheOrder[k];
+      s.clipFlag = c.cacheClip[slot];
+      s.headerLength = c.cacheHeaderLength[slot];
+      s.articleText = c.cacheText[slot];
+      if (k > 0) MoveToFront(c, k);
+      return 0;
+    }
+    if (k == kCacheEntries - 1) {
+      MoveToFront(c, k);
+      chosen = 0;
+    }
+  }
+  if (c.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
+  ReadRecord(s, r);
+  int slot = c.cacheOrder[chosen];
+  if (ByteLength(s.articleText) > kCacheByteLimit) {
+    c.cacheRecord[chosen] = -1;
+    c.cacheClip[slot] = 0;
+    c.cacheHeaderLength[slot] = 0;
+    c.cacheText[slot].clear();
+  } else {
+    c.cacheRecord[chosen] = r;
+    FillSlot(s, slot);
+  }
+  return 0;
+}
+
+int16_t StorePage(AppState& s, int16_t& position) {
+  if (!IsPagePosition(position)) return -1;
+  PageStore& c = s.store;
+  int16_t r = s.pageOrder[position];
+  for (int k = 0; k < kCacheEntries; ++k) {
+    if (c.cacheRecord[k] != r) continue;
+    FillSlot(s, c.cacheOrder[k]);
+    if (k > 0) MoveToFront(c, k);
+    break;
+  }
+  if (c.tempOpen != kPageFileOpen) OpenPageFile(s);
+  WriteRecord(s, r);
+  return 0;
+}
+
+int16_t CommitPage(AppState& s, int16_t& position) {
+  if (s.lastPage >= kMaxPages - 1) return -1;
+  int16_t target = position;
+  if (s.pageCount != 0) {
+    if (position < 0 || position > s.lastPage) return -1;
+    if (position != s.lastPage) {
+      int16_t t = s.pageOrder[s.lastPage + 1];
+      for (int i = s.lastPage; i > position; --i) s.pageOrder[i + 1] = s.pageOrder[i];
+      s.pageOrder[position + 1] = t;
+    }
+    target = static_cast<int16_t>(position + 1);
+  } else {
+    target = 0;
+  }
+  if (StorePage(s, target) == -1) return -1;
+  if (s.pageCount != 0) position = target;
+  ++s.lastPage;
+  ++s.pageCount;
+  return 0;
+}
+
+int16_t RemovePage(AppState& s, int16_t& position) {
+  if (s.pageCount <= 0) return 0;
+  if (position < 0 || position > s.lastPage) return -1;
+  FetchPage(s, position);
+  if (s.clipFlag != 0) --s.clipCount;
+  s.clipFlag = 0;
+  s.headerLength = 0;
+  s.articleText.clear();
+  if (StorePage(s, position) == -1) return -1;
+  if (position != s.lastPage) {
+    int16_t removed = s.pageOrder[position];
+    for (int i = position; i < s.lastPage; ++i) s.pageOrder[i] = s.pageOrder[i + 1];
+    s.pageOrder[s.lastPage] = removed;
+  } else if (s.pageCount > 1) {
+    --position;
+  }
+  --s.lastPage;
+  --s.pageCount;
+  return 0;
+}
+
+}  // namespace bextu

@@ -1,0 +1,198 @@
+#include "paging/pager.h"
+
+#include <cerrno>
+
+#include "app/app_state.h"
+#include "app/messages.h"
+#include "app/startup.h"
+#include "paging/frm_read_log.h"
+#include "paging/log_lines.h"
+#include "paging/page_store.h"
+#include "paging/separator.h"
+#include "platform/text.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr int32_t kLineEndBytes = 4;
+
+// Lets the event loop run with the main window disabled, after showing the page count.
+void YieldForProgress(AppState& s) {
+  FrmArticle& w = s.frmArticle;
+  MousePointer pointer = w.Pointer;
+  w.Enabled = false;
+  if (s.frmReadLog && s.frmReadLog->Visible) {
+    s.frmReadLog->lblPageCount.Caption = DecimalText(s.lastPage + 1);
+  }
+  s.platform.DoEvents();
+  w.Enabled = true;
+  if (w.Pointer != pointer) {
+    w.Pointer = pointer;
+    s.platform.PointerChanged(w);
+  }
+}
+
+// The first non-zero result of the current net's separator patterns, or 0.
+int16_t SeparatorResult(AppState& s, std::u16string_view line) {
+  for (int k = 0; k < kSeparatorCount; ++k) {
+    const std::u16string& pattern = s.nets.separator[k][s.currentNet];
+    if (pattern.empty()) continue;
+    int16_t a = MatchSeparator(line, pattern);
+    if (a != 0) return a;
+  }
+  return 0;
+}
+
+// A 16-bit header length grown by `bytes`, or false when it would overflow.
+bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
+  int64_t sum = static_cast<int64_t>(base) + bytes;
+  if (sum > INT16_MAX) return false;
+  result = static_cast<int16_t>(sum);
+  return true;
+}
+
+void SetPointer(AppState& s, MousePointer pointer) {
+  s.frmArticle.Pointer = pointer;
+  s.platform.PointerChanged(s.frmArticle);
+}
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  auto fold = [](char16_t c) -> char16_t { return c >= u'a' && c <= u'z' ? c - 32 : c; };
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (fold(text[i]) != fold(prefix[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void StartPage(AppState& s) {
+  s.headerLinesLeft = 0;
+  s.lineCount = 0;
+  s.headerLength = 0;
+  s.articleText.clear();
+  s.headerText.clear();
+}
+
+int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
+  if ((position + 1) % 10 == 0) YieldForProgress(s);
+
+  int16_t a = SeparatorResult(s, line);
+  if (a == -1) return -1;
+  int64_t lineBytes = ByteLength(line);
+
+  if (a >= 1) {
+    int16_t header = 0;
+    if (!GrowHeader(0, lineBytes + kLineEndBytes, header)) return -1;
+    if (s.headerLength != 0 || !s.articleText.empty()) {
+      if (CommitPage(s, position) == -1) return -1;
+    }
+    s.articleText.assign(line);
+    s.articleText.append(kLineEnd);
+    s.headerLength = header;
+    s.lineCount = 1;
+    s.headerLinesLeft = static_cast<int16_t>(a - 1);
+    return 0;
+  }
+
+  if (s.headerLinesLeft != 0) {
+    if (!GrowHeader(s.headerLength, lineBytes + kLineEndBytes, s.headerLength)) return -1;
+    s.articleText.append(line);
+    s.articleText.append(kLineEnd);
+    ++s.lineCount;
+    if (line.substr(0, 3) == u"---") {
+      s.headerLinesLeft = 0;
+    } else {
+      --s.headerLinesLeft;
+    }
+    return 0;
+  }
+
+  if (ByteLength(s.articleText) + lineBytes > kPageByteLimit || s.lineCount > kPageLineLimit) {
+    if (CommitPage(s, position) == -1) return -1;
+    s.headerLength = 0;
+    s.lineCount = 1;
+    s.articleText.assign(line);
+    s.articleText.append(kLineEnd);
+    return 0;
+  }
+  ++s.lineCount;
+  s.articleText.append(line);
+  s.articleText.append(kLineEnd);
+  return 0;
+}
+
+int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
+  SetPointer(s, MousePointer::Hourglass);
+  int error = 0;
+  bool cancelled = false;
+  {
+    LogLineReader reader;
+    error = reader.Open(ToFsPath(path));
+    if (error == 0) {
+      StartPage(s);
+      s.clipFlag = 0;
+      s.pagingCancel = 0;
+      std::u16string_view line;
+      while (reader.Next(line)) {
+        if (FeedLine(s, position, line) == -1) {
+          error = kStepFailed;
+          break;
+        }
+        if (s.pagingCancel == -1) {
+          cancelled = true;
+          break;
+        }
+      }
+      if (error == 0 && !cancelled) error = reader.Error();
+      if (error == 0 && !cancelled && !s.articleText.empty()) {
+        s.clipFlag = 0;
+        if (CommitPage(s, position) == -1) error = kStepFailed;
+      }
+    }
+  }
+  SetPointer(s, MousePointer::Default);
+  if (error == 0 && !cancelled) return 0;
+
+  std::u16string text(path);
+  if (cancelled) {
+    text += u"の読み込みを中止しました。";
+  } else {
+    text += u"の読み込みに失敗しました。" + DecimalText(error);
+  }
+  ShowFailure(s, text);
+  CloseDocument(s);
+  UpdatePageInfo(s);
+  return -1;
+}
+
+int16_t PageLogFile(AppState& s, std::u16string_view dir, std::u16string_view name) {
+  s.frmArticle.Article.Enabled = true;
+  SetPointer(s, MousePointer::Hourglass);
+  for (int n = 0; n < kNetCount; ++n) {
+    const std::u16string& prefix = s.nets.logFilePrefix[n];
+    if (!prefix.empty() && StartsWithNoCase(name, prefix)) {
+      s.currentNet = static_cast<int16_t>(n);
+      UpdateCaption(s);
+      break;
+    }
+  }
+  std::u16string path(dir);
+  path += name;
+  int16_t position = 0;
+  if (ReadLogFile(s, path, position) == 0) {
+    s.currentPage = 0;
+    if (ShowPage(s, s.currentPage) == 0) {
+      UpdatePageInfo(s);
+      return 0;
+    }
+  }
+  CloseDocument(s);
+  UpdatePageInfo(s);
+  return -1;
+}
+
+}  // namespace bextu

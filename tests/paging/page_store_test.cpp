@@ -1,0 +1,373 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "paging/page_store.h"
+#include "paging_fixture.h"
+
+namespace bextu {
+namespace {
+
+using PageStoreTest = PagingTest;
+
+constexpr std::u16string_view kFailure = u"テンポラリファイルの処理に失敗しました。";
+
+int16_t Int16At(const std::string& bytes, size_t offset) {
+  return static_cast<int16_t>(static_cast<unsigned char>(bytes[offset]) |
+                              (static_cast<unsigned char>(bytes[offset + 1]) << 8));
+}
+
+std::u16string PageText(char16_t c, int units) {
+  return std::u16string(units, c);
+}
+
+TEST_F(PageStoreTest, RecordHoldsLittleEndianFieldsAndBlankFilledText) {
+  int16_t position = 0;
+  std::u16string first = u"From あ\r\n本文\r\n";
+  ASSERT_EQ(Commit(position, first, 1, 18), 0);
+  ASSERT_EQ(Commit(position, u"x\r\n", -1, 0), 0);
+  ASSERT_EQ(s.store.tempOpen, kPageFileOpen);
+  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  ASSERT_GE(file.size(), 2u * kRecordSize);
+
+  std::string record = file.substr(0, kRecordSize);
+  EXPECT_EQ(Int16At(record, 0), 1);
+  EXPECT_EQ(Int16At(record, 2), 18);
+  EXPECT_EQ(Int16At(record, 4), ByteLength(first));
+  std::string text = EncodeCp932(first);
+  EXPECT_EQ(record.substr(6, text.size()), text);
+  EXPECT_EQ(record.substr(6 + text.size()), std::string(kRecordTextSize - text.size(), ' '));
+
+  std::string second = file.substr(kRecordSize, kRecordSize);
+  EXPECT_EQ(Int16At(second, 0), -1);
+  EXPECT_EQ(Int16At(second, 4), 6);
+  EXPECT_EQ(second.substr(6, 3), "x\r\n");
+}
+
+TEST_F(PageStoreTest, PageFileNameIsTheFirstFreeOne) {
+  WriteBytes("bexTU.$00", "taken");
+  WriteBytes("bexTU.$01", "taken");
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$02");
+  EXPECT_EQ(ReadBytes(dir / "bexTU.$00"), "taken");
+  ResetPageStore(s);
+  EXPECT_FALSE(std::filesystem::exists(dir / "bexTU.$02"));
+  EXPECT_EQ(s.store.tempOpen, 0);
+  EXPECT_TRUE(s.store.tempPath.empty());
+}
+
+TEST_F(PageStoreTest, CommitsAppendAndInsertByRecord) {
+  int16_t position = 0;
+  for (auto text : {u"p1\r\n", u"p2\r\n", u"p3\r\n"}) ASSERT_EQ(Commit(position, text), 0);
+  EXPECT_EQ(position, 2);
+  EXPECT_EQ((std::vector<int16_t>{s.pageOrder[0], s.pageOrder[1], s.pageOrder[2]}),
+            (std::vector<int16_t>{0, 1, 2}));
+
+  position = 0;
+  ASSERT_EQ(Commit(position, u"new\r\n"), 0);
+  EXPECT_EQ(position, 1);
+  EXPECT_EQ(s.pageCount, 4);
+  EXPECT_EQ(s.lastPage, 3);
+  EXPECT_EQ((std::vector<int16_t>{s.pageOrder[0], s.pageOrder[1], s.pageOrder[2], s.pageOrder[3]}),
+            (std::vector<int16_t>{0, 3, 1, 2}));
+  EXPECT_EQ(AllText(), u"p1\r\nnew\r\np2\r\np3\r\n");
+}
+
+TEST_F(PageStoreTest, RemovedRecordIsHandedOutNext) {
+  int16_t position = 0;
+  for (auto text : {u"r1\r\n", u"r2\r\n", u"r3\r\n"}) ASSERT_EQ(Commit(position, text), 0);
+  position = 0;
+  ASSERT_EQ(Commit(position, u"r4\r\n"), 0);  // records 1, 4, 2, 3
+
+  position = 1;
+  ASSERT_EQ(RemovePage(s, position), 0);
+  EXPECT_EQ(position, 1);
+  EXPECT_EQ(s.pageCount, 3);
+  EXPECT_EQ((std::vector<int16_t>{s.pageOrder[0], s.pageOrder[1], s.pageOrder[2], s.pageOrder[3]}),
+            (std::vector<int16_t>{0, 1, 2, 3}));
+  EXPECT_TRUE(s.articleText.empty());
+  EXPECT_EQ(AllText(), u"r1\r\nr2\r\nr3\r\n");
+
+  // The freed record 4 was written empty and is used again by the next commit.
+  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  EXPECT_EQ(Int16At(file, 3 * kRecordSize + 4), 0);
+  position = 0;
+  ASSERT_EQ(Commit(position, u"again\r\n"), 0);
+  EXPECT_EQ(s.pageOrder[1], 3);
+  EXPECT_EQ(AllText(), u"r1\r\nagain\r\nr2\r\nr3\r\n");
+}
+
+TEST_F(PageStoreTest, RemoveAtTheEndAndOfTheOnlyPage) {
+  int16_t position = 0;
+  for (auto text : {u"a\r\n", u"b\r\n", u"c\r\n"}) ASSERT_EQ(Commit(position, text), 0);
+  position = 2;
+  ASSERT_EQ(RemovePage(s, position), 0);
+  EXPECT_EQ(position, 1);
+  EXPECT_EQ(s.lastPage, 1);
+
+  position = 0;
+  ASSERT_EQ(RemovePage(s, position), 0);
+  position = 0;
+  ASSERT_EQ(RemovePage(s, position), 0);
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(s.lastPage, -1);
+  EXPECT_EQ(s.pageCount, 0);
+
+  ASSERT_EQ(RemovePage(s, position), 0);  // nothing left: nothing happens
+  EXPECT_EQ(s.pageCount, 0);
+}
+
+TEST_F(PageStoreTest, RemovingAClippedPageLowersTheClipCount) {
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n", 1), 0);
+  ASSERT_EQ(Commit(position, u"b\r\n", 0), 0);
+  s.clipCount = 1;
+  position = 1;
+  ASSERT_EQ(RemovePage(s, position), 0);
+  EXPECT_EQ(s.clipCount, 1);
+  position = 0;
+  ASSERT_EQ(RemovePage(s, position), 0);
+  EXPECT_EQ(s.clipCount, 0);
+}
+
+TEST_F(PageStoreTest, The5001stCommitIsRefused) {
+  int16_t position = 0;
+  for (int i = 0; i < kMaxPages; ++i) ASSERT_EQ(Commit(position, u"p\r\n"), 0) << i;
+  EXPECT_EQ(s.lastPage, 4999);
+  EXPECT_EQ(position, 4999);
+  position = 10;
+  EXPECT_EQ(Commit(position, u"one more\r\n"), -1);
+  EXPECT_EQ(s.lastPage, 4999);
+  EXPECT_EQ(s.pageCount, 5000);
+  EXPECT_EQ(position, 10);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(PageStoreTest, FetchOfAnEmptyDocumentTouchesNothing) {
+  s.articleText = u"left over";
+  s.headerText = u"left over";
+  s.clipFlag = 1;
+  int16_t position = 0;
+  EXPECT_EQ(FetchPage(s, position), 0);
+  EXPECT_TRUE(s.articleText.empty());
+  EXPECT_TRUE(s.headerText.empty());
+  EXPECT_EQ(s.clipFlag, 0);
+  EXPECT_TRUE(PageFiles().empty());
+}
+
+// Five pages of distinct records, committed; committing never fills the cache.
+class PageCacheTest : public PagingTest {
+ protected:
+  void SetUp() override {
+    int16_t position = 0;
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\n", 0, 0), 0);
+    }
+    ASSERT_EQ(Tags(), (std::vector<int16_t>{-1, -1, -1, -1}));
+  }
+  std::vector<int16_t> Tags() const {
+    return {s.store.cacheRecord.begin(), s.store.cacheRecord.end()};
+  }
+  void Fetch(int16_t position) { ASSERT_EQ(FetchPage(s, position), 0); }
+};
+
+TEST_F(PageCacheTest, FetchesFillEmptyEntriesInOrderThenEvictTheLast) {
+  struct Step {
+    int16_t position;
+    std::vector<int16_t> tags;
+    int64_t reads;
+  };
+  const Step steps[] = {
+      {0, {0, -1, -1, -1}, 1}, {1, {0, 1, -1, -1}, 2}, {2, {0, 1, 2, -1}, 3},
+      {3, {0, 1, 2, 3}, 4},    {4, {4, 0, 1, 2}, 5},   {1, {1, 4, 0, 2}, 5},
+      {1, {1, 4, 0, 2}, 5},    {3, {3, 1, 4, 0}, 6},   {0, {0, 3, 1, 4}, 6},
+  };
+  int64_t base = s.store.fileReads;
+  for (const Step& step : steps) {
+    Fetch(step.position);
+    EXPECT_EQ(s.articleText, u"page " + DecimalText(step.position) + u"\r\n");
+    EXPECT_EQ(Tags(), step.tags) << "after fetching " << step.position;
+    EXPECT_EQ(s.store.fileReads - base, step.reads) << "after fetching " << step.position;
+  }
+  // Slots never move: the four slot numbers stay a permutation of 0..3.
+  std::vector<int16_t> slots(s.store.cacheOrder.begin(), s.store.cacheOrder.end());
+  std::sort(slots.begin(), slots.end());
+  EXPECT_EQ(slots, (std::vector<int16_t>{0, 1, 2, 3}));
+}
+
+TEST_F(PageCacheTest, PagesAbove8400BytesAreNotCached) {
+  struct Case {
+    int16_t position;
+    int units;
+    int64_t reads;
+  };
+  for (Case c : {Case{0, 4200, 1}, Case{1, 4201, 2}}) {
+    s.articleText = PageText(u'x', c.units);
+    int16_t position = c.position;
+    ASSERT_EQ(StorePage(s, position), 0);
+    int64_t base = s.store.fileReads;
+    Fetch(c.position);
+    Fetch(c.position);
+    EXPECT_EQ(s.store.fileReads - base, c.reads) << c.units;
+    EXPECT_EQ(s.articleText.size(), static_cast<size_t>(c.units));
+  }
+}
+
+TEST_F(PageCacheTest, StoreRefreshesAHitButNeverAddsAnEntry) {
+  Fetch(0);
+  Fetch(1);  // tags 0, 1
+  s.articleText = u"changed 2\r\n";
+  s.clipFlag = 1;
+  int16_t position = 2;
+  ASSERT_EQ(StorePage(s, position), 0);
+  EXPECT_EQ(Tags(), (std::vector<int16_t>{0, 1, -1, -1}));
+  int64_t base = s.store.fileReads;
+  Fetch(2);
+  EXPECT_EQ(s.store.fileReads - base, 1);
+  EXPECT_EQ(s.articleText, u"changed 2\r\n");
+  EXPECT_EQ(s.clipFlag, 1);
+
+  // A store of a cached page refreshes it and moves it to the front.
+  s.articleText = u"changed 1\r\n";
+  s.clipFlag = 0;
+  position = 1;
+  ASSERT_EQ(StorePage(s, position), 0);
+  EXPECT_EQ(Tags(), (std::vector<int16_t>{1, 0, 2, -1}));
+  base = s.store.fileReads;
+  s.articleText.clear();
+  Fetch(1);
+  EXPECT_EQ(s.store.fileReads, base);
+  EXPECT_EQ(s.articleText, u"changed 1\r\n");
+}
+
+TEST_F(PageCacheTest, AnEmptyFrontEntryHidesTheOthersAndTheNewerCopyWins) {
+  for (int16_t p : {0, 1, 2, 3}) Fetch(p);
+  ASSERT_EQ(Tags(), (std::vector<int16_t>{0, 1, 2, 3}));
+  s.articleText = PageText(u'L', 5000);
+  int16_t position = 4;
+  ASSERT_EQ(StorePage(s, position), 0);
+  Fetch(4);  // too long to cache: entry 3 is evicted and entry 0 left empty
+  EXPECT_EQ(Tags(), (std::vector<int16_t>{-1, 0, 1, 2}));
+
+  int64_t base = s.store.fileReads;
+  Fetch(1);  // the lookup stops at the empty entry 0 and reads the file
+  EXPECT_EQ(s.store.fileReads - base, 1);
+  EXPECT_EQ(Tags(), (std::vector<int16_t>{1, 0, 1, 2}));
+
+  s.articleText = u"newer\r\n";
+  position = 1;
+  ASSERT_EQ(StorePage(s, position), 0);
+  Fetch(0);
+  Fetch(1);
+  EXPECT_EQ(s.articleText, u"newer\r\n");
+}
+
+TEST_F(PageStoreTest, DoubleByteTextsSurviveAStoreAndAFetch) {
+  const std::u16string texts[] = {
+      PageText(u'漢', 8400),                    // CP932 form exactly 16800 bytes
+      u"全角　空白と半角 blank   \r\n",         // trailing blanks are text, not filler
+      u"ｶﾅ混じり\r\n" + PageText(u'表', 3000),  // 0x95 0x5C: a trail byte that is "\"
+  };
+  int16_t position = 0;
+  for (const auto& text : texts) ASSERT_EQ(Commit(position, text), 0);
+  for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(TextAt(p), texts[p]) << p;
+  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  EXPECT_EQ(Int16At(file, 4), 16800);
+  EXPECT_EQ(file.substr(6, kRecordTextSize), EncodeCp932(texts[0]));
+}
+
+TEST_F(PageStoreTest, OversizedPagesAreKeptWhole) {
+  std::u16string longLine;
+  for (int i = 0; i < 20000; ++i) longLine += u"ab日本";
+  const std::u16string texts[] = {
+      PageText(u'漢', 8401) + u"\r\n",  // CP932 form longer than a record
+      PageText(u'a', 16384),            // byte length above 32767
+      longLine + u"\r\n",               // a 100 KB line
+  };
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"first\r\n"), 0);
+  for (const auto& text : texts) ASSERT_EQ(Commit(position, text), 0);
+  ASSERT_EQ(Commit(position, u"last\r\n"), 0);
+  for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(TextAt(static_cast<int16_t>(p + 1)), texts[p]) << p;
+  EXPECT_EQ(TextAt(0), u"first\r\n");
+  EXPECT_EQ(TextAt(4), u"last\r\n");
+
+  // Stored again, shorter and then longer, a page keeps the latest text.
+  for (const std::u16string& text : {std::u16string(u"short\r\n"), longLine + longLine}) {
+    s.articleText = text;
+    s.headerLength = 8;
+    s.clipFlag = 1;
+    position = 2;
+    ASSERT_EQ(StorePage(s, position), 0);
+    s.store.cacheRecord.fill(-1);  // read it from the file
+    EXPECT_EQ(TextAt(2), text);
+    EXPECT_EQ(s.headerLength, 8);
+    EXPECT_EQ(s.clipFlag, 1);
+  }
+  EXPECT_EQ(TextAt(3), texts[2]);
+}
+
+TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
+  s.tempDir = PathOf("missing") + kFolderSeparator;
+  s.docState = 2;
+  int16_t position = 0;
+  s.articleText = u"a\r\n";
+  EXPECT_THROW(CommitPage(s, position), ProgramEnd);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  const ShownMessage& m = platform.messages[0];
+  EXPECT_EQ(m.text, std::u16string(kFailure) + DecimalText(ENOENT));
+  EXPECT_EQ(m.icon, Icon::Exclamation);
+  EXPECT_EQ(m.title, u"bexTU:メッセージ");
+  EXPECT_EQ(platform.endCount, 1);
+  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_EQ(s.store.tempOpen, 0);
+}
+
+TEST_F(PageStoreTest, AllHundredNamesTakenIsAFailure) {
+  for (int i = 0; i < 100; ++i) {
+    WriteBytes("bexTU.$" + std::string(i < 10 ? "0" : "") + std::to_string(i), "");
+  }
+  int16_t position = 0;
+  s.articleText = u"a\r\n";
+  EXPECT_THROW(CommitPage(s, position), ProgramEnd);
+  EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EEXIST));
+  EXPECT_EQ(PageFiles().size(), 100u);
+}
+
+TEST_F(PageStoreTest, WriteFailureDeletesThePageFileAndResetsTheDocument) {
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  ASSERT_EQ(Commit(position, u"b\r\n"), 0);
+  std::filesystem::path file = ToFsPath(s.store.tempPath);
+  // Swap the page file's descriptor for a read-only one: the next write fails.
+  int readOnly = open(file.c_str(), O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  close(s.store.fd);
+  s.store.fd = readOnly;
+  s.docState = 1;
+  EXPECT_THROW(Commit(position, u"c\r\n"), ProgramEnd);
+  EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EBADF));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(s.store.fd, -1);
+  EXPECT_TRUE(s.store.tempPath.empty());
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_EQ(s.lastPage, -1);
+  EXPECT_EQ(s.docState, 0);
+  EXPECT_TRUE(s.frmArticle.Article.Text().empty());
+}
+
+TEST_F(PageStoreTest, ReadFailureIsAFailureToo) {
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  ASSERT_EQ(ftruncate(s.store.fd, 100), 0);  // the record is cut short
+  EXPECT_THROW(FetchPage(s, position), ProgramEnd);
+  EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EIO));
+  EXPECT_TRUE(PageFiles().empty());
+}
+
+}  // namespace
+}  // namespace bextu

@@ -1,0 +1,310 @@
+#include "paging/pager.h"
+
+#include <cerrno>
+
+#include "app/frm_article.h"
+#include "paging_fixture.h"
+
+namespace bextu {
+namespace {
+
+// A page as fetched: its text and header length.
+struct Page {
+  std::u16string text;
+  int16_t headerLength;
+};
+
+class PagerTest : public PagingTest {
+ protected:
+  // Writes `bytes` as a log and reads it into the empty document.
+  int16_t Read(const std::string& bytes, const std::string& name = "test.log") {
+    WriteBytes(name, bytes);
+    int16_t position = 0;
+    return ReadLogFile(s, PathOf(name), position);
+  }
+
+  std::vector<Page> Pages() {
+    std::vector<Page> pages;
+    for (int16_t p = 0; p <= s.lastPage; ++p) {
+      EXPECT_EQ(FetchPage(s, p), 0);
+      pages.push_back({s.articleText, s.headerLength});
+    }
+    return pages;
+  }
+
+  void UseSeparators(std::initializer_list<std::u16string> patterns) {
+    for (auto& row : s.nets.separator) row[s.currentNet].clear();
+    int k = 0;
+    for (const auto& p : patterns) s.nets.separator[k++][s.currentNet] = p;
+  }
+};
+
+bool operator==(const Page& a, const Page& b) {
+  return a.text == b.text && a.headerLength == b.headerLength;
+}
+
+void PrintTo(const Page& p, std::ostream* os) {
+  *os << "{\"" << U16ToUtf8(p.text) << "\", " << p.headerLength << "}";
+}
+
+std::string Lines(int count, const std::string& line) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += line + "\r\n";
+  return out;
+}
+
+// The file's bytes with every line end as CR LF and a line end after the last line.
+std::string WithCrLfLineEnds(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && out.back() != '\n') out += "\r\n";
+  return out;
+}
+
+TEST_F(PagerTest, MailboxGivesOnePagePerMessageWithTheFromLineAsHeader) {
+  ASSERT_EQ(Read("From a@x Mon\nSubject: one\n\nbody\nFrom  b@y\r\nline\r\n"), 0);
+  EXPECT_EQ(Pages(), (std::vector<Page>{
+                         {u"From a@x Mon\r\nSubject: one\r\n\r\nbody\r\n", 2 * 12 + 4},
+                         {u"From  b@y\r\nline\r\n", 2 * 9 + 4},
+                     }));
+  EXPECT_EQ(s.pageCount, 2);
+  EXPECT_EQ(s.pagingCancel, 0);
+}
+
+TEST_F(PagerTest, LinesBeforeTheFirstSeparatorFormAPageOfTheirOwn) {
+  ASSERT_EQ(Read("intro\r\n\r\nFrom a\r\nx\r\n"), 0);
+  EXPECT_EQ(Pages(), (std::vector<Page>{{u"intro\r\n\r\n", 0}, {u"From a\r\nx\r\n", 16}}));
+}
+
+TEST_F(PagerTest, HeaderCountTakesLinesAndEndsAtDashes) {
+  UseSeparators({u"", u"#$l3"});
+  std::string log =
+      "#1\r\nh1\r\n--- h2\r\nbody\r\n"  // the header ends at the dashes
+      "#2\r\na\r\nb\r\nc\r\nd\r\n"      // three lines after the separator
+      "#3\r\nh\r\n#4\r\nz\r\n";         // a separator in the header begins a page
+  ASSERT_EQ(Read(log), 0);
+  EXPECT_EQ(Pages(), (std::vector<Page>{
+                         {u"#1\r\nh1\r\n--- h2\r\nbody\r\n", 2 * (2 + 2 + 6) + 12},
+                         {u"#2\r\na\r\nb\r\nc\r\nd\r\n", 2 * (2 + 1 + 1 + 1) + 16},
+                         {u"#3\r\nh\r\n", 2 * 3 + 8},
+                         {u"#4\r\nz\r\n", 2 * 3 + 8},
+                     }));
+}
+
+TEST_F(PagerTest, PatternsAreTriedInOrderAndAnErrorFailsTheRead) {
+  UseSeparators({u"", u"A$l2", u"A$l0"});
+  ASSERT_EQ(Read("Ab\r\nh\r\nb\r\n"), 0);
+  EXPECT_EQ(Pages(), (std::vector<Page>{{u"Ab\r\nh\r\nb\r\n", 2 * 4 + 12}}));
+
+  CloseDocument(s);
+  UseSeparators({u"B$l0"});
+  EXPECT_EQ(Read("first\r\nBad\r\n", "bad.log"), -1);
+  EXPECT_EQ(platform.LastMessage(), PathOf("bad.log") + u"の読み込みに失敗しました。32766");
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_TRUE(PageFiles().empty());
+}
+
+TEST_F(PagerTest, BodyLinesStayWithin16800Bytes) {
+  UseSeparators({});
+  struct Case {
+    int second;  // units of the second line after a first line of 4000 units
+    size_t pages;
+  };
+  for (Case c : {Case{4398, 1}, Case{4399, 2}}) {
+    CloseDocument(s);
+    std::string first(4000, 'a'), second(static_cast<size_t>(c.second), 'b');
+    ASSERT_EQ(Read(first + "\r\n" + second + "\r\n"), 0);
+    std::vector<Page> pages = Pages();
+    ASSERT_EQ(pages.size(), c.pages) << c.second;
+    if (c.pages == 2) {
+      EXPECT_EQ(pages[1], (Page{Utf8ToU16(second) + u"\r\n", 0}));
+    }
+  }
+}
+
+TEST_F(PagerTest, The402ndLineBeginsAPage) {
+  UseSeparators({u"From "});
+  ASSERT_EQ(Read("From x\r\n" + Lines(400, "l") + "l2\r\nl3\r\n"), 0);
+  std::vector<Page> pages = Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  std::u16string first = u"From x\r\n";
+  for (int i = 0; i < 400; ++i) first += u"l\r\n";
+  EXPECT_EQ(pages[0], (Page{first, 2 * 6 + 4}));
+  EXPECT_EQ(pages[1], (Page{u"l2\r\nl3\r\n", 0}));
+}
+
+TEST_F(PagerTest, AFirstLineAboveTheLimitFollowsAnEmptyPage) {
+  std::string line(16801, 'x');
+  ASSERT_EQ(Read(line + "\r\nnext\r\n"), 0);
+  EXPECT_EQ(Pages(), (std::vector<Page>{
+                         {u"", 0},
+                         {Utf8ToU16(line) + u"\r\n", 0},
+                         {u"next\r\n", 0},
+                     }));
+}
+
+TEST_F(PagerTest, AnEmptyFileGivesNoPagesAndNoPageFile) {
+  WriteBytes("empty.log", "");
+  EXPECT_EQ(PageLogFile(s, Utf8ToU16(dir.string()) + kFolderSeparator, u"empty.log"), 0);
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_TRUE(PageFiles().empty());
+  EXPECT_TRUE(s.frmArticle.Article.Text().empty());
+  EXPECT_TRUE(s.frmArticle.Article.Enabled);
+  EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"0/0");
+  EXPECT_EQ(s.frmArticle.Pointer, MousePointer::Default);
+}
+
+TEST_F(PagerTest, PageLogFileShowsTheFirstPage) {
+  WriteBytes("mail.log", "From a\r\none\r\nFrom b\r\ntwo\r\n");
+  s.currentPage = 5;
+  EXPECT_EQ(PageLogFile(s, Utf8ToU16(dir.string()) + kFolderSeparator, u"mail.log"), 0);
+  EXPECT_EQ(s.currentPage, 0);
+  EXPECT_EQ(s.frmArticle.Article.Text(), u"From a\r\none\r\n");
+  EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"1/2");
+  EXPECT_EQ(platform.pointers.front(), MousePointer::Hourglass);
+  EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
+}
+
+TEST_F(PagerTest, TheFileNamePrefixChoosesTheNetWithoutRegardToCase) {
+  s.nets.netName[2] = u"NIFTY";
+  s.nets.logFilePrefix[2] = u"nif";
+  s.nets.separator[0][2] = u"■";
+  s.nets.netName[3] = u"PC-VAN";
+  s.nets.logFilePrefix[3] = u"pcvan";
+  std::u16string folder = Utf8ToU16(dir.string()) + kFolderSeparator;
+  WriteBytes("NIFty0601.log", EncodeCp932(u"■1\r\na\r\n■2\r\nb\r\n"));
+  WriteBytes("pcv", "x\r\n");
+
+  ASSERT_EQ(PageLogFile(s, folder, u"NIFty0601.log"), 0);
+  EXPECT_EQ(s.currentNet, 2);
+  EXPECT_EQ(s.pageCount, 2);
+  EXPECT_EQ(s.frmArticle.Caption.substr(0, 11), u"bexTU:NIFTY");
+
+  CloseDocument(s);
+  ASSERT_EQ(PageLogFile(s, folder, u"pcv"), 0);  // shorter than the prefix "pcvan"
+  EXPECT_EQ(s.currentNet, 2);
+}
+
+TEST_F(PagerTest, BadBytesAndEveryLineEndPageThroughUnchanged) {
+  std::string log;
+  log += "From a\n";                                    // LF alone
+  log += std::string("nul\0inside\r", 11);              // NUL, CR alone
+  log += "\x80\xa0\xfd\xfe\xff invalid\r\n";            // bytes that are no CP932 character
+  log += "lead at end \x81\r\n";                        // a lead byte before the line end
+  log += "lead before LF \x82\n";                       // and before LF
+  log += "\x83\x40\x95\x5c\x82\xa0 kana \xb1\xb2\r\n";  // valid double-byte and kana
+  log += "\r\r\n\n";                                    // empty lines of every kind
+  log += "From b\r\nlast line without end \x81";        // a lead byte at the very end
+  ASSERT_EQ(Read(log), 0);
+  EXPECT_EQ(s.pageCount, 2);
+  EXPECT_EQ(EncodeCp932(AllText()), WithCrLfLineEnds(log));
+}
+
+TEST_F(PagerTest, LinesAcrossReadBlocksAreKeptWhole) {
+  // A CR LF split between two read blocks is one line end, and a line longer than a block
+  // stays one line.
+  std::string log;
+  while (log.size() < (1u << 20) - 10) log += "line of text \x8a\xbf\x8e\x9a\r\n";
+  log.resize((1u << 20) - 1, 'x');
+  log += "\r\n";
+  log += "From long\r\n" + std::string(1500000, 'y') + "\n" + Lines(30, "\x82\xa0tail");
+  ASSERT_EQ(Read(log), 0);
+  EXPECT_EQ(EncodeCp932(AllText()), WithCrLfLineEnds(log));
+}
+
+TEST_F(PagerTest, A100KiloByteLineIsKeptWhole) {
+  std::string line;
+  while (line.size() < 100000) line += "\x93\xfa\x96\x7b abc ";
+  ASSERT_EQ(Read("From x\r\n" + line + "\r\nend\r\n"), 0);
+  std::vector<Page> pages = Pages();
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[1].text, DecodeCp932(line) + u"\r\n");
+  EXPECT_EQ(pages[2].text, u"end\r\n");
+}
+
+TEST_F(PagerTest, A5001stPageFailsTheWholeRead) {
+  std::string log;
+  for (int i = 0; i < 5001; ++i) log += "From " + std::to_string(i) + "\r\n";
+  EXPECT_EQ(Read(log), -1);
+  EXPECT_EQ(platform.LastMessage(), PathOf("test.log") + u"の読み込みに失敗しました。32766");
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"0/0");
+  EXPECT_TRUE(PageFiles().empty());
+}
+
+TEST_F(PagerTest, AMissingFileNamesThePathAndTheError) {
+  int16_t position = 0;
+  EXPECT_EQ(ReadLogFile(s, PathOf("missing.log"), position), -1);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text,
+            PathOf("missing.log") + u"の読み込みに失敗しました。" + DecimalText(ENOENT));
+  EXPECT_EQ(platform.messages[0].icon, Icon::Exclamation);
+  EXPECT_EQ(s.frmArticle.Pointer, MousePointer::Default);
+}
+
+TEST_F(PagerTest, AFailedReadDiscardsThePagesThatWereThere) {
+  ASSERT_EQ(Read("From a\r\nx\r\n"), 0);
+  ASSERT_EQ(s.pageCount, 1);
+  int16_t position = 0;
+  EXPECT_EQ(ReadLogFile(s, PathOf("missing.log"), position), -1);
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_TRUE(PageFiles().empty());
+}
+
+TEST_F(PagerTest, FeedLineYieldsWhileTheInsertionPositionPlusOneIsAMultipleOfTen) {
+  std::string log;
+  for (int i = 1; i <= 12; ++i) log += "From " + std::to_string(i) + "\r\nbody\r\n";
+  std::vector<bool> enabledDuringYield;
+  platform.onDoEvents = [&](int) {
+    enabledDuringYield.push_back(s.frmArticle.Enabled);
+    s.frmArticle.Pointer = MousePointer::Default;  // something else changed it meanwhile
+  };
+  ASSERT_EQ(Read(log), 0);
+  // Positions reach 9 when page 10 is committed by the From line of message 11; its body line
+  // and the next From line are fed at position 9.
+  EXPECT_EQ(platform.yields, 2);
+  EXPECT_EQ(enabledDuringYield, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(s.frmArticle.Enabled);
+  // The pointer is put back after each yield: hourglass at the start, twice restored, default.
+  EXPECT_EQ(platform.pointers,
+            (std::vector<MousePointer>{MousePointer::Hourglass, MousePointer::Hourglass,
+                                       MousePointer::Hourglass, MousePointer::Default}));
+  EXPECT_EQ(s.pageCount, 12);
+}
+
+TEST_F(PagerTest, FeedLineRefusesAHeaderLongerThan16Bits) {
+  UseSeparators({u"H$l9"});
+  StartPage(s);
+  int16_t position = 0;
+  std::u16string big(4000, u'x');
+  ASSERT_EQ(FeedLine(s, position, u"Hdr"), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(FeedLine(s, position, big), 0);
+  int16_t before = s.headerLength;
+  EXPECT_EQ(FeedLine(s, position, big + big), -1);
+  EXPECT_EQ(s.headerLength, before);
+  EXPECT_EQ(s.pageCount, 0);
+}
+
+TEST_F(PagerTest, FeedLineKeepsTheClipMarkOfThePages) {
+  StartPage(s);
+  s.clipFlag = 1;
+  int16_t position = 0;
+  for (auto line : {u"From a", u"x", u"From b", u"y"}) ASSERT_EQ(FeedLine(s, position, line), 0);
+  ASSERT_EQ(CommitPage(s, position), 0);
+  EXPECT_EQ(position, 1);
+  for (int16_t p = 0; p < 2; ++p) {
+    ASSERT_EQ(FetchPage(s, p), 0);
+    EXPECT_EQ(s.clipFlag, 1);
+  }
+}
+
+}  // namespace
+}  // namespace bextu

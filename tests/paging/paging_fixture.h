@@ -1,0 +1,87 @@
+// A program state with the fake platform, the built-in settings and a page-file folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/startup.h"
+#include "paging/page_store.h"
+#include "platform/cp932.h"
+#include "platform/text.h"
+#include "support/fake_platform.h"
+
+namespace bextu {
+
+class PagingTest : public ::testing::Test {
+ protected:
+  PagingTest() : s(platform) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir =
+        std::filesystem::temp_directory_path() / ("bextu_paging_" + std::to_string(getpid()) + "_" +
+                                                  info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    SetDefaultSettings(s);
+    CloseDocument(s);
+    s.tempDir = Utf8ToU16(dir.string()) + kFolderSeparator;
+  }
+  ~PagingTest() override {
+    ResetPageStore(s);
+    std::filesystem::remove_all(dir);
+  }
+
+  // The program's path of a file in the test folder.
+  std::u16string PathOf(const std::string& name) const { return Utf8ToU16((dir / name).string()); }
+
+  void WriteBytes(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+
+  static std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // Puts a page into the buffer and commits it after `position`.
+  int16_t Commit(int16_t& position, std::u16string text, int16_t clip = 0, int16_t header = 0) {
+    s.articleText = std::move(text);
+    s.clipFlag = clip;
+    s.headerLength = header;
+    return CommitPage(s, position);
+  }
+
+  // The text of the page at `position`, as fetched.
+  std::u16string TextAt(int16_t position) {
+    EXPECT_EQ(FetchPage(s, position), 0);
+    return s.articleText;
+  }
+
+  // The texts of all pages, one after another.
+  std::u16string AllText() {
+    std::u16string all;
+    for (int16_t p = 0; p <= s.lastPage; ++p) all += TextAt(p);
+    return all;
+  }
+
+  // The names of the files in the test folder that look like page files.
+  std::vector<std::string> PageFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      std::string n = e.path().filename().string();
+      if (n.rfind("bexTU.$", 0) == 0) names.push_back(n);
+    }
+    return names;
+  }
+
+  FakePlatform platform;
+  AppState s;
+  std::filesystem::path dir;
+};
+
+}  // namespace bextu
