@@ -1,0 +1,181 @@
+#include "qt/article_window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include "app/app_state.h"
+#include "app/frm_article.h"
+#include "qt/fonts.h"
+#include "qt/picture_label.h"
+#include "qt/pictures.h"
+#include "qt/qt_text.h"
+#include "qt/twips.h"
+
+namespace bextu {
+namespace {
+
+bool CanTakeFocus(const TextBox& box) {
+  return box.Visible && box.Enabled;
+}
+
+QRect OuterTwips(const Form& form) {
+  return QRect(form.Left, form.Top, form.Width, form.Height);
+}
+
+}  // namespace
+
+ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
+    : s_(s),
+      skin_(skin),
+      canvas_(new QWidget(this)),
+      imgBackArrow_(new PictureLabel(BackArrowStrip, canvas_)),
+      article_(s.frmArticle.Article, skin, canvas_),
+      txtTitle_(s.frmArticle.txtTitle, skin, canvas_),
+      information_(NewLabel(canvas_)),
+      lblPageInfo_(NewLabel(canvas_)),
+      imgClip_(new PictureLabel(ClipPicture, canvas_)),
+      imgCheck_(new PictureLabel(CheckPicture, canvas_)) {
+  setCentralWidget(canvas_);
+  setWindowIcon(AppIcon());
+  // The strip lies under the buttons: a hidden button shows its pressed picture.
+  for (int i = 0; i < 8; ++i) {
+    arrows_[static_cast<size_t>(i)] =
+        new PictureLabel([i](QSize size) { return ArrowPicture(i, false, size); }, canvas_);
+  }
+  canvas_->installEventFilter(this);
+  skin_.add(this);
+}
+
+ArticleWindow::~ArticleWindow() {
+  skin_.remove(this);
+}
+
+FrmArticle& ArticleWindow::model() const {
+  return s_.frmArticle;
+}
+
+void ArticleWindow::addRenderer(std::function<void()> renderer) {
+  renderers_.push_back(std::move(renderer));
+}
+
+void ArticleWindow::render() {
+  const FrmArticle& m = model();
+  rendering_ = true;
+  {
+    const QSignalBlocker blocker(this);
+    const QString caption = ToQString(m.Caption);
+    if (windowTitle() != caption) setWindowTitle(caption);
+    const QFont font = ToQFont(m.font);
+    if (canvas_->font() != font) canvas_->setFont(font);
+    if (m.Pointer == MousePointer::Hourglass) {
+      setCursor(Qt::WaitCursor);
+    } else {
+      unsetCursor();
+    }
+    RenderControl(imgBackArrow_, m.imgBackArrow);
+    for (size_t i = 0; i < arrows_.size(); ++i) RenderControl(arrows_[i], m.Arrow[i]);
+    article_.render();
+    txtTitle_.render();
+    RenderLabel(information_, m.Information);
+    RenderLabel(lblPageInfo_, m.lblPageInfo);
+    RenderControl(imgClip_, m.imgClip);
+    RenderControl(imgCheck_, m.ImgCheck);
+    for (const auto& renderer : renderers_) renderer();
+    renderGeometry();
+    if (isEnabled() != m.Enabled) setEnabled(m.Enabled);
+    if (m.Visible && !isVisible()) {
+      show();
+      raise();
+      activateWindow();
+    } else if (!m.Visible && isVisible()) {
+      hide();
+    }
+  }
+  rendering_ = false;
+  if (resizePending_) {
+    resizePending_ = false;
+    QTimer::singleShot(0, this, [this] { resized(); });
+  }
+}
+
+void ArticleWindow::renderGeometry() {
+  const FrmArticle& m = model();
+  if (OuterTwips(m) == knownGeometry_) return;
+  knownGeometry_ = OuterTwips(m);
+  const QSize frame = frameGeometry().size() - size();
+  resize(std::max(ToPixels(m.Width) - frame.width(), 1),
+         std::max(ToPixels(m.Height) - frame.height(), 1));
+  move(ToPixels(m.Left), ToPixels(m.Top));
+}
+
+void ArticleWindow::copyGeometry() {
+  FrmArticle& m = model();
+  const QRect outer = frameGeometry();
+  m.Left = ToTwips(outer.x());
+  m.Top = ToTwips(outer.y());
+  m.Width = ToTwips(outer.width());
+  m.Height = ToTwips(outer.height());
+  m.ScaleWidth = ToTwips(canvas_->width());
+  m.ScaleHeight = ToTwips(canvas_->height());
+  knownGeometry_ = OuterTwips(m);
+}
+
+void ArticleWindow::resized() {
+  skin_.dispatch([this] { model().Form_Resize(); });
+}
+
+void ArticleWindow::activated() {
+  skin_.dispatch([this] { model().Form_Activate(); });
+  if (skin_.ending()) return;
+  // The window itself gets the focus when no text box can take it.
+  const FrmArticle& m = model();
+  if (!CanTakeFocus(m.Article) && !CanTakeFocus(m.txtTitle)) {
+    QTimer::singleShot(0, this, [this] { skin_.dispatch([this] { model().Form_GotFocus(); }); });
+  }
+}
+
+bool ArticleWindow::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::WindowActivate) activated();
+  return handled;
+}
+
+bool ArticleWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == canvas_ && event->type() == QEvent::Resize) {
+    copyGeometry();
+    if (rendering_) {
+      resizePending_ = true;
+    } else {
+      resized();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void ArticleWindow::closeEvent(QCloseEvent* event) {
+  if (!skin_.ending()) skin_.dispatch([this] { model().Form_Unload(); });
+  if (skin_.ending()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void ArticleWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FrmArticle& m = model();
+  m.Left = ToTwips(frameGeometry().x());
+  m.Top = ToTwips(frameGeometry().y());
+  knownGeometry_ = OuterTwips(m);
+}
+
+void ArticleWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    model().WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  }
+}
+
+}  // namespace bextu

@@ -1,0 +1,35 @@
+// bexTU: the splash window brings the program up; the program ends through the models.
+#include <QApplication>
+
+#include "app/app_state.h"
+#include "app/frm_title.h"
+#include "qt/article_window.h"
+#include "qt/fonts.h"
+#include "qt/pictures.h"
+#include "qt/qt_platform.h"
+#include "qt/read_log_dialog.h"
+#include "qt/skin.h"
+#include "qt/title_window.h"
+
+int main(int argc, char** argv) {
+  using namespace bextu;
+  QApplication app(argc, argv);
+  // The program ends through its own End, not when its last window closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(AppIcon());
+  InstallFonts();
+
+  Skin skin;
+  QtPlatform platform(skin);
+  AppState s{platform};
+  ArticleWindow article(s, skin);
+  RegisterReadLogDialog(skin);
+  new TitleWindow(s, skin);  // deletes itself once the splash form is unloaded
+
+  skin.dispatch([&s] {
+    s.frmTitle = std::make_unique<FrmTitle>(s);
+    EnsureLoaded(*s.frmTitle);
+  });
+  if (skin.ending()) return 0;
+  return QApplication::exec();
+}

@@ -1,0 +1,253 @@
+#include "qt/qt_platform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include "qt/fonts.h"
+#include "qt/qt_text.h"
+#include "qt/skin.h"
+#include "qt/twips.h"
+
+namespace bextu {
+namespace {
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Exclamation:
+      return QMessageBox::Warning;
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::Stop:
+      return QMessageBox::Critical;
+    case Icon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QRect AvailableScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Ends a modal showing once its form has hidden itself; rendered after the dialog.
+class ModalWatch : public SkinWindow {
+ public:
+  ModalWatch(Skin& skin, QDialog& dialog, const Form& form)
+      : skin_(skin), dialog_(dialog), form_(form) {
+    skin_.add(this);
+  }
+  ~ModalWatch() override { skin_.remove(this); }
+  void render() override {
+    if (!form_.Visible && dialog_.isVisible()) dialog_.done(QDialog::Accepted);
+  }
+
+ private:
+  Skin& skin_;
+  QDialog& dialog_;
+  const Form& form_;
+};
+
+// The window that a message box or file dialog belongs to: the active one, unless it is
+// disabled for the moment.
+QWidget* DialogParent() {
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isEnabled() ? active : nullptr;
+}
+
+}  // namespace
+
+QString FileDialogFilter(const std::vector<std::pair<std::u16string, std::u16string>>& filters) {
+  QStringList parts;
+  for (const auto& [description, pattern] : filters) {
+    QStringList patterns = ToQString(pattern).split(u';', Qt::SkipEmptyParts);
+    for (QString& p : patterns) {
+      p = p.trimmed();
+      if (p == "*.*") p = "*";
+    }
+    parts << ToQString(description) + " (" + patterns.join(u' ') + ")";
+  }
+  return parts.join(";;");
+}
+
+QtPlatform::QtPlatform(Skin& skin) : skin_(skin) {}
+
+QtPlatform::~QtPlatform() {
+  delete help_.data();
+}
+
+void QtPlatform::ThrowIfEnded() const {
+  if (skin_.ending()) throw ProgramEnd{};
+}
+
+Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon icon,
+                              std::u16string_view title) {
+  ThrowIfEnded();
+  skin_.renderAll();
+  QMessageBox box(ToQtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton,
+                  DialogParent());
+  box.setTextFormat(Qt::PlainText);
+  switch (buttons) {
+    case Buttons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case Buttons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Ok);
+      break;
+    case Buttons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+  }
+  const int pressed = box.exec();
+  ThrowIfEnded();
+  switch (pressed) {
+    case QMessageBox::Ok:
+      return Answer::Ok;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      break;
+  }
+  // Closed without a button: the box's escape answer.
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+void QtPlatform::ShowModal(Form& form) {
+  ThrowIfEnded();
+  const Skin::DialogFactory* factory = skin_.dialogFactory(form);
+  if (!factory) qFatal("no dialog is registered for a form shown modally");
+  EnsureLoaded(form);
+  form.Visible = true;
+  std::unique_ptr<QDialog> dialog = (*factory)(form);
+  {
+    ModalWatch watch(skin_, *dialog, form);
+    skin_.renderAll();
+    dialog->move(ToPixels(std::max(form.Left, 0)), ToPixels(std::max(form.Top, 0)));
+    // Activate runs from the event loop once the dialog is up, not inside its show event.
+    QTimer::singleShot(0, dialog.get(),
+                       [this, &form] { skin_.dispatch([&form] { form.Form_Activate(); }); });
+    dialog->exec();
+  }
+  dialog.reset();
+  form.Visible = false;
+  ThrowIfEnded();
+}
+
+void QtPlatform::DoEvents() {
+  ThrowIfEnded();
+  skin_.renderAll();
+  QCoreApplication::processEvents();
+  ThrowIfEnded();
+}
+
+void QtPlatform::PointerChanged(Form& form) {
+  if (form.Pointer == MousePointer::Hourglass) {
+    if (waiting_.insert(&form).second) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (waiting_.erase(&form) > 0) {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+int32_t QtPlatform::ScreenWidth() {
+  return ToTwips(AvailableScreen().width());
+}
+
+int32_t QtPlatform::ScreenHeight() {
+  return ToTwips(AvailableScreen().height());
+}
+
+int32_t QtPlatform::TextWidth(std::u16string_view text, const Font& font) {
+  return ToTwips(QFontMetrics(ToQFont(font)).horizontalAdvance(ToQString(text)));
+}
+
+int32_t QtPlatform::TextHeight(const Font& font) {
+  return ToTwips(QFontMetrics(ToQFont(font)).height());
+}
+
+std::u16string QtPlatform::ProgramFolder() {
+  return FromQString(QCoreApplication::applicationDirPath());
+}
+
+std::u16string QtPlatform::CommandLine() {
+  QStringList args = QCoreApplication::arguments();
+  if (!args.isEmpty()) args.removeFirst();
+  return FromQString(args.join(u' '));
+}
+
+std::optional<std::u16string> QtPlatform::Environment(std::u16string_view name) {
+  const QByteArray key = ToQString(name).toLocal8Bit();
+  if (!qEnvironmentVariableIsSet(key.constData())) return std::nullopt;
+  return FromQString(qEnvironmentVariable(key.constData()));
+}
+
+void QtPlatform::EndProgram() {
+  throw ProgramEnd{};
+}
+
+std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest& request) {
+  ThrowIfEnded();
+  skin_.renderAll();
+  QString start = ToQString(request.initDir);
+  if (!request.fileName.empty()) {
+    start = start.isEmpty() ? ToQString(request.fileName)
+                            : QDir(start).filePath(ToQString(request.fileName));
+  }
+  const QString filter = FileDialogFilter(request.filters);
+  QString selected = filter.section(";;", 0, 0);
+  QFileDialog::Options options;
+  if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
+  const QString title = ToQString(request.title);
+  const QString path =
+      request.save
+          ? QFileDialog::getSaveFileName(DialogParent(), title, start, filter, &selected, options)
+          : QFileDialog::getOpenFileName(DialogParent(), title, start, filter, &selected, options);
+  ThrowIfEnded();
+  if (path.isEmpty()) return std::nullopt;
+  return FromQString(path);
+}
+
+std::optional<Font> QtPlatform::ShowFontDialog(const Font& preset) {
+  ThrowIfEnded();
+  skin_.renderAll();
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(preset), DialogParent());
+  ThrowIfEnded();
+  if (!ok) return std::nullopt;
+  return FromQFont(chosen);
+}
+
+void QtPlatform::ShowHelp(std::u16string_view helpFile) {
+  if (!help_) {
+    help_ = new QTextBrowser();
+    help_->setAttribute(Qt::WA_DeleteOnClose);
+    help_->setOpenExternalLinks(true);
+    help_->resize(640, 480);
+  }
+  help_->setWindowTitle(QString::fromUtf8("bexTU ヘルプ"));
+  help_->setSource(QUrl::fromLocalFile(ToQString(helpFile)), QTextDocument::HtmlResource);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+void QtPlatform::CloseHelp() {
+  if (help_) help_->close();
+}
+
+}  // namespace bextu

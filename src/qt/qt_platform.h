@@ -1,0 +1,52 @@
+// QtPlatform: the program's seam to the outside world, made of Qt: message boxes, modal dialogs
+// built by the skin's factories, the event loop, the screen, fonts, the process and the common
+// dialogs.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTextBrowser>
+#include <set>
+
+#include "platform/platform.h"
+
+namespace bextu {
+
+class Skin;
+
+// The Qt file-dialog filter of description and pattern pairs; "*.*" means every file.
+QString FileDialogFilter(const std::vector<std::pair<std::u16string, std::u16string>>& filters);
+
+class QtPlatform : public Platform {
+ public:
+  explicit QtPlatform(Skin& skin);
+  ~QtPlatform() override;
+
+  Answer MessageBox(std::u16string_view text, Buttons buttons, Icon icon,
+                    std::u16string_view title) override;
+  void ShowModal(Form& form) override;
+  void DoEvents() override;
+  void PointerChanged(Form& form) override;
+  int32_t ScreenWidth() override;
+  int32_t ScreenHeight() override;
+  int32_t TextWidth(std::u16string_view text, const Font& font) override;
+  int32_t TextHeight(const Font& font) override;
+  std::u16string ProgramFolder() override;
+  std::u16string CommandLine() override;
+  std::optional<std::u16string> Environment(std::u16string_view name) override;
+  [[noreturn]] void EndProgram() override;
+  std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
+  std::optional<Font> ShowFontDialog(const Font& preset) override;
+  void ShowHelp(std::u16string_view helpFile) override;
+  void CloseHelp() override;
+
+ private:
+  // Hands a ProgramEnd to the model when the program ended while Qt ran.
+  void ThrowIfEnded() const;
+
+  Skin& skin_;
+  std::set<const Form*> waiting_;  // forms showing the hourglass
+  QPointer<QTextBrowser> help_;
+};
+
+}  // namespace bextu

@@ -1,0 +1,57 @@
+// The skin's window registry and its one way into the models: dispatch() runs a model handler,
+// turns the program's end into the application's exit, and renders every live window after it.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace bextu {
+
+// A window of the skin: it copies its model into its widgets on render().
+class SkinWindow {
+ public:
+  virtual ~SkinWindow() = default;
+  // Copies the model's state into the widgets, with their signals blocked.
+  virtual void render() = 0;
+};
+
+class Skin {
+ public:
+  // Builds the dialog widget of a modal form; the dialog renders the form it is given.
+  using DialogFactory = std::function<std::unique_ptr<QDialog>(Form&)>;
+
+  // Runs a model handler, then renders all live windows. After the program has ended it runs
+  // nothing; a ProgramEnd from the handler ends the application.
+  void dispatch(const std::function<void()>& handler);
+  // Renders every live window.
+  void renderAll();
+  // True once the program has ended; no handler runs after that.
+  bool ending() const { return ending_; }
+  // Marks the program as ended, closes every window and leaves the event loops.
+  void endProgram();
+
+  // A window joins or leaves the windows that renderAll() renders.
+  void add(SkinWindow* window);
+  void remove(SkinWindow* window);
+
+  // Registers the dialog factory of a form type, used when such a form is shown modally.
+  template <class FormType>
+  void registerDialog(DialogFactory factory) {
+    factories_[std::type_index(typeid(FormType))] = std::move(factory);
+  }
+  // The factory registered for the dynamic type of `form`, or null.
+  const DialogFactory* dialogFactory(const Form& form) const;
+
+ private:
+  bool ending_ = false;
+  std::vector<SkinWindow*> windows_;
+  std::unordered_map<std::type_index, DialogFactory> factories_;
+};
+
+}  // namespace bextu

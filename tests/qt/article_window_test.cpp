@@ -1,0 +1,182 @@
+#include "qt/article_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include "app/app_state.h"
+#include "app/frm_article.h"
+#include "app/startup.h"
+#include "qt/picture_label.h"
+#include "qt/qt_text.h"
+#include "qt/twips.h"
+#include "qt_test_support.h"
+#include "support/fake_platform.h"
+
+namespace bextu {
+namespace {
+
+class ArticleWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    platform.programFolder = FromQString(dir.path());
+    s.tempDir = FromQString(dir.path() + "/");
+  }
+  QPlainTextEdit* article() { return window.article().widget(); }
+  QPlainTextEdit* title() { return window.title().widget(); }
+
+  QTemporaryDir dir;
+  FakePlatform platform;
+  AppState s{platform};
+  Skin skin;
+  ArticleWindow window{s, skin};
+  FrmArticle& m = s.frmArticle;
+};
+
+TEST_F(ArticleWindowTest, MirrorsTextLockedVisibleAndCaptions) {
+  m.Caption = u"bexTU:UNIX-MAIL [0601.log]";
+  m.Article.SetText(u"From a\r\nSubject: 日本語\r\n\r\nbody\r\n");
+  m.Article.Locked = true;
+  m.txtTitle.Visible = false;
+  m.lblPageInfo.Caption = u"1/12";
+  m.imgClip.Visible = false;
+  m.ImgCheck.Visible = true;
+  window.render();
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("bexTU:UNIX-MAIL [0601.log]"));
+  EXPECT_EQ(article()->toPlainText(), QString::fromUtf8("From a\nSubject: 日本語\n\nbody\n"));
+  EXPECT_EQ(article()->document()->blockCount(), 5);
+  EXPECT_TRUE(article()->isReadOnly());
+  EXPECT_TRUE(title()->isHidden());
+  EXPECT_TRUE(title()->isReadOnly());
+  EXPECT_EQ(window.pageInfo()->text(), "1/12");
+  EXPECT_EQ(window.information()->text(), " Page No.");
+  EXPECT_TRUE(window.clip()->isHidden());
+  EXPECT_FALSE(window.check()->isHidden());
+
+  m.Article.Locked = false;
+  m.Article.Enabled = false;
+  m.txtTitle.Visible = true;
+  m.Article.Visible = false;
+  window.render();
+  EXPECT_FALSE(article()->isReadOnly());
+  EXPECT_FALSE(article()->isEnabled());
+  EXPECT_TRUE(article()->isHidden());
+  EXPECT_FALSE(title()->isHidden());
+}
+
+TEST_F(ArticleWindowTest, ControlsSitAtTheModelsGeometry) {
+  window.render();
+  EXPECT_EQ(article()->geometry(), PixelRect(m.Article));
+  EXPECT_EQ(window.arrow(3)->geometry(), QRect(ToPixels(1440), ToPixels(5880), 32, 32));
+  EXPECT_EQ(window.backArrow()->geometry(), PixelRect(m.imgBackArrow));
+  EXPECT_EQ(window.backArrow()->picture().size(), QSize(ToPixels(3840), ToPixels(480)));
+  m.Arrow[2].Visible = false;
+  window.render();
+  EXPECT_TRUE(window.arrow(2)->isHidden());
+}
+
+TEST_F(ArticleWindowTest, ProgramTextIsNoEditButTheUsersTypingIs) {
+  s.editEnabled = -1;
+  m.Article.Locked = false;
+  m.Article.SetText(u"ab\r\ncd\r\n");
+  s.docState = 1;
+  s.pageEdited = 0;
+  window.render();
+  EXPECT_EQ(s.docState, 1);
+
+  QTextCursor cursor = article()->textCursor();
+  cursor.setPosition(4);  // "ab\nc|d"
+  article()->setTextCursor(cursor);
+  article()->insertPlainText("X\nY");
+  EXPECT_EQ(m.Article.Text(), u"ab\r\ncX\r\nYd\r\n");
+  EXPECT_EQ(m.Article.SelStart, 9);  // after "Y", counted with CR LF line ends
+  EXPECT_EQ(m.Article.SelLength, 0);
+  EXPECT_EQ(s.docState, 2);
+  EXPECT_EQ(s.pageEdited, 2);
+  // The widget keeps the user's text; a render does not replace it.
+  window.render();
+  EXPECT_EQ(article()->textCursor().position(), 7);
+}
+
+TEST_F(ArticleWindowTest, SelectionsMapBetweenModelAndWidget) {
+  m.txtTitle.SetText(u"first\r\nsecond\r\nthird\r\n");
+  m.txtTitle.Visible = true;
+  m.txtTitle.SelStart = 7;
+  m.txtTitle.SelLength = 6;
+  window.render();
+  EXPECT_EQ(title()->textCursor().selectedText(), "second");
+
+  QTextCursor cursor = title()->textCursor();
+  cursor.setPosition(12);
+  cursor.setPosition(18, QTextCursor::KeepAnchor);  // "\nthird"
+  title()->setTextCursor(cursor);
+  EXPECT_EQ(m.txtTitle.SelStart, 13);
+  EXPECT_EQ(m.txtTitle.SelLength, 7);
+  EXPECT_EQ(m.txtTitle.SelText(), u"\r\nthird");
+}
+
+TEST_F(ArticleWindowTest, ResizeCopiesTheInnerSizeAndLaysOut) {
+  m.Visible = true;
+  m.Width = 9000;
+  m.Height = 7500;
+  window.render();
+  ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
+  window.resize(600, 400);
+  ASSERT_TRUE(test::WaitFor([&] { return m.ScaleWidth == ToTwips(600); }));
+  EXPECT_EQ(m.ScaleHeight, ToTwips(400));
+  EXPECT_EQ(m.Article.Width, ToTwips(600));
+  EXPECT_EQ(m.Article.Height, ToTwips(400) - 480);
+  EXPECT_EQ(m.Arrow[5].Top, ToTwips(400) - 480);
+  EXPECT_EQ(article()->geometry(), PixelRect(m.Article));
+  EXPECT_EQ(window.arrow(5)->geometry(), PixelRect(m.Arrow[5]));
+  window.hide();
+}
+
+TEST_F(ArticleWindowTest, ActivationAppliesTheLogFontAndPagesAPendingLog) {
+  const std::string log = (dir.path() + "/0601.log").toStdString();
+  test::WriteFile(log, "From a\r\nbody\r\nFrom b\r\nmore\r\n");
+  SetDefaultSettings(s);
+  s.settings.logFontName = u"Terminal";
+  s.settings.logFontSize = 10.5f;
+  s.pendingDir = FromQString(dir.path() + "/");
+  s.pendingName = u"0601.log";
+  m.Article.Enabled = false;
+  m.txtTitle.Visible = false;
+  window.render();
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&window, &activate);
+  EXPECT_EQ(m.Article.font.size, 10.5f);
+  ASSERT_TRUE(test::WaitFor([&] { return !platform.modalForms.empty(); }));
+  EXPECT_EQ(s.pageCount, 2);
+  EXPECT_EQ(window.pageInfo()->text(), "1/2");
+  EXPECT_EQ(article()->toPlainText(), "From a\nbody\n");
+  EXPECT_EQ(article()->font().pointSizeF(), 10.5);
+}
+
+TEST_F(ArticleWindowTest, AnEnabledTextBoxTakesTheFocusSoNoPagingStarts) {
+  s.pendingDir = u"/nowhere/";
+  s.pendingName = u"x.log";
+  m.Article.Enabled = true;
+  window.render();
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&window, &activate);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(platform.modalForms.empty());
+}
+
+TEST_F(ArticleWindowTest, TheCloseBoxEndsTheProgramThroughTheModel) {
+  s.iniPath = FromQString(dir.path() + "/bexTU.ini");
+  m.Visible = true;
+  window.render();
+  window.close();
+  EXPECT_EQ(platform.endCount, 1);
+  EXPECT_TRUE(skin.ending());
+  EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace bextu

@@ -1,0 +1,251 @@
+#include "qt/qt_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QScreen>
+
+#include "qt/fonts.h"
+#include "qt/modal_dialog.h"
+#include "qt/qt_text.h"
+#include "qt/skin.h"
+#include "qt/twips.h"
+#include "qt_test_support.h"
+
+namespace bextu {
+namespace {
+
+using test::PressInNextMessageBox;
+using test::SeenBox;
+
+TEST(QtPlatform, MessageBoxShowsTitleTextIconAndReturnsTheButtonPressed) {
+  struct Case {
+    Buttons buttons;
+    Icon icon;
+    QMessageBox::StandardButton press;
+    Answer answer;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::Icon qtIcon;
+  };
+  const Case cases[] = {
+      {Buttons::Ok, Icon::Exclamation, QMessageBox::Ok, Answer::Ok, QMessageBox::Ok,
+       QMessageBox::Warning},
+      {Buttons::OkCancel, Icon::None, QMessageBox::Cancel, Answer::Cancel,
+       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon},
+      {Buttons::OkCancel, Icon::None, QMessageBox::Ok, Answer::Ok,
+       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon},
+      {Buttons::YesNo, Icon::Stop, QMessageBox::No, Answer::No, QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::Critical},
+      {Buttons::YesNo, Icon::Information, QMessageBox::Yes, Answer::Yes,
+       QMessageBox::Yes | QMessageBox::No, QMessageBox::Information},
+  };
+  Skin skin;
+  QtPlatform platform(skin);
+  for (const Case& c : cases) {
+    SeenBox seen;
+    PressInNextMessageBox(c.press, &seen);
+    EXPECT_EQ(platform.MessageBox(u"現在処理中のログを破棄します。\nよろしいですか？", c.buttons,
+                                  c.icon, u"bexTU:メッセージ"),
+              c.answer);
+    EXPECT_EQ(seen.title, QString::fromUtf8("bexTU:メッセージ"));
+    EXPECT_EQ(seen.text, QString::fromUtf8("現在処理中のログを破棄します。\nよろしいですか？"));
+    EXPECT_EQ(seen.buttons, c.shown);
+    EXPECT_EQ(seen.icon, c.qtIcon);
+  }
+}
+
+TEST(QtPlatform, FileDialogFilterPairsDescriptionsWithPatterns) {
+  EXPECT_EQ(FileDialogFilter({{u"ログファイル", u"*.log"}, {u"すべてのファイル", u"*.*"}}),
+            QString::fromUtf8("ログファイル (*.log);;すべてのファイル (*)"));
+  EXPECT_EQ(FileDialogFilter({{u"Text", u"*.txt;*.log"}}), "Text (*.txt *.log)");
+  EXPECT_EQ(FileDialogFilter({}), "");
+}
+
+TEST(QtPlatform, MetricsAreInTwipsOfTheModelFont) {
+  Skin skin;
+  QtPlatform platform(skin);
+  EXPECT_DOUBLE_EQ(TwipsPerPixel() * QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
+                   1440.0);
+  const Font font{u"Terminal", 13.5f};
+  const QFontMetrics metrics(ToQFont(font));
+  EXPECT_EQ(platform.TextWidth(u"0000/0000", font),
+            ToTwips(metrics.horizontalAdvance("0000/0000")));
+  EXPECT_EQ(platform.TextHeight(font), ToTwips(metrics.height()));
+  EXPECT_GT(platform.TextWidth(u"日本語のテキスト", font), platform.TextWidth(u"日本", font));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(platform.ScreenWidth(), ToTwips(screen.width()));
+  EXPECT_EQ(platform.ScreenHeight(), ToTwips(screen.height()));
+}
+
+TEST(QtPlatform, TheProgramsFontNamesMapToInstalledJapaneseFaces) {
+  for (const char16_t* name : {u"Terminal", u"ＭＳ Ｐゴシック"}) {
+    const QString family = QFontInfo(ToQFont(Font{name, 12})).family();
+    EXPECT_TRUE(family.contains("Gothic") || family.contains("CJK")) << family.toStdString();
+  }
+  const QFontMetrics terminal(ToQFont(Font{u"Terminal", 12}));
+  EXPECT_EQ(terminal.horizontalAdvance("iiii"), terminal.horizontalAdvance("WWWW"));
+}
+
+TEST(QtPlatform, ProcessFacts) {
+  Skin skin;
+  QtPlatform platform(skin);
+  EXPECT_EQ(platform.ProgramFolder(), FromQString(QCoreApplication::applicationDirPath()));
+  qputenv("BEXTU_QT_TEST_VAR", " C:\\TEMP ");
+  EXPECT_EQ(platform.Environment(u"BEXTU_QT_TEST_VAR"), std::u16string(u" C:\\TEMP "));
+  qunsetenv("BEXTU_QT_TEST_VAR");
+  EXPECT_EQ(platform.Environment(u"BEXTU_QT_TEST_VAR"), std::nullopt);
+  EXPECT_THROW(platform.EndProgram(), ProgramEnd);
+}
+
+TEST(QtPlatform, HourglassIsBalancedPerForm) {
+  Skin skin;
+  QtPlatform platform(skin);
+  Form form;
+  form.Pointer = MousePointer::Hourglass;
+  platform.PointerChanged(form);
+  platform.PointerChanged(form);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  form.Pointer = MousePointer::Default;
+  platform.PointerChanged(form);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  platform.PointerChanged(form);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A small modal form: Activate counts, a button hides the form, the close box counts.
+class ProbeForm : public Form {
+ public:
+  int activations = 0;
+  int queryUnloads = 0;
+  bool hideOnQueryUnload = false;
+  std::function<void()> onActivate;
+  void Form_Activate() override {
+    ++activations;
+    if (onActivate) onActivate();
+  }
+  void Form_QueryUnload() override {
+    ++queryUnloads;
+    if (hideOnQueryUnload) Hide();
+  }
+  void cmdOK_Click() { Hide(); }
+};
+
+class ProbeDialog : public ModalDialog {
+ public:
+  ProbeDialog(ProbeForm& form, Skin& skin) : ModalDialog(form, skin), ok(new QPushButton(this)) {
+    connect(ok, &QPushButton::clicked, this,
+            [this, &form] { skin_.dispatch([&form] { form.cmdOK_Click(); }); });
+  }
+  void render() override { renderForm(); }
+  QPushButton* ok;
+};
+
+class ShowModalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form.Caption = u"bexTU:テスト";
+    form.Left = 1500;
+    form.Top = 750;
+    form.ScaleWidth = 3000;
+    form.ScaleHeight = 1500;
+    skin.registerDialog<ProbeForm>([this](Form& f) -> std::unique_ptr<QDialog> {
+      return std::make_unique<ProbeDialog>(static_cast<ProbeForm&>(f), skin);
+    });
+  }
+  Skin skin;
+  QtPlatform platform{skin};
+  ProbeForm form;
+};
+
+TEST_F(ShowModalTest, RunsUntilTheFormHidesItselfAndActivatesOnce) {
+  QString title;
+  QPoint at;
+  bool visibleWhileShown = false;
+  test::OnNextModalDialog([&](QDialog& d) {
+    title = d.windowTitle();
+    at = d.pos();
+    visibleWhileShown = form.Visible;
+    static_cast<ProbeDialog&>(d).ok->click();
+  });
+  platform.ShowModal(form);
+  EXPECT_TRUE(form.Loaded);
+  EXPECT_EQ(form.activations, 1);
+  EXPECT_TRUE(visibleWhileShown);
+  EXPECT_FALSE(form.Visible);
+  EXPECT_EQ(title, QString::fromUtf8("bexTU:テスト"));
+  EXPECT_EQ(at, QPoint(ToPixels(1500), ToPixels(750)));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ShowModalTest, TheCloseBoxAsksTheFormWhichDecides) {
+  int dialogsLeftOpen = 0;
+  test::OnNextModalDialog([&](QDialog& d) {
+    d.close();
+    if (d.isVisible()) ++dialogsLeftOpen;
+    form.hideOnQueryUnload = true;
+    d.close();
+  });
+  platform.ShowModal(form);
+  EXPECT_EQ(form.queryUnloads, 2);
+  EXPECT_EQ(dialogsLeftOpen, 1);
+  EXPECT_FALSE(form.Visible);
+}
+
+TEST_F(ShowModalTest, AFormThatHidesOnActivateEndsAtOnce) {
+  form.onActivate = [this] { form.Hide(); };
+  platform.ShowModal(form);
+  EXPECT_EQ(form.activations, 1);
+}
+
+TEST_F(ShowModalTest, AnEndInsideTheDialogReachesTheModelAfterShowModal) {
+  form.onActivate = [this] { platform.EndProgram(); };
+  EXPECT_THROW(platform.ShowModal(form), ProgramEnd);
+  EXPECT_TRUE(skin.ending());
+  EXPECT_THROW(platform.DoEvents(), ProgramEnd);
+  EXPECT_THROW(platform.MessageBox(u"x", Buttons::Ok, Icon::None, u"bexTU"), ProgramEnd);
+}
+
+TEST(Skin, DispatchRendersAfterTheHandlerAndStopsAfterTheEnd) {
+  struct Counter : SkinWindow {
+    int renders = 0;
+    void render() override { ++renders; }
+  };
+  Skin skin;
+  Counter window;
+  skin.add(&window);
+  int runs = 0;
+  skin.dispatch([&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(window.renders, 1);
+  skin.dispatch([&] { throw ProgramEnd{}; });
+  EXPECT_TRUE(skin.ending());
+  skin.dispatch([&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(window.renders, 1);
+  skin.remove(&window);
+}
+
+TEST(QtPlatform, DoEventsRendersAndLetsQueuedEventsRun) {
+  struct Counter : SkinWindow {
+    int renders = 0;
+    void render() override { ++renders; }
+  };
+  Skin skin;
+  QtPlatform platform(skin);
+  Counter window;
+  skin.add(&window);
+  bool ran = false;
+  QMetaObject::invokeMethod(
+      qApp, [&] { ran = true; }, Qt::QueuedConnection);
+  platform.DoEvents();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(window.renders, 1);
+  skin.remove(&window);
+}
+
+}  // namespace
+}  // namespace bextu

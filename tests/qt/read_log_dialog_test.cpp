@@ -1,0 +1,91 @@
+#include "qt/read_log_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/app_state.h"
+#include "app/startup.h"
+#include "paging/frm_read_log.h"
+#include "qt/picture_label.h"
+#include "qt/qt_platform.h"
+#include "qt/qt_text.h"
+#include "qt/twips.h"
+#include "qt_test_support.h"
+#include "support/fake_platform.h"
+
+namespace bextu {
+namespace {
+
+class ReadLogDialogTest : public testing::Test {
+ protected:
+  FakePlatform platform;
+  AppState s{platform};
+  Skin skin;
+  FrmReadLog form{s};
+};
+
+TEST_F(ReadLogDialogTest, MirrorsTheFormAndForwardsCancel) {
+  EnsureLoaded(form);
+  form.lblPageCount.Caption = u"40";
+  ReadLogDialog dialog(form, skin);
+  dialog.render();
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("bexTU:ﾍﾟｰｼﾞ処理"));
+  EXPECT_EQ(dialog.size(), QSize(ToPixels(form.ScaleWidth), ToPixels(form.ScaleHeight)));
+  EXPECT_EQ(dialog.pageCountLabel()->text(), "40");
+  EXPECT_EQ(dialog.cancelButton()->text(), QString::fromUtf8("ｷｬﾝｾﾙ(&C)"));
+  EXPECT_FALSE(dialog.hasami(0)->isHidden());
+  EXPECT_TRUE(dialog.hasami(1)->isHidden());
+  EXPECT_EQ(dialog.hasami(0)->geometry(), dialog.hasami(1)->geometry());
+
+  dialog.cancelButton()->click();
+  EXPECT_EQ(s.pagingCancel, -1);
+}
+
+TEST_F(ReadLogDialogTest, TheTimerSwapsTheTwoImages) {
+  EnsureLoaded(form);
+  ReadLogDialog dialog(form, skin);
+  dialog.render();
+  ASSERT_TRUE(test::WaitFor([&] { return !form.ImgHasami1.Visible; }, 2000));
+  EXPECT_TRUE(dialog.hasami(0)->isHidden());
+  EXPECT_FALSE(dialog.hasami(1)->isHidden());
+}
+
+TEST_F(ReadLogDialogTest, TheCloseBoxCancelsButTheDialogStays) {
+  EnsureLoaded(form);
+  ReadLogDialog dialog(form, skin);
+  form.Visible = true;
+  dialog.render();
+  dialog.show();
+  dialog.close();
+  EXPECT_EQ(s.pagingCancel, -1);
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.hide();
+}
+
+TEST(ReadLogDialogRun, ShowModalPagesThePendingLogWithTheRealDialog) {
+  QTemporaryDir dir;
+  const std::string lines = "From a\r\nSubject: s\r\n\r\nbody\r\n";
+  std::string log;
+  for (int i = 0; i < 60; ++i) log += lines;
+  test::WriteFile((dir.path() + "/big.log").toStdString(), log);
+
+  Skin skin;
+  QtPlatform platform(skin);
+  RegisterReadLogDialog(skin);
+  AppState s{platform};
+  SetDefaultSettings(s);
+  s.tempDir = FromQString(dir.path() + "/");
+  s.pendingDir = s.tempDir;
+  s.pendingName = u"big.log";
+  s.frmReadLog = std::make_unique<FrmReadLog>(s);
+  platform.ShowModal(*s.frmReadLog);
+  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.pageCount, 60);
+  EXPECT_EQ(s.frmReadLog->lblComment.Caption, u"[big.log]をﾍﾟｰｼﾞ処理中");
+  EXPECT_FALSE(s.frmReadLog->Visible);
+  s.frmReadLog.reset();
+}
+
+}  // namespace
+}  // namespace bextu
