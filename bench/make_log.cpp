@@ -48,8 +48,8 @@ void AddLine(std::string& out, std::u16string_view line) {
   out += "\r\n";
 }
 
-// One article: a From line, a few header lines, a blank line and about 60 body lines, staying
-// well within one page (under 8000 bytes).
+// One article: a From line, a few header lines, a blank line and 90 to 130 body lines of two or
+// three phrases, about 6 KB, staying well within one page.
 void MakeArticle(std::string& out, long n, Random& random) {
   std::string from = "From user" + std::to_string(n % 997) +
                      "@example.jp  Sat Jun  1 12:" + std::to_string(10 + n % 50) + ":00 1996";
@@ -57,10 +57,10 @@ void MakeArticle(std::string& out, long n, Random& random) {
   AddLine(out, u"Subject: " + std::u16string(kPhrases[random.Next(kPhraseCount)]));
   out += "Date: Sat, 1 Jun 1996 12:00:00 +0900\r\n";
   out += "Message-Id: <" + std::to_string(n) + "@example.jp>\r\n\r\n";
-  int lines = 40 + static_cast<int>(random.Next(30));
+  int lines = 90 + static_cast<int>(random.Next(41));
   for (int i = 0; i < lines; ++i) {
     std::u16string line;
-    int phrases = 1 + static_cast<int>(random.Next(5));
+    int phrases = 2 + static_cast<int>(random.Next(2));
     for (int k = 0; k < phrases; ++k) line += kPhrases[random.Next(kPhraseCount)];
     AddLine(out, line);
   }

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/cp932.h"
 
@@ -16,6 +18,21 @@ bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r';
 }
 
+// Moves `pos` past the line end at `end` of `text` (CR LF, CR or LF). A CR at the very end of
+// the text sets `pendingCr`: its LF, if any, begins the next block.
+template <typename Char>
+size_t PastLineEnd(const Char* text, size_t end, size_t size, bool& pendingCr) {
+  if (end == size) return end;
+  if (text[end] == Char('\r')) {
+    if (end + 1 == size) {
+      pendingCr = true;
+    } else if (text[end + 1] == Char('\n')) {
+      return end + 2;
+    }
+  }
+  return end + 1;
+}
+
 }  // namespace
 
 LogLineReader::~LogLineReader() {
@@ -25,14 +42,17 @@ LogLineReader::~LogLineReader() {
 int LogLineReader::Open(const std::filesystem::path& path) {
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return errno != 0 ? errno : EIO;
-  bytes_.reserve(kBlockSize);
+  bytes_.reserve(2 * kBlockSize);
   text_.reserve(kBlockSize);
   return 0;
 }
 
 bool LogLineReader::Refill() {
-  // CP932 trail bytes are never CR or LF, so every CR or LF byte is a real line end and a block
-  // cut after one decodes on its own.
+  bytes_.erase(0, blockEnd_);
+  blockEnd_ = 0;
+  bytePos_ = 0;
+  // CP932 trail bytes are never CR or LF, so every CR or LF byte is a real line end, a block cut
+  // after one decodes on its own, and its lines split the same way as its bytes.
   while (!atEnd_) {
     size_t old = bytes_.size();
     bytes_.resize(old + kBlockSize);
@@ -54,46 +74,51 @@ bool LogLineReader::Refill() {
     size_t end = bytes_.size();
     while (end > old && !IsLineEndByte(bytes_[end - 1])) --end;
     if (end == old) continue;  // a line longer than the block: read on
-    text_.clear();
-    DecodeCp932(std::string_view(bytes_.data(), end), text_);
-    bytes_.erase(0, end);
-    return true;
+    blockEnd_ = end;
+    break;
   }
-  if (bytes_.empty()) return false;
+  if (atEnd_) blockEnd_ = bytes_.size();
+  if (blockEnd_ == 0) return false;
   text_.clear();
-  DecodeCp932(bytes_, text_);
-  bytes_.clear();
+  DecodeCp932(std::string_view(bytes_.data(), blockEnd_), text_);
   return true;
 }
 
-bool LogLineReader::Next(std::u16string_view& line) {
-  while (true) {
-    if (pos_ < text_.size()) {
-      const char16_t* begin = text_.data() + pos_;
-      const char16_t* end = text_.data() + text_.size();
-      const char16_t* p = begin;
-      while (p < end && *p != u'\n' && *p != u'\r') ++p;
-      line = std::u16string_view(begin, static_cast<size_t>(p - begin));
-      if (p == end) {
-        pos_ = text_.size();  // the last line of the file, without a line end
-      } else if (*p == u'\r') {
-        ++p;
-        if (p == end) {
-          pendingCr_ = true;
-        } else if (*p == u'\n') {
-          ++p;
-        }
-        pos_ = static_cast<size_t>(p - text_.data());
-      } else {
-        pos_ = static_cast<size_t>(p + 1 - text_.data());
-      }
-      return true;
-    }
+size_t LogLineReader::NextByte(char c, size_t& cached) {
+  if (cached == kNone || cached < bytePos_) {
+    const void* hit = std::memchr(bytes_.data() + bytePos_, c, blockEnd_ - bytePos_);
+    cached = hit ? static_cast<size_t>(static_cast<const char*>(hit) - bytes_.data()) : blockEnd_;
+  }
+  return cached;
+}
+
+bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
+  while (pos_ >= text_.size()) {
     if (error_ != 0 || !Refill()) return false;
     pos_ = 0;
-    if (pendingCr_ && !text_.empty() && text_[0] == u'\n') pos_ = 1;
+    nextCr_ = kNone;
+    nextLf_ = kNone;
+    if (pendingCr_ && text_[0] == u'\n') {
+      pos_ = 1;
+      bytePos_ = 1;
+    }
     pendingCr_ = false;
   }
+  // The line's bytes end at the first CR or LF; each of them is found once per block.
+  size_t byteEnd = std::min(NextByte('\r', nextCr_), NextByte('\n', nextLf_));
+  size_t byteCount = byteEnd - bytePos_;
+  bytes = std::string_view(bytes_.data() + bytePos_, byteCount);
+  bool byteCr = false;
+  bytePos_ = PastLineEnd(bytes_.data(), byteEnd, blockEnd_, byteCr);
+
+  // Every byte decodes to at most one unit and every unit comes from one or two bytes, so the
+  // line's text is at least half as many units long as its bytes: the search starts there.
+  size_t end = std::min(pos_ + (byteCount + 1) / 2, text_.size());
+  const char16_t* text = text_.data();
+  while (end < text_.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
+  line = std::u16string_view(text + pos_, end - pos_);
+  pos_ = PastLineEnd(text, end, text_.size(), pendingCr_);
+  return true;
 }
 
 }  // namespace bextu

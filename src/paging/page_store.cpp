@@ -170,7 +170,11 @@ void WriteRecord(AppState& s, int16_t r) {
   record.reserve(kRecordSize);
   PutInt16(record.data(), s.clipFlag);
   PutInt16(record.data() + 2, s.headerLength);
-  EncodeCp932(s.articleText, record);
+  if (s.store.encodedValid) {
+    record += s.store.encodedText;
+  } else {
+    EncodeCp932(s.articleText, record);
+  }
   int64_t byteLength = ByteLength(s.articleText);
   int64_t textBytes = static_cast<int64_t>(record.size()) - kRecordHeaderSize;
   if (textBytes <= kRecordTextSize && byteLength <= INT16_MAX) {
@@ -210,6 +214,8 @@ void ResetPageStore(AppState& s) {
     c.cacheHeaderLength[k] = 0;
     c.cacheText[k].clear();
   }
+  c.encodedText.clear();
+  c.encodedValid = false;
   ClosePageFile(s);
 }
 
@@ -227,6 +233,7 @@ void ClosePageFile(AppState& s) {
 }
 
 int16_t FetchPage(AppState& s, int16_t& position) {
+  s.store.encodedValid = false;
   s.headerText.clear();
   if (s.pageCount == 0) {
     s.clipFlag = 0;

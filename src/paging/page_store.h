@@ -29,6 +29,12 @@ struct PageStore {
   std::array<int16_t, kCacheEntries> cacheHeaderLength{};
   std::array<std::u16string, kCacheEntries> cacheText;
 
+  // The page buffer's text in CP932 as the pager read it from a log, so that a page read from a
+  // file is written without encoding it again. Valid only while the pager keeps it in step with
+  // the page buffer; every other change of the buffer leaves it invalid.
+  std::string encodedText;
+  bool encodedValid = false;
+
   int64_t fileReads = 0;  // records read from the file, for tests and the benchmark
 };
 

@@ -67,17 +67,28 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   return true;
 }
 
-}  // namespace
-
-void StartPage(AppState& s) {
-  s.headerLinesLeft = 0;
-  s.lineCount = 0;
-  s.headerLength = 0;
-  s.articleText.clear();
-  s.headerText.clear();
+// The page buffer begins anew with `line`; its bytes, when known, keep the encoded text in step.
+void BeginText(AppState& s, std::u16string_view line, const std::string_view* bytes) {
+  s.articleText.assign(line);
+  s.articleText.append(kLineEnd);
+  if (bytes) {
+    s.store.encodedText.assign(*bytes);
+    s.store.encodedText.append("\r\n");
+  }
 }
 
-int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
+void AppendText(AppState& s, std::u16string_view line, const std::string_view* bytes) {
+  s.articleText.append(line);
+  s.articleText.append(kLineEnd);
+  if (bytes) {
+    s.store.encodedText.append(*bytes);
+    s.store.encodedText.append("\r\n");
+  }
+}
+
+// FeedLine; `bytes`, when not null, is the line as read from the file in CP932.
+int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view line,
+                          const std::string_view* bytes) {
   if ((position + 1) % 10 == 0) YieldForProgress(s);
 
   int16_t a = SeparatorResult(s, line);
@@ -90,8 +101,7 @@ int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
     if (s.headerLength != 0 || !s.articleText.empty()) {
       if (CommitPage(s, position) == -1) return -1;
     }
-    s.articleText.assign(line);
-    s.articleText.append(kLineEnd);
+    BeginText(s, line, bytes);
     s.headerLength = header;
     s.lineCount = 1;
     s.headerLinesLeft = static_cast<int16_t>(a - 1);
@@ -100,8 +110,7 @@ int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
 
   if (s.headerLinesLeft != 0) {
     if (!GrowHeader(s.headerLength, lineBytes + kLineEndBytes, s.headerLength)) return -1;
-    s.articleText.append(line);
-    s.articleText.append(kLineEnd);
+    AppendText(s, line, bytes);
     ++s.lineCount;
     if (line.substr(0, 3) == u"---") {
       s.headerLinesLeft = 0;
@@ -115,14 +124,42 @@ int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
     if (CommitPage(s, position) == -1) return -1;
     s.headerLength = 0;
     s.lineCount = 1;
-    s.articleText.assign(line);
-    s.articleText.append(kLineEnd);
+    BeginText(s, line, bytes);
     return 0;
   }
   ++s.lineCount;
-  s.articleText.append(line);
-  s.articleText.append(kLineEnd);
+  AppendText(s, line, bytes);
   return 0;
+}
+
+// Keeps the encoded text valid while a log is read, and invalid on every way out.
+class EncodedTextScope {
+ public:
+  explicit EncodedTextScope(AppState& s) : s_(s) {
+    s_.store.encodedText.clear();
+    s_.store.encodedValid = true;
+  }
+  ~EncodedTextScope() { s_.store.encodedValid = false; }
+  EncodedTextScope(const EncodedTextScope&) = delete;
+  EncodedTextScope& operator=(const EncodedTextScope&) = delete;
+
+ private:
+  AppState& s_;
+};
+
+}  // namespace
+
+void StartPage(AppState& s) {
+  s.headerLinesLeft = 0;
+  s.lineCount = 0;
+  s.headerLength = 0;
+  s.articleText.clear();
+  s.headerText.clear();
+}
+
+int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
+  s.store.encodedValid = false;
+  return FeedLineWithBytes(s, position, line, nullptr);
 }
 
 int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
@@ -136,9 +173,11 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
       StartPage(s);
       s.clipFlag = 0;
       s.pagingCancel = 0;
+      EncodedTextScope encoded(s);
       std::u16string_view line;
-      while (reader.Next(line)) {
-        if (FeedLine(s, position, line) == -1) {
+      std::string_view bytes;
+      while (reader.Next(line, bytes)) {
+        if (FeedLineWithBytes(s, position, line, &bytes) == -1) {
           error = kStepFailed;
           break;
         }

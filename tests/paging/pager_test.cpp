@@ -306,5 +306,34 @@ TEST_F(PagerTest, FeedLineKeepsTheClipMarkOfThePages) {
   }
 }
 
+TEST_F(PagerTest, PagesReadFromALogKeepTheFileBytesInTheirRecords) {
+  // 0xED 0x40 and 0xFA 0x5C are one character; a page read from a log keeps the file's form.
+  ASSERT_EQ(Read("From a\r\n\xed\x40\r\n"), 0);
+  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  EXPECT_EQ(file.substr(6, 12), "From a\r\n\xed\x40\r\n");
+
+  // A page changed after the read is encoded from its text.
+  s.articleText = u"changed\r\n";
+  int16_t position = 0;
+  ASSERT_EQ(StorePage(s, position), 0);
+  file = ReadBytes(ToFsPath(s.store.tempPath));
+  EXPECT_EQ(file.substr(6, 9), "changed\r\n");
+
+  StartPage(s);
+  for (auto line : {u"From b", u"\u7e8a"}) ASSERT_EQ(FeedLine(s, position, line), 0);
+  ASSERT_EQ(CommitPage(s, position), 0);
+  file = ReadBytes(ToFsPath(s.store.tempPath));
+  EXPECT_EQ(file.substr(kRecordSize + 6, 12), "From b\r\n" + EncodeCp932(u"\u7e8a") + "\r\n");
+}
+
+TEST_F(PagerTest, CrOnlyLogsSplitIntoLines) {
+  std::string log = "From a\r";
+  for (int i = 0; i < 2000; ++i) log += "line " + std::to_string(i) + "\r";
+  log += "From b\rend";
+  ASSERT_EQ(Read(log), 0);
+  EXPECT_EQ(s.pageCount, 6);  // 401 lines a page
+  EXPECT_EQ(EncodeCp932(AllText()), WithCrLfLineEnds(log));
+}
+
 }  // namespace
 }  // namespace bextu
