@@ -297,7 +297,8 @@ int16_t CommitPage(AppState& s, int16_t& position) {
   if (s.lastPage >= kMaxPages - 1) return -1;
   int16_t target = position;
   if (s.pageCount != 0) {
-    if (position < 0 || position > s.lastPage) return -1;
+    // -1 inserts before the first page.
+    if (position < -1 || position > s.lastPage) return -1;
     if (position != s.lastPage) {
       int16_t t = s.pageOrder[s.lastPage + 1];
       for (int i = s.lastPage; i > position; --i) s.pageOrder[i + 1] = s.pageOrder[i];

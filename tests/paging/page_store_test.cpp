@@ -76,6 +76,16 @@ TEST_F(PageStoreTest, CommitsAppendAndInsertByRecord) {
   EXPECT_EQ(AllText(), u"p1\r\nnew\r\np2\r\np3\r\n");
 }
 
+TEST_F(PageStoreTest, CommitAfterPositionMinusOneInsertsAtTheFront) {
+  int16_t position = 0;
+  for (auto text : {u"a\r\n", u"b\r\n"}) ASSERT_EQ(Commit(position, text), 0);
+  position = -1;
+  ASSERT_EQ(Commit(position, u"front\r\n"), 0);
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(s.pageOrder[0], 2);
+  EXPECT_EQ(AllText(), u"front\r\na\r\nb\r\n");
+}
+
 TEST_F(PageStoreTest, RemovedRecordIsHandedOutNext) {
   int16_t position = 0;
   for (auto text : {u"r1\r\n", u"r2\r\n", u"r3\r\n"}) ASSERT_EQ(Commit(position, text), 0);
