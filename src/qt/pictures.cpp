@@ -159,24 +159,25 @@ void DrawPageStack(QPainter& p) {
 
 // Scissors pointing right, blades opened by `halfAngle` degrees, in the 32 x 32 grid.
 void DrawScissors(QPainter& p, double halfAngle) {
-  const QPointF pivot(17, 16);
+  const QPointF pivot(18, 16);
   const double a = halfAngle * std::numbers::pi / 180.0;
   const QColor handle[] = {QColor(200, 40, 40), QColor(40, 80, 190)};
   for (int side = 0; side < 2; ++side) {
     const double sy = side == 0 ? -1 : 1;
     const QPointF d(std::cos(a), sy * std::sin(a));
     const QPointF n(-d.y(), d.x());
-    const QPointF tip = pivot + 13.5 * d;
-    const QPointF ring = pivot - 9.5 * d - QPointF(0, -sy * 2.2);
-    p.setPen(QPen(handle[side], 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(pivot, ring);
+    const QPointF tip = pivot + 13 * d;
+    // The handle of the blade that rises lies below the axis, and the other way round.
+    const QPointF ring = pivot - 8.5 * d - QPointF(0, sy * 4.2);
+    p.setPen(QPen(handle[side], 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(pivot, ring + QPointF(2.5, 0));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(ring, 3.6, 3.6);
-    const QPolygonF blade({pivot - 2.0 * d + 1.6 * n, tip, pivot - 2.0 * d - 1.6 * n});
+    p.drawEllipse(ring, 4.0, 3.4);
+    const QPolygonF blade({pivot - 2.0 * d + 1.8 * n, tip, pivot - 2.0 * d - 1.8 * n});
     p.setPen(QPen(QColor(50, 55, 65), 0.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QLinearGradient steel(pivot + 1.6 * n, pivot - 1.6 * n);
+    QLinearGradient steel(pivot + 1.8 * n, pivot - 1.8 * n);
     steel.setColorAt(0, QColor(245, 247, 250));
-    steel.setColorAt(1, QColor(150, 158, 170));
+    steel.setColorAt(1, QColor(140, 148, 160));
     p.setBrush(steel);
     p.drawPolygon(blade);
   }
