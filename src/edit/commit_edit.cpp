@@ -62,10 +62,13 @@ void CommitEdit(AppState& s) {
     return;
   }
 
+  // A clip change not yet stored is stored first, so that the removal below takes the mark that
+  // clipCount holds for the page.
+  if (s.clipChanged == 2) StoreClipMark(s);
   const std::u16string text = s.frmArticle.Article.Text();
   const int16_t pos = s.currentPage;
-  // The pages made from a clipped article stay clipped; the removal below takes the old mark out
-  // of clipCount and the new pages' marks are added back once they are in.
+  // The pages made from a clipped article stay clipped; the removal takes the old mark out of
+  // clipCount and the new pages' marks are added once they are in.
   const int16_t mark = s.shownClip != 0 ? 1 : 0;
   bool ok = RemovePage(s, s.currentPage) == 0;
   const int16_t r = s.pageCount;

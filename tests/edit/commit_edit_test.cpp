@@ -1,0 +1,243 @@
+#include "edit/commit_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/document_fixture.h"
+#include "view/navigation.h"
+
+namespace bextu {
+namespace {
+
+class CommitEditTest : public DocumentTest {
+ protected:
+  // Switches editing on and shows the page at `position` as a move would.
+  void StartEditing(int position) {
+    s.frmArticle.mnuOptChgMode_Click(0);
+    Show(position);
+    s.docState = 1;
+  }
+
+  // The user replaces the whole text of the shown article.
+  void Type(std::u16string text) { s.frmArticle.Article.UserEdit(std::move(text), 0, 0); }
+
+  std::vector<std::u16string> AllTexts() {
+    std::vector<std::u16string> texts;
+    for (int p = 0; p <= s.lastPage; ++p) texts.push_back(TextAt(p));
+    return texts;
+  }
+
+  // What every edit leaves: the current page shown and refreshed, clipCount right.
+  void ExpectSettled() {
+    EXPECT_EQ(s.pageEdited, 0);
+    EXPECT_EQ(s.clipChanged, 0);
+    EXPECT_EQ(s.clipCount, MarkedPages());
+    const std::u16string shown = s.pageCount == 0 ? u"" : TextAt(s.currentPage);
+    EXPECT_EQ(s.frmArticle.Article.Text(), shown);
+    const int number = s.pageCount == 0 ? 0 : s.currentPage + 1;
+    EXPECT_EQ(s.frmArticle.lblPageInfo.Caption,
+              DecimalText(number) + u"/" + DecimalText(s.pageCount));
+  }
+};
+
+struct EditCase {
+  const char* name;
+  int pages;
+  int edited;             // position
+  std::u16string text;    // the new text of the article
+  std::vector<int> kept;  // articles (1-based) expected around the new pages, 0 for a new page
+  std::vector<std::u16string> made;  // texts of the new pages in order
+  int current;                       // position shown afterwards
+};
+
+TEST_F(CommitEditTest, RepagesTheEditedArticleInPlace) {
+  const std::u16string one = u"From 3\r\nchanged\r\n";
+  const std::u16string a = u"From a\r\nx\r\n";
+  const std::u16string b = u"From b\r\ny\r\n";
+  const EditCase cases[] = {
+      {"middle edit without separator", 5, 2, one, {1, 2, 0, 4, 5}, {one}, 2},
+      {"split in the middle", 5, 2, a + b, {1, 2, 0, 0, 4, 5}, {a, b}, 3},
+      {"separator line removed", 5, 2, u"x\r\ny", {1, 2, 0, 4, 5}, {u"x\r\ny\r\n"}, 2},
+      {"middle article deleted", 5, 2, u"", {1, 2, 4, 5}, {}, 2},
+      {"last article deleted", 5, 4, u"", {1, 2, 3, 4}, {}, 3},
+      {"only page edited", 1, 0, one, {0}, {one}, 0},
+      {"only page split", 1, 0, a + b, {0, 0}, {a, b}, 0},
+      {"last page of three", 3, 2, one, {1, 2, 0}, {one}, 2},
+      {"last page of two", 2, 1, one, {1, 0}, {one}, 0},
+      {"second to last page", 5, 3, one, {1, 2, 3, 0, 5}, {one}, 3},
+      {"first page edited", 5, 0, one, {0, 2, 3, 4, 5}, {one}, 0},
+      {"first page split", 3, 0, a + b, {0, 0, 2, 3}, {a, b}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseDocument(s);
+    LoadArticles(c.pages);
+    StartEditing(c.edited);
+    Type(c.text);
+    ASSERT_EQ(s.pageEdited, 2);
+    CommitEdit(s);
+
+    std::vector<std::u16string> expected;
+    size_t made = 0;
+    for (int k : c.kept) expected.push_back(k == 0 ? c.made[made++] : ArticleText(k));
+    EXPECT_EQ(AllTexts(), expected);
+    EXPECT_EQ(s.currentPage, c.current);
+    EXPECT_EQ(s.docState, 2);
+    EXPECT_TRUE(platform.messages.empty());
+    ExpectSettled();
+  }
+}
+
+TEST_F(CommitEditTest, DeletingTheOnlyPageLeavesAnEmptyDocument) {
+  LoadArticles(1);
+  StartEditing(0);
+  Type(u"");
+  CommitEdit(s);
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_EQ(s.lastPage, -1);
+  EXPECT_EQ(s.currentPage, 0);
+  EXPECT_FALSE(s.frmArticle.imgClip.Visible);
+  ExpectSettled();
+}
+
+TEST_F(CommitEditTest, HeaderOfTheNewPagesComesFromThePager) {
+  LoadArticles(3);
+  StartEditing(1);
+  Type(u"From a\r\nx\r\nno header\r\n");
+  CommitEdit(s);
+  ASSERT_EQ(FetchPage(s, s.currentPage), 0);
+  EXPECT_EQ(s.headerLength, 2 * 8);  // "From a" and its line end
+  Show(1);
+  Type(u"no header\r\n");
+  CommitEdit(s);
+  ASSERT_EQ(FetchPage(s, s.currentPage), 0);
+  EXPECT_EQ(s.headerLength, 0);
+}
+
+TEST_F(CommitEditTest, PagesMadeFromAClippedArticleStayClipped) {
+  LoadArticles(5);
+  SetMark(0, 1);
+  SetMark(2, 1);
+  StartEditing(2);
+  Type(u"From a\r\nx\r\nFrom b\r\ny\r\nFrom c\r\nz\r\n");
+  CommitEdit(s);
+  EXPECT_EQ(s.pageCount, 7);
+  for (int p : {2, 3, 4}) EXPECT_EQ(MarkAt(p), 1) << p;
+  EXPECT_EQ(s.clipCount, 4);
+  ExpectSettled();
+  EXPECT_TRUE(s.frmArticle.imgClip.Visible);
+
+  // Joined back into one article without a separator: one clipped page.
+  Show(3);
+  Type(u"y\r\nz\r\n");
+  CommitEdit(s);
+  EXPECT_EQ(s.pageCount, 7);
+  EXPECT_EQ(s.clipCount, 4);
+  ExpectSettled();
+
+  // Deleted: its mark goes with it.
+  Show(3);
+  Type(u"");
+  CommitEdit(s);
+  EXPECT_EQ(s.pageCount, 6);
+  EXPECT_EQ(s.clipCount, 3);
+  ExpectSettled();
+}
+
+TEST_F(CommitEditTest, PagesMadeFromAnUnclippedArticleAreUnclipped) {
+  LoadArticles(3);
+  SetMark(0, 1);
+  StartEditing(1);
+  Type(u"From a\r\nx\r\nFrom b\r\ny\r\n");
+  CommitEdit(s);
+  EXPECT_EQ(MarkAt(1), 0);
+  EXPECT_EQ(MarkAt(2), 0);
+  EXPECT_EQ(s.clipCount, 1);
+  ExpectSettled();
+}
+
+TEST_F(CommitEditTest, AClipChangedBeforeTheEditDecidesTheNewPagesMarks) {
+  const int16_t marks[] = {0, 1, 2};
+  for (int16_t stored : marks) {
+    SCOPED_TRACE(stored);
+    CloseDocument(s);
+    LoadArticles(3);
+    SetMark(1, stored);
+    StartEditing(1);
+    MovePage(s, Move::ToggleClip);
+    const bool clipped = s.shownClip != 0;
+    Type(u"From a\r\nx\r\nFrom b\r\ny\r\n");
+    CommitEdit(s);
+    EXPECT_EQ(MarkAt(1), clipped ? 1 : 0);
+    EXPECT_EQ(MarkAt(2), clipped ? 1 : 0);
+    EXPECT_EQ(s.clipCount, clipped ? 2 : 0);
+    ExpectSettled();
+  }
+}
+
+TEST_F(CommitEditTest, ATextBeyondSixteenBitPositionsIsRepagedWhole) {
+  LoadArticles(3);
+  StartEditing(1);
+  const std::u16string line(8000, u'x');
+  const std::u16string text = u"From 2\r\n" + line + u"\r\n" + line + u"\r\n" + line + u"\r\n";
+  ASSERT_GT(ByteLength(text), 32767);
+  Type(text);
+  CommitEdit(s);
+  EXPECT_EQ(s.pageCount, 5);
+  EXPECT_EQ(TextAt(1) + TextAt(2) + TextAt(3), text);
+  EXPECT_EQ(TextAt(4), ArticleText(3));
+  ExpectSettled();
+}
+
+TEST_F(CommitEditTest, OnlyAChangedClipMarkIsStoredWithoutRepaging) {
+  LoadArticles(3);
+  Show(1);
+  MovePage(s, Move::ToggleClip);
+  const auto order = s.pageOrder;
+  EXPECT_EQ(MarkAt(1), 0);
+  CommitEdit(s);
+  EXPECT_EQ(MarkAt(1), 1);
+  EXPECT_EQ(s.clipChanged, 0);
+  EXPECT_EQ(s.pageCount, 3);
+  EXPECT_EQ(s.clipCount, 1);
+  EXPECT_EQ(s.pageOrder, order);
+}
+
+TEST_F(CommitEditTest, NothingPendingDoesNothing) {
+  LoadArticles(2);
+  const auto before = s.pageOrder;
+  const int64_t reads = s.store.fileReads;
+  CommitEdit(s);
+  EXPECT_EQ(s.pageOrder, before);
+  EXPECT_EQ(s.store.fileReads, reads);
+  EXPECT_EQ(s.docState, 1);
+}
+
+TEST_F(CommitEditTest, TheFiveThousandPageLimitStopsTheUpdateWithAMessage) {
+  LoadArticles(kMaxPages - 1);
+  SetMark(10, 1);
+  StartEditing(10);
+  Type(u"From a\r\nx\r\nFrom b\r\ny\r\nFrom c\r\nz\r\nFrom d\r\nw\r\n");
+  CommitEdit(s);
+
+  ASSERT_EQ(platform.messages.size(), 1u);
+  const ShownMessage& m = platform.messages[0];
+  EXPECT_EQ(m.text, u"アーティクルの更新処理に失敗しました。32766");
+  EXPECT_EQ(m.icon, Icon::Exclamation);
+  EXPECT_EQ(m.buttons, Buttons::Ok);
+  EXPECT_EQ(m.title, u"bexTU:メッセージ");
+
+  EXPECT_EQ(s.pageCount, kMaxPages);
+  EXPECT_EQ(TextAt(9), ArticleText(10));
+  EXPECT_EQ(TextAt(10), u"From a\r\nx\r\n");
+  EXPECT_EQ(TextAt(11), u"From b\r\ny\r\n");
+  EXPECT_EQ(TextAt(12), ArticleText(12));
+  EXPECT_EQ(s.currentPage, 11);
+  EXPECT_EQ(s.clipCount, 2);
+  ExpectSettled();
+}
+
+}  // namespace
+}  // namespace bextu

@@ -1,0 +1,105 @@
+// A loaded document for tests of the view and the editing: the fake platform, a page-file folder
+// of its own, the built-in net ("From " separators) and pages made by the real pager.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/startup.h"
+#include "edit/commit_edit.h"
+#include "paging/page_store.h"
+#include "paging/pager.h"
+#include "platform/text.h"
+#include "support/fake_platform.h"
+#include "support/temp_dir.h"
+#include "view/page_view.h"
+
+namespace bextu {
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  DocumentTest() : s(platform) {
+    SetDefaultSettings(s);
+    CloseDocument(s);
+    s.tempDir = temp.folder();
+  }
+  ~DocumentTest() override { ResetPageStore(s); }
+
+  // Pages `lines` (each without its line end) into the empty document and shows page 1.
+  void Load(const std::vector<std::u16string>& lines) {
+    int16_t q = 0;
+    StartPage(s);
+    s.clipFlag = 0;
+    for (const auto& line : lines) ASSERT_EQ(FeedLine(s, q, line), 0);
+    if (!s.articleText.empty()) {
+      ASSERT_EQ(CommitPage(s, q), 0);
+    }
+    s.frmArticle.Article.Enabled = true;
+    s.currentPage = 0;
+    ASSERT_EQ(ShowPage(s, 0), 0);
+    UpdatePageInfo(s);
+    s.docState = 1;
+  }
+
+  // n articles: page k (1-based) is "From k" followed by the line "body k".
+  void LoadArticles(int n) {
+    std::vector<std::u16string> lines;
+    for (int k = 1; k <= n; ++k) {
+      lines.push_back(Header(k));
+      lines.push_back(u"body " + DecimalText(k));
+    }
+    Load(lines);
+  }
+
+  static std::u16string Header(int k) { return u"From " + DecimalText(k); }
+  static std::u16string ArticleText(int k) {
+    return Header(k) + u"\r\nbody " + DecimalText(k) + u"\r\n";
+  }
+
+  // The text of the page at `position`, as stored.
+  std::u16string TextAt(int position) {
+    int16_t p = static_cast<int16_t>(position);
+    EXPECT_EQ(FetchPage(s, p), 0);
+    return s.articleText;
+  }
+
+  // The stored clip mark of the page at `position`.
+  int16_t MarkAt(int position) {
+    int16_t p = static_cast<int16_t>(position);
+    EXPECT_EQ(FetchPage(s, p), 0);
+    return s.clipFlag;
+  }
+
+  // Gives the page at `position` the stored mark `mark`, keeping clipCount right.
+  void SetMark(int position, int16_t mark) {
+    int16_t p = static_cast<int16_t>(position);
+    ASSERT_EQ(FetchPage(s, p), 0);
+    s.clipCount = static_cast<int16_t>(s.clipCount + (mark != 0) - (s.clipFlag != 0));
+    s.clipFlag = mark;
+    ASSERT_EQ(StorePage(s, p), 0);
+  }
+
+  // The number of pages whose stored mark is not 0.
+  int MarkedPages() {
+    int marked = 0;
+    for (int p = 0; p <= s.lastPage; ++p) marked += MarkAt(p) != 0;
+    return marked;
+  }
+
+  // Makes `position` the shown page as a move would, after writing back what is pending.
+  void Show(int position) {
+    CommitEdit(s);
+    s.currentPage = static_cast<int16_t>(position);
+    ASSERT_EQ(ShowPage(s, s.currentPage), 0);
+    UpdatePageInfo(s);
+  }
+
+  FakePlatform platform;
+  TempDir temp;
+  AppState s;
+};
+
+}  // namespace bextu

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "support/document_fixture.h"
+#include "view/header_view.h"
+#include "view/navigation.h"
+
+namespace bextu {
+namespace {
+
+constexpr int16_t kFirstPage = 5;
+constexpr int16_t kLastPage = 6;
+constexpr int16_t kRemoveAllClips = 8;
+constexpr int16_t kClipAll = 9;
+
+class FindMovesTest : public DocumentTest {
+ protected:
+  FrmArticle& w = s.frmArticle;
+};
+
+TEST_F(FindMovesTest, FirstAndLastPageShowThemAndKeepTheDocumentState) {
+  LoadArticles(12);
+  SetMark(11, 1);
+  Show(5);
+  w.mnuOptChgMode_Click(0);
+  const int16_t top = s.headerViewTop;
+  w.mnuFindArray_Click(kLastPage);
+  EXPECT_EQ(s.currentPage, 11);
+  EXPECT_EQ(w.Article.Text(), ArticleText(12));
+  EXPECT_TRUE(w.imgClip.Visible);
+  EXPECT_EQ(w.lblPageInfo.Caption, u"12/12");
+  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.pageEdited, 0);
+  w.mnuFindArray_Click(kFirstPage);
+  EXPECT_EQ(s.currentPage, 0);
+  EXPECT_EQ(w.Article.Text(), ArticleText(1));
+  EXPECT_FALSE(w.imgClip.Visible);
+  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.headerViewTop, top);
+}
+
+TEST_F(FindMovesTest, LastPageFollowsAnEditThatAddsPages) {
+  LoadArticles(3);
+  Show(1);
+  w.mnuOptChgMode_Click(0);
+  w.Article.UserEdit(u"From a\r\nx\r\nFrom b\r\ny\r\n", 0, 0);
+  w.mnuFindArray_Click(kLastPage);
+  EXPECT_EQ(s.pageCount, 4);
+  EXPECT_EQ(s.currentPage, 3);
+  EXPECT_EQ(w.Article.Text(), ArticleText(3));
+  EXPECT_EQ(s.docState, 2);
+}
+
+TEST_F(FindMovesTest, RemoveAllClipsAndClipAllKeepTheDocumentState) {
+  LoadArticles(6);
+  SetMark(1, 1);
+  SetMark(4, 2);
+  Show(2);
+  MovePage(s, Move::ToggleClip);  // pending, stored by the command's commit
+
+  w.mnuFindArray_Click(kClipAll);
+  EXPECT_EQ(s.clipCount, 6);
+  EXPECT_EQ(MarkedPages(), 6);
+  EXPECT_EQ(MarkAt(4), 2);
+  EXPECT_EQ(MarkAt(0), 1);
+  EXPECT_TRUE(w.imgClip.Visible);
+  EXPECT_EQ(s.docState, 1);
+
+  w.mnuFindArray_Click(kRemoveAllClips);
+  EXPECT_EQ(s.clipCount, 0);
+  EXPECT_EQ(MarkedPages(), 0);
+  EXPECT_FALSE(w.imgClip.Visible);
+  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
+
+  // The shown page's indicator and its stored mark agree afterwards.
+  MovePage(s, Move::Next);
+  MovePage(s, Move::Previous);
+  EXPECT_FALSE(w.imgClip.Visible);
+}
+
+TEST_F(FindMovesTest, WithoutPagesTheMovesDoNothing) {
+  for (int16_t index : {kFirstPage, kLastPage, kRemoveAllClips, kClipAll}) {
+    w.mnuFindArray_Click(index);
+  }
+  w.mnuFindArray_Click(4);
+  EXPECT_EQ(s.currentPage, 0);
+  EXPECT_EQ(s.clipCount, 0);
+  EXPECT_TRUE(platform.modalForms.empty());
+}
+
+}  // namespace
+}  // namespace bextu
