@@ -38,7 +38,7 @@ struct PageStore {
   int64_t fileReads = 0;  // records read from the file, for tests and the benchmark
 };
 
-// Empties the page table and the cache and closes and deletes the page file.
+// Empties the page table (order and counts) and the cache and closes and deletes the page file.
 void ResetPageStore(AppState& s);
 
 // Loads the page at `position` into the page buffer; an empty page when there are no pages.
