@@ -104,13 +104,22 @@ void ArticleWindow::renderGeometry() {
   const FrmArticle& m = model();
   if (OuterTwips(m) == knownGeometry_) return;
   knownGeometry_ = OuterTwips(m);
+  applyOuter(knownGeometry_);
+}
+
+void ArticleWindow::applyOuter(const QRect& twips) {
   const QSize frame = frameGeometry().size() - size();
-  resize(std::max(ToPixels(m.Width) - frame.width(), 1),
-         std::max(ToPixels(m.Height) - frame.height(), 1));
-  move(ToPixels(m.Left), ToPixels(m.Top));
+  frameUnknown_ = frame.isNull();
+  requestedOuter_ = twips;
+  resize(std::max(ToPixels(twips.width()) - frame.width(), 1),
+         std::max(ToPixels(twips.height()) - frame.height(), 1));
+  move(ToPixels(twips.x()), ToPixels(twips.y()));
 }
 
 void ArticleWindow::copyGeometry() {
+  // A window manager adds its frame only once the window is up: the outer size the model asked
+  // for is applied again then, so that the saved size does not grow by a frame at every start.
+  if (frameUnknown_ && isVisible() && frameGeometry().size() != size()) applyOuter(requestedOuter_);
   FrmArticle& m = model();
   const QRect outer = frameGeometry();
   m.Left = ToTwips(outer.x());
@@ -165,10 +174,7 @@ void ArticleWindow::closeEvent(QCloseEvent* event) {
 
 void ArticleWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  FrmArticle& m = model();
-  m.Left = ToTwips(frameGeometry().x());
-  m.Top = ToTwips(frameGeometry().y());
-  knownGeometry_ = OuterTwips(m);
+  copyGeometry();
 }
 
 void ArticleWindow::changeEvent(QEvent* event) {

@@ -51,6 +51,8 @@ class ArticleWindow : public QMainWindow, public SkinWindow {
   void copyGeometry();
   // Applies the model's outer place and size when the model changed them.
   void renderGeometry();
+  // Gives the window an outer place and size in twips, less the frame where it is known.
+  void applyOuter(const QRect& twips);
   void resized();
   void activated();
 
@@ -66,7 +68,9 @@ class ArticleWindow : public QMainWindow, public SkinWindow {
   PictureLabel* imgClip_;
   PictureLabel* imgCheck_;
   std::vector<std::function<void()>> renderers_;
-  QRect knownGeometry_;  // the model's outer geometry in twips, as last applied or copied
+  QRect knownGeometry_;   // the model's outer geometry in twips, as last applied or copied
+  QRect requestedOuter_;  // the outer geometry last applied, in twips
+  bool frameUnknown_ = false;
   bool rendering_ = false;
   bool resizePending_ = false;
 };

@@ -125,6 +125,8 @@ TEST_F(ArticleWindowTest, ResizeCopiesTheInnerSizeAndLaysOut) {
   m.Height = 7500;
   window.render();
   ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
+  EXPECT_EQ(window.frameGeometry().size(), QSize(ToPixels(9000), ToPixels(7500)));
+  EXPECT_EQ(m.ScaleWidth, ToTwips(window.centralWidget()->width()));
   window.resize(600, 400);
   ASSERT_TRUE(test::WaitFor([&] { return m.ScaleWidth == ToTwips(600); }));
   EXPECT_EQ(m.ScaleHeight, ToTwips(400));
