@@ -1,6 +1,5 @@
 #include "paging/pager.h"
 
-#include <cerrno>
 
 #include "app/app_state.h"
 #include "app/messages.h"
