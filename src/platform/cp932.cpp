@@ -46,30 +46,29 @@ Converter& Encoder() {
 }  // namespace
 
 void DecodeCp932(std::string_view bytes, std::u16string& out) {
+  // A CP932 byte never yields more than one UTF-16 unit: size the output once.
+  const size_t old = out.size();
+  out.resize(old + bytes.size());
+  char16_t* dst = out.data() + old;
   const char* in = bytes.data();
   size_t in_left = bytes.size();
   while (in_left > 0) {
     // ASCII is the bulk of most logs: copy it directly.
     while (in_left > 0 && static_cast<unsigned char>(*in) < 0x80) {
-      out.push_back(static_cast<char16_t>(*in));
-      ++in;
+      *dst++ = static_cast<char16_t>(*in++);
       --in_left;
     }
     if (in_left == 0) break;
-    // A CP932 byte never yields more than one UTF-16 unit.
-    size_t old = out.size();
-    size_t room = in_left * sizeof(char16_t);
-    out.resize(old + in_left);
-    char* dst = reinterpret_cast<char*>(out.data() + old);
-    size_t out_left = room;
-    bool ok = Decoder().Run(in, in_left, dst, out_left);
-    out.resize(old + (room - out_left) / sizeof(char16_t));
+    char* out_bytes = reinterpret_cast<char*>(dst);
+    size_t out_left = in_left * sizeof(char16_t);
+    bool ok = Decoder().Run(in, in_left, out_bytes, out_left);
+    dst = reinterpret_cast<char16_t*>(out_bytes);
     if (!ok && in_left > 0) {
-      out.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(*in)));
-      ++in;
+      *dst++ = static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(*in++));
       --in_left;
     }
   }
+  out.resize(static_cast<size_t>(dst - out.data()));
 }
 
 std::u16string DecodeCp932(std::string_view bytes) {
@@ -79,39 +78,45 @@ std::u16string DecodeCp932(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
 void EncodeCp932(std::u16string_view text, std::string& out) {
+  // A unit never yields more than two bytes: size the output once.
+  const size_t old = out.size();
+  out.resize(old + 2 * text.size());
+  char* dst = out.data() + old;
   const char16_t* p = text.data();
   const char16_t* end = p + text.size();
   while (p < end) {
-    while (p < end && *p < 0x80) out.push_back(static_cast<char>(*p++));
+    while (p < end && *p < 0x80) *dst++ = static_cast<char>(*p++);
     if (p == end) break;
+    // A run for iconv ends before an escaped byte; a surrogate pair stays whole.
     const char16_t* run = p;
-    while (p < end && !IsEscapedByte(*p)) ++p;
+    while (p < end && !IsEscapedByte(*p)) {
+      p += (IsHighSurrogate(*p) && p + 1 < end && IsLowSurrogate(p[1])) ? 2 : 1;
+    }
     const char* in = reinterpret_cast<const char*>(run);
     size_t in_left = static_cast<size_t>(p - run) * sizeof(char16_t);
     while (in_left > 0) {
-      size_t old = out.size();
-      size_t room = in_left + 8;
-      out.resize(old + room);
-      char* dst = out.data() + old;
-      size_t out_left = room;
+      size_t out_left = in_left;
       bool ok = Encoder().Run(in, in_left, dst, out_left);
-      out.resize(old + (room - out_left));
       if (!ok && in_left > 0) {
         // Not in CP932: one "?" per character; a surrogate pair is one character.
-        char16_t c = *reinterpret_cast<const char16_t*>(in);
-        size_t skip = 1;
-        if (c >= 0xD800 && c <= 0xDBFF && in_left >= 4) {
-          char16_t d = *reinterpret_cast<const char16_t*>(in + 2);
-          if (d >= 0xDC00 && d <= 0xDFFF) skip = 2;
-        }
-        out.push_back('?');
+        const char16_t* c = reinterpret_cast<const char16_t*>(in);
+        size_t skip = (IsHighSurrogate(c[0]) && in_left >= 4 && IsLowSurrogate(c[1])) ? 2 : 1;
+        *dst++ = '?';
         in += skip * sizeof(char16_t);
         in_left -= skip * sizeof(char16_t);
       }
     }
-    while (p < end && IsEscapedByte(*p)) out.push_back(static_cast<char>(*p++ - 0xDC00));
+    while (p < end && IsEscapedByte(*p)) *dst++ = static_cast<char>(*p++ - 0xDC00);
   }
+  out.resize(static_cast<size_t>(dst - out.data()));
 }
 
 std::string EncodeCp932(std::u16string_view text) {

@@ -57,8 +57,11 @@ class Platform {
   virtual std::u16string CommandLine() = 0;
   // An environment variable; nullopt when it is not set.
   virtual std::optional<std::u16string> Environment(std::u16string_view name) = 0;
-  // Ends the program at once.
-  [[noreturn]] virtual void EndProgram() = 0;
+  // Ends the program at once: the platform is told, then ProgramEnd unwinds to the skin.
+  [[noreturn]] void EndProgram() {
+    ProgramEnding();
+    throw ProgramEnd{};
+  }
 
   // A file dialog: the chosen full path, or nullopt when the user cancelled.
   virtual std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) = 0;
@@ -68,6 +71,10 @@ class Platform {
   virtual void ShowHelp(std::u16string_view helpFile) = 0;
   // Closes a help window the program opened.
   virtual void CloseHelp() = 0;
+
+ protected:
+  // Told that the program is ending, just before ProgramEnd is thrown.
+  virtual void ProgramEnding() {}
 };
 
 }  // namespace bextu

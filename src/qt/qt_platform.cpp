@@ -196,10 +196,6 @@ std::optional<std::u16string> QtPlatform::Environment(std::u16string_view name) 
   return FromQString(qEnvironmentVariable(key.constData()));
 }
 
-void QtPlatform::EndProgram() {
-  throw ProgramEnd{};
-}
-
 std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest& request) {
   ThrowIfEnded();
   skin_.renderAll();

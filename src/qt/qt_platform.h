@@ -34,7 +34,6 @@ class QtPlatform : public Platform {
   std::u16string ProgramFolder() override;
   std::u16string CommandLine() override;
   std::optional<std::u16string> Environment(std::u16string_view name) override;
-  [[noreturn]] void EndProgram() override;
   std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;

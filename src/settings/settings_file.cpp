@@ -290,7 +290,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
 }
 
 // Reports a bad settings file at line `lineNo` and ends the program.
-void ReportBadFile(AppState& s, std::u16string_view path, int lineNo) {
+[[noreturn]] void ReportBadFile(AppState& s, std::u16string_view path, int lineNo) {
   std::u16string text(path);
   text += u"が異常です。Line No. ";
   text += DecimalText(lineNo);

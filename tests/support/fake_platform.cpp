@@ -43,11 +43,6 @@ std::optional<std::u16string> FakePlatform::Environment(std::u16string_view name
   return it->second;
 }
 
-void FakePlatform::EndProgram() {
-  ++endCount;
-  throw ProgramEnd{};
-}
-
 std::optional<std::u16string> FakePlatform::ShowFileDialog(const FileDialogRequest& request) {
   fileDialogRequests.push_back(request);
   if (fileDialogResults.empty()) return std::nullopt;

@@ -68,11 +68,12 @@ class FakePlatform : public Platform {
   std::u16string ProgramFolder() override { return programFolder; }
   std::u16string CommandLine() override { return commandLine; }
   std::optional<std::u16string> Environment(std::u16string_view name) override;
-  [[noreturn]] void EndProgram() override;
   std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;
   void CloseHelp() override { ++helpClosed; }
+
+  void ProgramEnding() override { ++endCount; }
 
   // The text of the last message box, or empty.
   std::u16string LastMessage() const { return messages.empty() ? u"" : messages.back().text; }
