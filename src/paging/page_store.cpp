@@ -169,18 +169,21 @@ void WriteRecord(AppState& s, int16_t r) {
   record.reserve(kRecordSize);
   PutInt16(record.data(), s.clipFlag);
   PutInt16(record.data() + 2, s.headerLength);
+  // The length recorded is that of the text a fetch gives back.
+  int64_t units = static_cast<int64_t>(s.articleText.size());
   if (s.store.encodedValid) {
     record += s.store.encodedText;
   } else {
     EncodeCp932(s.articleText, record);
+    units = static_cast<int64_t>(Cp932RoundTripLength(s.articleText));
   }
-  int64_t byteLength = ByteLength(s.articleText);
+  int64_t byteLength = 2 * units;
   int64_t textBytes = static_cast<int64_t>(record.size()) - kRecordHeaderSize;
   if (textBytes <= kRecordTextSize && byteLength <= INT16_MAX) {
     PutInt16(record.data() + 4, static_cast<int16_t>(byteLength));
     record.resize(kRecordSize, ' ');
   } else {
-    OverflowRef ref{s.store.overflowEnd, textBytes, static_cast<int64_t>(s.articleText.size())};
+    OverflowRef ref{s.store.overflowEnd, textBytes, units};
     WriteAll(s, record.data() + kRecordHeaderSize, static_cast<size_t>(textBytes), ref.offset);
     s.store.overflowEnd += textBytes;
     PutInt16(record.data() + 4, kOversized);

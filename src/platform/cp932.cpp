@@ -119,6 +119,17 @@ void EncodeCp932(std::u16string_view text, std::string& out) {
   out.resize(static_cast<size_t>(dst - out.data()));
 }
 
+size_t Cp932RoundTripLength(std::u16string_view text) {
+  size_t length = text.size();
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
+      --length;
+      ++i;
+    }
+  }
+  return length;
+}
+
 std::string EncodeCp932(std::u16string_view text) {
   std::string out;
   out.reserve(text.size() * 2);

@@ -22,6 +22,10 @@ void EncodeCp932(std::u16string_view text, std::string& out);
 // Encodes UTF-16 text as CP932.
 std::string EncodeCp932(std::u16string_view text);
 
+// The length in UTF-16 units of `text` after an encode and a decode: a surrogate pair, which
+// CP932 cannot hold, comes back as one "?".
+size_t Cp932RoundTripLength(std::u16string_view text);
+
 // True for the code points that stand for an undecodable byte.
 inline bool IsEscapedByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 

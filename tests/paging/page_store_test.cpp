@@ -289,6 +289,14 @@ TEST_F(PageStoreTest, DoubleByteTextsSurviveAStoreAndAFetch) {
   EXPECT_EQ(file.substr(6, kRecordTextSize), EncodeCp932(texts[0]));
 }
 
+TEST_F(PageStoreTest, ACharacterOutsideTheCodePageComesBackAsOneQuestionMark) {
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\U0001F400b\r\n"), 0);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(Commit(position, u"other\r\n"), 0);
+  for (int16_t p = 1; p <= 4; ++p) TextAt(p);  // the first page leaves the cache
+  EXPECT_EQ(TextAt(0), u"a?b\r\n");
+}
+
 TEST_F(PageStoreTest, OversizedPagesAreKeptWhole) {
   std::u16string longLine;
   for (int i = 0; i < 20000; ++i) longLine += u"ab日本";
