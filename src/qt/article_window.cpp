@@ -7,7 +7,11 @@
 
 #include "app/app_state.h"
 #include "app/frm_article.h"
+#include "qt/article_menus.h"
+#include "qt/arrow_strip.h"
 #include "qt/fonts.h"
+#include "qt/key_preview.h"
+#include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
 #include "qt/pictures.h"
 #include "qt/qt_text.h"
@@ -46,6 +50,10 @@ ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
   }
   canvas_->installEventFilter(this);
   skin_.add(this);
+  new ArticleMenus(*this);
+  WireArrowStrip(*this);
+  new KeyPreview(*this);
+  RegisterPageJumpDialog(skin_);
 }
 
 ArticleWindow::~ArticleWindow() {

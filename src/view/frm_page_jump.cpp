@@ -14,6 +14,9 @@ FrmPageJump::FrmPageJump(AppState& s) : s_(s) {
   Caption = u"bexTU:ページジャンプ";
   Width = 3360;
   Height = 1395;
+  // The inner area holds both buttons with the margin that the OK button has at the top.
+  ScaleWidth = 3270;
+  ScaleHeight = 1335;
   lblPageJunp.Caption = u"Page No.";
   lblPageJunp.AutoSize = true;
   lblPageJunp.Move(480, 240);
@@ -36,6 +39,10 @@ void FrmPageJump::Form_Activate() {
   focusOk = false;
   txtNewPage.SelStart = 0;
   txtNewPage.SelLength = static_cast<int32_t>(txtNewPage.Text().size());
+}
+
+void FrmPageJump::Form_QueryUnload() {
+  Hide();
 }
 
 void FrmPageJump::txtNewPage_KeyDown(int16_t& keyCode, int16_t) {

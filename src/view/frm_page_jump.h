@@ -25,6 +25,8 @@ class FrmPageJump : public Form {
   void Form_Load() override;
   // The focus goes to the number with its whole text selected.
   void Form_Activate() override;
+  // The close box closes it like Cancel.
+  void Form_QueryUnload() override;
   // Enter moves the focus to OK.
   void txtNewPage_KeyDown(int16_t& keyCode, int16_t shift);
   // OK jumps to the page typed (within the document) and closes; Cancel only closes.

@@ -1,0 +1,77 @@
+#include "qt/arrow_strip.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "app/frm_article.h"
+#include "qt/article_window.h"
+#include "qt/control_views.h"
+#include "qt/key_codes.h"
+#include "qt/picture_label.h"
+
+namespace bextu {
+namespace {
+
+// A pressed button is hidden at once, and Qt then gives the release to another widget; this
+// filter takes the release wherever it goes and hands it to the button that was pressed.
+class PressedArrow : public QObject {
+ public:
+  PressedArrow(ArticleWindow& window) : QObject(&window), window_(window) {
+    qApp->installEventFilter(this);
+  }
+
+  void pressed(int16_t index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    index_ = index;
+    window_.skin().dispatch(
+        [&] { window_.model().Arrow_MouseDown(index, ButtonCode(button), ShiftCode(modifiers)); });
+  }
+  void doubleClicked(int16_t index) {
+    index_ = index;
+    window_.skin().dispatch([&] { window_.model().Arrow_DblClick(index); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (index_ < 0 || event->type() != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int16_t index = index_;
+    index_ = -1;
+    window_.skin().dispatch([&] {
+      window_.model().Arrow_MouseUp(index, ButtonCode(mouse->button()),
+                                    ShiftCode(mouse->modifiers()));
+    });
+    return true;
+  }
+
+ private:
+  ArticleWindow& window_;
+  int16_t index_ = -1;
+};
+
+}  // namespace
+
+void WireArrowStrip(ArticleWindow& window) {
+  auto* pressed = new PressedArrow(window);
+  for (int i = 0; i < 8; ++i) {
+    PictureLabel* arrow = window.arrow(i);
+    const auto index = static_cast<int16_t>(i);
+    QObject::connect(arrow, &PictureLabel::mousePressed, arrow,
+                     [pressed, index](Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                      QPoint) { pressed->pressed(index, button, modifiers); });
+    QObject::connect(arrow, &PictureLabel::doubleClicked, arrow,
+                     [pressed, index] { pressed->doubleClicked(index); });
+  }
+  PictureLabel* strip = window.backArrow();
+  QObject::connect(strip, &PictureLabel::clicked, strip, [&window] {
+    window.skin().dispatch([&window] { window.model().imgBackArrow_Click(); });
+  });
+
+  auto* timer = new QTimer(&window);
+  QObject::connect(timer, &QTimer::timeout, &window, [&window] {
+    window.skin().dispatch([&window] { window.model().timPlayTimer_Timer(); });
+  });
+  window.addRenderer([timer, &window] { RenderTimer(timer, window.model().timPlayTimer); });
+}
+
+}  // namespace bextu

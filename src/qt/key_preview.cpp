@@ -1,0 +1,79 @@
+#include "qt/key_preview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "app/frm_article.h"
+#include "qt/article_window.h"
+#include "qt/key_codes.h"
+
+namespace bextu {
+namespace {
+
+// A character that the toolkit's KeyPress reports: printable ones, Backspace, Tab and Enter.
+bool IsTypedCharacter(QChar c) {
+  return c == u'\b' || c == u'\t' || c == u'\r' || (c.unicode() >= 0x20 && c.unicode() != 0x7F);
+}
+
+}  // namespace
+
+KeyPreview::KeyPreview(ArticleWindow& window) : QObject(&window), window_(window) {
+  qApp->installEventFilter(this);
+  // When a view change hides the focused text box, the one now shown takes the focus.
+  window_.addRenderer([this] { keepFocus(); });
+}
+
+void KeyPreview::keepFocus() {
+  if (!window_.isActiveWindow()) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus->window() == &window_ && !focus->isHidden()) return;
+  const FrmArticle& m = window_.model();
+  for (auto [view, box] :
+       {std::pair{&window_.article(), &m.Article}, std::pair{&window_.title(), &m.txtTitle}}) {
+    if (box->Visible && box->Enabled) {
+      view->widget()->setFocus();
+      return;
+    }
+  }
+}
+
+bool KeyPreview::isWindowKey(QObject* watched) const {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != &window_) return false;
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? widget == focus : widget == &window_;
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  if (window_.skin().ending() || !isWindowKey(watched)) return false;
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  if (type == QEvent::KeyPress) return keyPressed(key);
+  int16_t code = KeyCode(key.key());
+  if (code == 0 || key.isAutoRepeat()) return false;
+  const int16_t shift = ShiftCode(key.modifiers());
+  window_.skin().dispatch([&] { window_.model().Form_KeyUp(code, shift); });
+  return code == 0;
+}
+
+bool KeyPreview::keyPressed(const QKeyEvent& key) {
+  FrmArticle& m = window_.model();
+  int16_t code = KeyCode(key.key());
+  if (code != 0) {
+    const int16_t shift = ShiftCode(key.modifiers());
+    window_.skin().dispatch([&] { m.Form_KeyDown(code, shift); });
+    if (code == 0) return true;
+  }
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  bool swallowed = false;
+  for (QChar c : key.text()) {
+    if (!IsTypedCharacter(c)) continue;
+    char16_t typed = c.unicode();
+    window_.skin().dispatch([&] { m.Form_KeyPress(typed); });
+    if (typed == 0) swallowed = true;
+  }
+  return swallowed;
+}
+
+}  // namespace bextu

@@ -1,0 +1,31 @@
+// The main window's key preview: every key pressed in the window goes to the model's KeyDown,
+// KeyPress and KeyUp before the focused widget sees it.
+#pragma once
+
+#include <QKeyEvent>
+#include <QObject>
+
+namespace bextu {
+
+class ArticleWindow;
+
+class KeyPreview : public QObject {
+ public:
+  // Installs itself on the application for the keys of `window`.
+  explicit KeyPreview(ArticleWindow& window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // True for the one delivery of a key event that the window's key preview sees.
+  bool isWindowKey(QObject* watched) const;
+  // KeyDown, then KeyPress for each typed character; true when the model swallowed the key.
+  bool keyPressed(const QKeyEvent& key);
+  // Gives the focus to the shown text box when the focused one was hidden.
+  void keepFocus();
+
+  ArticleWindow& window_;
+};
+
+}  // namespace bextu

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/app_state.h"
+#include "app/frm_article.h"
+#include "app/startup.h"
+#include "paging/page_store.h"
+#include "paging/pager.h"
+#include "platform/text.h"
+#include "qt/article_window.h"
+#include "qt/page_jump_dialog.h"
+#include "qt/picture_label.h"
+#include "qt/qt_text.h"
+#include "qt_test_support.h"
+#include "support/fake_platform.h"
+#include "view/frm_page_jump.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+class NavigationSkinTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    SetDefaultSettings(s);
+    CloseDocument(s);
+    s.tempDir = FromQString(dir.path() + "/");
+    int16_t q = 0;
+    StartPage(s);
+    for (int k = 1; k <= 12; ++k) {
+      ASSERT_EQ(FeedLine(s, q, u"From " + DecimalText(k)), 0);
+      ASSERT_EQ(FeedLine(s, q, u"body"), 0);
+    }
+    ASSERT_EQ(CommitPage(s, q), 0);
+    m.Article.Enabled = true;
+    ShowPage(s, 0);
+    UpdatePageInfo(s);
+    s.docState = 1;
+    m.Visible = true;
+    window.render();
+    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
+  }
+  void TearDown() override {
+    window.hide();
+    ResetPageStore(s);
+  }
+
+  void Mouse(QWidget* target, QEvent::Type type) {
+    QMouseEvent event(type, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+  // A key pressed and released in the widget that has the focus.
+  void Key(int key, const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+  }
+  QTimer* PlayTimer() {
+    for (QTimer* t : window.findChildren<QTimer*>()) {
+      if (t->isActive() && t->interval() == m.timPlayTimer.Interval) return t;
+    }
+    return nullptr;
+  }
+
+  QTemporaryDir dir;
+  FakePlatform platform;
+  AppState s{platform};
+  Skin skin;
+  ArticleWindow window{s, skin};
+  FrmArticle& m = s.frmArticle;
+};
+
+TEST_F(NavigationSkinTest, PressingAButtonHidesItUntilTheRelease) {
+  Mouse(window.arrow(2), QEvent::MouseButtonPress);
+  EXPECT_EQ(s.currentPage, 1);
+  EXPECT_TRUE(window.arrow(2)->isHidden());
+  EXPECT_EQ(window.pageInfo()->text(), "2/12");
+  // The hidden button no longer gets the release; the window hands it over.
+  Mouse(&window, QEvent::MouseButtonRelease);
+  EXPECT_FALSE(window.arrow(2)->isHidden());
+  EXPECT_TRUE(m.Arrow[2].Visible);
+}
+
+TEST_F(NavigationSkinTest, ADoubleClickRunsTheRepeatTimerAndTheStripStopsIt) {
+  Mouse(window.arrow(3), QEvent::MouseButtonPress);
+  Mouse(window.arrow(3), QEvent::MouseButtonRelease);
+  Mouse(window.arrow(3), QEvent::MouseButtonDblClick);
+  Mouse(window.arrow(3), QEvent::MouseButtonRelease);
+  EXPECT_EQ(m.timPlayTimer.Interval, 100);
+  ASSERT_NE(PlayTimer(), nullptr);
+  ASSERT_TRUE(test::WaitFor([&] { return s.currentPage == 10; }));
+  Mouse(window.backArrow(), QEvent::MouseButtonPress);
+  Mouse(window.backArrow(), QEvent::MouseButtonRelease);
+  EXPECT_EQ(m.timPlayTimer.Interval, 0);
+  EXPECT_EQ(PlayTimer(), nullptr);
+}
+
+TEST_F(NavigationSkinTest, KeysReachTheModelBeforeTheTextBox) {
+  window.activateWindow();
+  window.article().widget()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
+  Key(Qt::Key_F4);
+  EXPECT_EQ(s.currentPage, 1);
+  EXPECT_EQ(window.pageInfo()->text(), "2/12");
+
+  Key(Qt::Key_Home);
+  EXPECT_EQ(s.displayMode, 1);
+  ASSERT_TRUE(test::WaitFor([&] { return window.title().widget()->hasFocus(); }));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(s.currentPage, 2);
+  EXPECT_EQ(window.title().widget()->textCursor().selectedText(), "●Page No. 3");
+
+  // The caret in the list picks the page with Enter.
+  QTextCursor cursor = window.title().widget()->textCursor();
+  cursor.setPosition(
+      static_cast<int>(window.title().widget()->toPlainText().indexOf("●Page No. 6")));
+  window.title().widget()->setTextCursor(cursor);
+  Key(Qt::Key_Return, "\r");
+  EXPECT_EQ(s.currentPage, 5);
+  EXPECT_EQ(s.displayMode, 1);
+  EXPECT_EQ(s.docState, 1);
+}
+
+TEST_F(NavigationSkinTest, TypingReachesTheArticleOnlyWithEditingOn) {
+  window.activateWindow();
+  window.article().widget()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
+  Key(Qt::Key_X, "x");
+  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
+  skin.dispatch([&] { m.mnuOptChgMode_Click(0); });
+  Key(Qt::Key_X, "x");
+  EXPECT_EQ(s.pageEdited, 2);
+  EXPECT_EQ(m.Article.Text(), u"xFrom 1\r\nbody\r\n");
+}
+
+TEST_F(NavigationSkinTest, ThePageJumpDialogMirrorsItsFormAndJumps) {
+  FrmPageJump form(s);
+  EnsureLoaded(form);
+  form.txtNewPage.SetText(u" 1");
+  form.Visible = true;
+  PageJumpDialog dialog(form, skin);
+  dialog.render();
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("bexTU:ページジャンプ"));
+  EXPECT_TRUE(dialog.number()->alignment() & Qt::AlignRight);
+  EXPECT_TRUE(dialog.button(0)->isDefault());
+  EXPECT_EQ(dialog.button(1)->text(), QString::fromUtf8("ｷｬﾝｾﾙ(&C)"));
+  EXPECT_LE(dialog.button(1)->geometry().bottom(), dialog.height());
+
+  dialog.show();
+  skin.dispatch([&] { form.Form_Activate(); });
+  EXPECT_EQ(dialog.number()->selectedText(), " 1");
+  for (QChar c : QString("7")) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(dialog.number(), &key);
+  }
+  EXPECT_EQ(form.txtNewPage.Text(), u"7");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(dialog.number(), &enter);
+  EXPECT_TRUE(form.focusOk);
+  EXPECT_EQ(s.currentPage, 6);
+  EXPECT_FALSE(form.Visible);
+}
+
+}  // namespace
+}  // namespace bextu
