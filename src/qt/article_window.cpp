@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/frm_article.h"
 #include "qt/article_menus.h"
+#include "qt/article_menus.h"
 #include "qt/arrow_strip.h"
 #include "qt/fonts.h"
 #include "qt/key_preview.h"
@@ -50,6 +51,7 @@ ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
   }
   canvas_->installEventFilter(this);
   skin_.add(this);
+  new ArticleMenus(*this);
   new ArticleMenus(*this);
   WireArrowStrip(*this);
   new KeyPreview(*this);

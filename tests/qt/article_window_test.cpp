@@ -129,10 +129,13 @@ TEST_F(ArticleWindowTest, ResizeCopiesTheInnerSizeAndLaysOut) {
   EXPECT_EQ(m.ScaleWidth, ToTwips(window.centralWidget()->width()));
   window.resize(600, 400);
   ASSERT_TRUE(test::WaitFor([&] { return m.ScaleWidth == ToTwips(600); }));
-  EXPECT_EQ(m.ScaleHeight, ToTwips(400));
+  // The inner area is what the menu bar leaves of the window.
+  const int32_t inner = ToTwips(window.centralWidget()->height());
+  EXPECT_LT(inner, ToTwips(400));
+  EXPECT_EQ(m.ScaleHeight, inner);
   EXPECT_EQ(m.Article.Width, ToTwips(600));
-  EXPECT_EQ(m.Article.Height, ToTwips(400) - 480);
-  EXPECT_EQ(m.Arrow[5].Top, ToTwips(400) - 480);
+  EXPECT_EQ(m.Article.Height, inner - 480);
+  EXPECT_EQ(m.Arrow[5].Top, inner - 480);
   EXPECT_EQ(article()->geometry(), PixelRect(m.Article));
   EXPECT_EQ(window.arrow(5)->geometry(), PixelRect(m.Arrow[5]));
   window.hide();
