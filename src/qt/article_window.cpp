@@ -8,7 +8,6 @@
 #include "app/app_state.h"
 #include "app/frm_article.h"
 #include "qt/article_menus.h"
-#include "qt/article_menus.h"
 #include "qt/arrow_strip.h"
 #include "qt/fonts.h"
 #include "qt/key_preview.h"
@@ -51,7 +50,6 @@ ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
   }
   canvas_->installEventFilter(this);
   skin_.add(this);
-  new ArticleMenus(*this);
   new ArticleMenus(*this);
   WireArrowStrip(*this);
   new KeyPreview(*this);
