@@ -66,6 +66,9 @@ void CommitEdit(AppState& s) {
   // clipCount holds for the page.
   if (s.clipChanged == 2) StoreClipMark(s);
   const std::u16string text = s.frmArticle.Article.Text();
+  // Taken now, so that a handler run from inside the update (a timer tick while the failure
+  // message is up) finds no pending edit to write back a second time.
+  s.pageEdited = 0;
   const int16_t pos = s.currentPage;
   // The pages made from a clipped article stay clipped; the removal takes the old mark out of
   // clipCount and the new pages' marks are added once they are in.

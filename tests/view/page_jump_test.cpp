@@ -121,6 +121,20 @@ TEST_F(PageJumpTest, CancelChangesNothing) {
   EXPECT_EQ(s.displayMode, 1);
 }
 
+TEST_F(PageJumpTest, TheCloseBoxClosesLikeCancel) {
+  LoadArticles(10);
+  Show(4);
+  platform.onShowModal = [](Form& form) {
+    auto& jump = dynamic_cast<FrmPageJump&>(form);
+    jump.txtNewPage.UserEdit(u"8", 1, 0);
+    jump.Form_QueryUnload();
+    EXPECT_FALSE(jump.Visible);
+  };
+  s.frmArticle.mnuFindArray_Click(kPageJump);
+  EXPECT_EQ(s.currentPage, 4);
+  EXPECT_EQ(s.frmPageJump, nullptr);
+}
+
 TEST_F(PageJumpTest, FromTheHeaderListItAlwaysReturnsToTheArticle) {
   LoadArticles(10);
   Show(4);
