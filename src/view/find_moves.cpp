@@ -46,7 +46,7 @@ void GoToEnd(AppState& s, bool last) {
 void MarkAllPages(AppState& s, int16_t mark) {
   SetMainPointer(s, MousePointer::Hourglass);
   CommitEdit(s);
-  s.shownClip = mark;
+  s.shownClip = s.pageCount > 0 ? mark : 0;
   for (int p = 0; p <= s.lastPage; ++p) {
     int16_t position = static_cast<int16_t>(p);
     FetchPage(s, position);

@@ -119,6 +119,9 @@ void MovePage(AppState& s, int16_t move) {
 
 void PickPageAtCaret(AppState& s) {
   if (s.headerEntryCount < 1 || s.headerViewTop < 0) return;
+  // A clip toggled in the list is stored before another page is shown, so that clipCount stays
+  // the number of marked pages.
+  CommitEdit(s);
   const int32_t caret = s.frmArticle.txtTitle.SelStart;
   // Entries follow one another, so the last one starting at or before the caret holds it.
   int entry = 0;

@@ -99,6 +99,19 @@ TEST_F(KeysTest, EnterInTheHeaderListPicksTheEntryAtTheCaret) {
   EXPECT_EQ(s.docState, 1);
 }
 
+TEST_F(KeysTest, AClipToggledInTheListIsStoredBeforeAnotherPageIsPicked) {
+  LoadArticles(20);
+  Show(2);
+  SwitchToHeaderView(s);
+  KeyDown(Key::F1 + 8);
+  w.txtTitle.SelStart = static_cast<int32_t>(w.txtTitle.Text().find(u"●Page No. 6"));
+  KeyDown(Key::Return);
+  EXPECT_EQ(s.currentPage, 5);
+  EXPECT_EQ(MarkAt(2), 1);
+  EXPECT_EQ(s.clipCount, 1);
+  EXPECT_EQ(s.clipCount, MarkedPages());
+}
+
 TEST_F(KeysTest, PickingWithEditingOnKeepsTheDocumentUnchanged) {
   LoadArticles(20);
   w.mnuOptChgMode_Click(0);
