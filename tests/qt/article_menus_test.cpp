@@ -121,5 +121,24 @@ TEST_F(ArticleMenusTest, InformationEntryShowsTheInformationBox) {
   EXPECT_EQ(fake.messages[0].title, u"bexTU:Information");
 }
 
+TEST_F(ArticleMenusTest, DisplayEditSwitchAndHelpEntriesReachTheirHandlers) {
+  emit Top(3)->aboutToShow();
+  const QList<QAction*> views = Top(3)->actions().at(0)->menu()->actions();
+  EXPECT_TRUE(views[0]->isChecked());
+  EXPECT_FALSE(views[1]->isChecked());
+  EXPECT_FALSE(views[0]->isEnabled());
+
+  s.editEnabled = 0;
+  Top(4)->actions().at(2)->menu()->actions().at(0)->trigger();
+  EXPECT_EQ(s.editEnabled, -1);
+  EXPECT_FALSE(m.Article.Locked);
+  emit Top(4)->aboutToShow();
+  EXPECT_TRUE(Top(4)->actions().at(2)->menu()->actions().at(0)->isChecked());
+
+  s.helpFile = u"/opt/bexTU/bexTU.Hlp";
+  Entries(Top(5)).at(0)->trigger();
+  EXPECT_EQ(fake.helpShown, std::vector<std::u16string>{u"/opt/bexTU/bexTU.Hlp"});
+}
+
 }  // namespace
 }  // namespace bextu
