@@ -37,6 +37,11 @@ FrmArticle::FrmArticle(AppState& s) : CommonDialog1(s.platform), s_(s) {
   BuildMenuTree(*this);
 }
 
+void FrmArticle::SetMousePointer(MousePointer pointer) {
+  Pointer = pointer;
+  s_.platform.PointerChanged(*this);
+}
+
 void FrmArticle::Form_Load() {
   UpdateCaption(s_);
   UpdatePageInfo(s_);
@@ -76,7 +81,9 @@ void FrmArticle::Form_Resize() {
   ImgCheck.Move(imgClip.Left + imgClip.Width, strip);
 }
 
-void FrmArticle::Form_Unload() { QuitProgram(s_); }
+void FrmArticle::Form_Unload() {
+  QuitProgram(s_);
+}
 
 void FrmArticle::Article_Change() {
   if (s_.editEnabled == -1) {

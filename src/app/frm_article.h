@@ -49,6 +49,9 @@ class FrmArticle : public Form {
   int16_t playArrow = 0;
   int16_t playRunning = 0;
 
+  // Sets the window's mouse pointer (the hourglass during long operations) and applies it at once.
+  void SetMousePointer(MousePointer pointer);
+
   // Window events.
   void Form_Load() override;
   void Form_GotFocus();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/program_info.h"
 #include "app/startup.h"
 
 namespace bextu {
@@ -24,8 +25,8 @@ FrmTitle::FrmTitle(AppState& s) : s_(s) {
 }
 
 void FrmTitle::Form_Load() {
-  lblVersion.Caption = u"bexTU Version 2.03";
-  lblCopyright.Caption = u"Copyright (C) 2026 the bexTU developers";
+  lblVersion.Caption = kVersionLine;
+  lblCopyright.Caption = kNoticeLine;
   int32_t h0 = Height;
   Height = ScaleHeight = imgTitle.Height;
   Width = ScaleWidth = imgTitle.Width;
@@ -37,7 +38,9 @@ void FrmTitle::Form_Load() {
   Visible = true;
 }
 
-void FrmTitle::Form_Activate() { timShowTitle.Interval = 1000; }
+void FrmTitle::Form_Activate() {
+  timShowTitle.Interval = 1000;
+}
 
 void FrmTitle::Form_Unload() {
   timShowTitle.Interval = 0;

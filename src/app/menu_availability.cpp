@@ -13,10 +13,14 @@ namespace {
 
 // "&" + number + ". " + name, the name's first "&" doubled so that it shows as an ampersand.
 std::u16string NetEntryCaption(int number, std::u16string_view name) {
-  std::u16string shown(name);
-  std::size_t amp = shown.find(u'&');
-  if (amp != std::u16string::npos) shown.insert(amp, 1, u'&');
-  return u"&" + DecimalText(number) + u". " + shown;
+  std::u16string caption(u"&");
+  caption += DecimalText(number);
+  caption += u". ";
+  const std::size_t start = caption.size();
+  caption += name;
+  std::size_t amp = caption.find(u'&', start);
+  if (amp != std::u16string::npos) caption.insert(amp, 1, u'&');
+  return caption;
 }
 
 }  // namespace

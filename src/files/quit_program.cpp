@@ -1,7 +1,5 @@
 #include "files/quit_program.h"
 
-#include <cmath>
-
 #include "app/app_state.h"
 #include "app/numbers.h"
 #include "paging/page_store.h"
@@ -10,7 +8,9 @@
 namespace bextu {
 namespace {
 
-int16_t Twips16(int32_t twips) { return ToInt16(RoundHalfEven(twips)).value_or(twips < 0 ? -32768 : 32767); }
+int16_t Twips16(int32_t twips) {
+  return ToInt16(RoundHalfEven(twips)).value_or(twips < 0 ? -32768 : 32767);
+}
 
 }  // namespace
 
@@ -24,7 +24,10 @@ void QuitProgram(AppState& s) {
     WriteSettingsFile(s, s.iniPath);
   }
   ClosePageFile(s);
-  s.platform.CloseHelp();
+  CommonDialog& help = w.CommonDialog1;
+  help.HelpFile = s.helpFile;
+  help.HelpCommand = CommonDialog::kHelpQuit;
+  help.ShowHelp();
   s.platform.EndProgram();
 }
 

@@ -1,6 +1,5 @@
 #include "paging/pager.h"
 
-
 #include "app/app_state.h"
 #include "app/messages.h"
 #include "app/startup.h"
@@ -27,10 +26,7 @@ void YieldForProgress(AppState& s) {
   }
   s.platform.DoEvents();
   w.Enabled = true;
-  if (w.Pointer != pointer) {
-    w.Pointer = pointer;
-    s.platform.PointerChanged(w);
-  }
+  if (w.Pointer != pointer) w.SetMousePointer(pointer);
 }
 
 // The first non-zero result of the current net's separator patterns, or 0.
@@ -50,11 +46,6 @@ bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
   if (sum > INT16_MAX) return false;
   result = static_cast<int16_t>(sum);
   return true;
-}
-
-void SetPointer(AppState& s, MousePointer pointer) {
-  s.frmArticle.Pointer = pointer;
-  s.platform.PointerChanged(s.frmArticle);
 }
 
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
@@ -162,7 +153,7 @@ int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
 }
 
 int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
-  SetPointer(s, MousePointer::Hourglass);
+  s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   int error = 0;
   bool cancelled = false;
   {
@@ -192,7 +183,7 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
       }
     }
   }
-  SetPointer(s, MousePointer::Default);
+  s.frmArticle.SetMousePointer(MousePointer::Default);
   if (error == 0 && !cancelled) return 0;
 
   std::u16string text(path);
@@ -209,7 +200,7 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
 
 int16_t PageLogFile(AppState& s, std::u16string_view dir, std::u16string_view name) {
   s.frmArticle.Article.Enabled = true;
-  SetPointer(s, MousePointer::Hourglass);
+  s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   for (int n = 0; n < kNetCount; ++n) {
     const std::u16string& prefix = s.nets.logFilePrefix[n];
     if (!prefix.empty() && StartsWithNoCase(name, prefix)) {

@@ -27,6 +27,8 @@ std::string EncodeCp932(std::u16string_view text);
 size_t Cp932RoundTripLength(std::u16string_view text);
 
 // True for the code points that stand for an undecodable byte.
-inline bool IsEscapedByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+inline bool IsEscapedByte(char16_t c) {
+  return c >= 0xDC80 && c <= 0xDCFF;
+}
 
 }  // namespace bextu

@@ -25,7 +25,7 @@ struct FileDialogRequest {
   bool save = false;
   std::u16string title;
   std::u16string initDir;
-  std::u16string fileName;  // preset
+  std::u16string fileName;                                         // preset
   std::vector<std::pair<std::u16string, std::u16string>> filters;  // description, pattern
   bool confirmOverwrite = false;
 };

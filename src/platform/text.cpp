@@ -77,10 +77,16 @@ std::string U16ToUtf8(std::u16string_view in) {
   return out;
 }
 
-std::u16string AsciiToU16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string AsciiToU16(std::string_view ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
 
-std::filesystem::path ToFsPath(std::u16string_view path) { return std::filesystem::path(U16ToUtf8(path)); }
+std::filesystem::path ToFsPath(std::u16string_view path) {
+  return std::filesystem::path(U16ToUtf8(path));
+}
 
-std::u16string DecimalText(int64_t value) { return AsciiToU16(std::to_string(value)); }
+std::u16string DecimalText(int64_t value) {
+  return AsciiToU16(std::to_string(value));
+}
 
 }  // namespace bextu

@@ -24,6 +24,8 @@ std::filesystem::path ToFsPath(std::u16string_view path);
 std::u16string DecimalText(int64_t value);
 
 // Byte length of a text as the program counts it: 2 bytes per UTF-16 unit.
-inline int64_t ByteLength(std::u16string_view text) { return 2 * static_cast<int64_t>(text.size()); }
+inline int64_t ByteLength(std::u16string_view text) {
+  return 2 * static_cast<int64_t>(text.size());
+}
 
 }  // namespace bextu

@@ -44,7 +44,7 @@ void GoToEnd(AppState& s, bool last) {
 
 // Gives every page the mark `mark` (0 or 1); pages with a search mark keep it when clipping.
 void MarkAllPages(AppState& s, int16_t mark) {
-  SetMainPointer(s, MousePointer::Hourglass);
+  s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   CommitEdit(s);
   s.shownClip = s.pageCount > 0 ? mark : 0;
   for (int p = 0; p <= s.lastPage; ++p) {
@@ -56,7 +56,7 @@ void MarkAllPages(AppState& s, int16_t mark) {
     s.clipCount = static_cast<int16_t>(s.clipCount + (mark == 0 ? -1 : 1));
   }
   UpdatePageInfo(s);
-  SetMainPointer(s, MousePointer::Default);
+  s.frmArticle.SetMousePointer(MousePointer::Default);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 // Fetches the pages from the current one towards `end` (exclusive of the current one) until a
 // clipped page or `end` itself has been fetched; that page becomes current.
 void SeekClip(AppState& s, int16_t step, int16_t end) {
-  SetMainPointer(s, MousePointer::Hourglass);
+  s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   if (s.clipCount == 0) {
     s.currentPage = end;
     FetchPage(s, s.currentPage);
@@ -24,7 +24,7 @@ void SeekClip(AppState& s, int16_t step, int16_t end) {
       FetchPage(s, s.currentPage);
     } while (s.clipFlag == 0 && s.currentPage != end);
   }
-  SetMainPointer(s, MousePointer::Default);
+  s.frmArticle.SetMousePointer(MousePointer::Default);
 }
 
 // Stops the auto-repeat and shows the repeated button raised again.
@@ -51,11 +51,6 @@ void ToggleClip(AppState& s) {
 }
 
 }  // namespace
-
-void SetMainPointer(AppState& s, MousePointer pointer) {
-  s.frmArticle.Pointer = pointer;
-  s.platform.PointerChanged(s.frmArticle);
-}
 
 void MovePage(AppState& s, int16_t move) {
   if (s.pageCount < 1) return;

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "platform/controls.h"
-
 namespace bextu {
 
 struct AppState;
@@ -26,8 +24,5 @@ void MovePage(AppState& s, int16_t move);
 
 // In the header list: makes the page whose entry holds the caret of txtTitle the current page.
 void PickPageAtCaret(AppState& s);
-
-// Sets the main window's mouse pointer (the hourglass during long operations) at once.
-void SetMainPointer(AppState& s, MousePointer pointer);
 
 }  // namespace bextu
