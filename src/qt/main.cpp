@@ -10,6 +10,7 @@
 #include "qt/read_log_dialog.h"
 #include "qt/skin.h"
 #include "qt/title_window.h"
+#include "qt/translations.h"
 
 int main(int argc, char** argv) {
   using namespace bextu;
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(AppIcon());
   InstallFonts();
+  InstallJapaneseTranslations(app);
 
   Skin skin;
   QtPlatform platform(skin);
