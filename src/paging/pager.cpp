@@ -57,16 +57,8 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   return true;
 }
 
-// The page buffer begins anew with `line`; its bytes, when known, keep the encoded text in step.
-void BeginText(AppState& s, std::u16string_view line, const std::string_view* bytes) {
-  s.articleText.assign(line);
-  s.articleText.append(kLineEnd);
-  if (bytes) {
-    s.store.encodedText.assign(*bytes);
-    s.store.encodedText.append("\r\n");
-  }
-}
-
+// Appends `line` and its line end to the page buffer; its bytes, when known, keep the encoded
+// text in step.
 void AppendText(AppState& s, std::u16string_view line, const std::string_view* bytes) {
   s.articleText.append(line);
   s.articleText.append(kLineEnd);
@@ -74,6 +66,13 @@ void AppendText(AppState& s, std::u16string_view line, const std::string_view* b
     s.store.encodedText.append(*bytes);
     s.store.encodedText.append("\r\n");
   }
+}
+
+// The page buffer begins anew with `line`.
+void BeginText(AppState& s, std::u16string_view line, const std::string_view* bytes) {
+  s.articleText.clear();
+  if (bytes) s.store.encodedText.clear();
+  AppendText(s, line, bytes);
 }
 
 // FeedLine; `bytes`, when not null, is the line as read from the file in CP932.
