@@ -125,7 +125,8 @@ TEST_F(MenuTest, StatesStayAsComputedUntilTheNextDropDown) {
   s.docState = 2;
   s.pageCount = 3;
   s.clipCount = 1;
-  s.findText = u"x";
+  // Built from a temporary: assigning the literal trips a false -Wrestrict of GCC 12 at -O2.
+  s.findText = std::u16string(u"x");
   EXPECT_FALSE(w.mnuFileArray[1].Enabled);
   EXPECT_FALSE(w.mnuFindArray[0].Enabled);
   w.mnuFile_Click();
