@@ -151,8 +151,12 @@ void QtPlatform::ShowModal(Form& form) {
 
 void QtPlatform::DoEvents() {
   ThrowIfEnded();
+  // A long operation may yield for every line it handles: the windows are refreshed and the
+  // events handled at most every few milliseconds, which the user cannot tell from every line.
+  if (lastYield_.isValid() && lastYield_.elapsed() < kYieldIntervalMs) return;
   skin_.renderAll();
   QCoreApplication::processEvents();
+  lastYield_.start();
   ThrowIfEnded();
 }
 

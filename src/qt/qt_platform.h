@@ -3,6 +3,7 @@
 // dialogs.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QTextBrowser>
@@ -43,8 +44,11 @@ class QtPlatform : public Platform {
   // Hands a ProgramEnd to the model when the program ended while Qt ran.
   void ThrowIfEnded() const;
 
+  static constexpr qint64 kYieldIntervalMs = 15;
+
   Skin& skin_;
   std::set<const Form*> waiting_;  // forms showing the hourglass
+  QElapsedTimer lastYield_;        // since the events were last handled
   QPointer<QTextBrowser> help_;
 };
 
