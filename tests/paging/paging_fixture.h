@@ -2,11 +2,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/app_state.h"
@@ -15,38 +12,27 @@
 #include "platform/cp932.h"
 #include "platform/text.h"
 #include "support/fake_platform.h"
+#include "support/temp_dir.h"
 
 namespace bextu {
 
 class PagingTest : public ::testing::Test {
  protected:
   PagingTest() : s(platform) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir =
-        std::filesystem::temp_directory_path() / ("bextu_paging_" + std::to_string(getpid()) + "_" +
-                                                  info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     SetDefaultSettings(s);
     CloseDocument(s);
-    s.tempDir = Utf8ToU16(dir.string()) + kFolderSeparator;
+    s.tempDir = temp.folder();
   }
-  ~PagingTest() override {
-    ResetPageStore(s);
-    std::filesystem::remove_all(dir);
-  }
+  ~PagingTest() override { ResetPageStore(s); }
 
   // The program's path of a file in the test folder.
-  std::u16string PathOf(const std::string& name) const { return Utf8ToU16((dir / name).string()); }
+  std::u16string PathOf(const std::string& name) const { return temp.folder() + Utf8ToU16(name); }
 
   void WriteBytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
+    temp.Write(name, bytes);
   }
 
-  static std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string ReadBytes(const std::filesystem::path& path) { return ReadFileBytes(path); }
 
   // Puts a page into the buffer and commits it after `position`.
   int16_t Commit(int16_t& position, std::u16string text, int16_t clip = 0, int16_t header = 0) {
@@ -79,9 +65,10 @@ class PagingTest : public ::testing::Test {
     return names;
   }
 
+  TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   FakePlatform platform;
   AppState s;
-  std::filesystem::path dir;
 };
 
 }  // namespace bextu
