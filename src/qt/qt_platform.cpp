@@ -135,6 +135,8 @@ void QtPlatform::ShowModal(Form& form) {
   EnsureLoaded(form);
   form.Visible = true;
   std::unique_ptr<QDialog> dialog = (*factory)(form);
+  // The dialogs have no parent window, so the window that opened one gets the focus back here.
+  QPointer<QWidget> opener = QApplication::activeWindow();
   {
     ModalWatch watch(skin_, *dialog, form);
     skin_.renderAll();
@@ -147,6 +149,7 @@ void QtPlatform::ShowModal(Form& form) {
   dialog.reset();
   form.Visible = false;
   ThrowIfEnded();
+  if (opener) opener->activateWindow();
 }
 
 void QtPlatform::DoEvents() {

@@ -201,6 +201,17 @@ TEST_F(ShowModalTest, AFormThatHidesOnActivateEndsAtOnce) {
   EXPECT_EQ(form.activations, 1);
 }
 
+TEST_F(ShowModalTest, TheWindowThatOpenedTheDialogIsActiveAgainAfterIt) {
+  QWidget opener;
+  opener.show();
+  opener.activateWindow();
+  auto openerActive = [&] { return QApplication::activeWindow() == &opener; };
+  ASSERT_TRUE(test::WaitFor(openerActive));
+  form.onActivate = [this] { form.Hide(); };
+  platform.ShowModal(form);
+  EXPECT_TRUE(test::WaitFor(openerActive));
+}
+
 TEST_F(ShowModalTest, AnEndInsideTheDialogReachesTheModelAfterShowModal) {
   form.onActivate = [this] { platform.EndProgram(); };
   EXPECT_THROW(platform.ShowModal(form), ProgramEnd);
