@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace bextu {
 
@@ -86,27 +85,6 @@ struct CommandButton : Control {
   std::u16string Caption;
   bool Default = false;
   bool Cancel = false;
-};
-
-struct CheckBox : Control {
-  std::u16string Caption;
-  int16_t Value = 0;  // 0 unchecked, 1 checked
-};
-
-struct OptionButton : Control {
-  std::u16string Caption;
-  bool Value = false;
-};
-
-struct ComboBox : Control {
-  std::vector<std::u16string> List;
-  std::u16string Text;
-  int32_t ListIndex = -1;
-};
-
-struct ListBox : Control {
-  std::vector<std::u16string> List;
-  int32_t ListIndex = -1;
 };
 
 // A timer ticks every Interval milliseconds while Interval is above 0.
