@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/frm_article.h"
+#include "app/menu_tree.h"
 #include "platform/text.h"
 
 namespace bextu {
@@ -38,16 +39,20 @@ void FrmArticle::mnuFile_Click() {
 
 void FrmArticle::mnuFind_Click() {
   const bool pages = s_.pageCount > 0;
-  for (int i : {0, 1, 2, 4, 5, 6, 8, 9}) mnuFindArray[i].Enabled = pages;
+  using namespace FindEntry;
+  for (int i :
+       {Find, FindNext, FindPrevious, PageJump, FirstPage, LastPage, RemoveAllClips, ClipAll}) {
+    mnuFindArray[i].Enabled = pages;
+  }
   if (s_.displayMode == 1) {
-    mnuFindArray[5].Enabled = false;
-    mnuFindArray[6].Enabled = false;
+    mnuFindArray[FirstPage].Enabled = false;
+    mnuFindArray[LastPage].Enabled = false;
   }
   if (s_.findText.empty()) {
-    mnuFindArray[1].Enabled = false;
-    mnuFindArray[2].Enabled = false;
+    mnuFindArray[FindNext].Enabled = false;
+    mnuFindArray[FindPrevious].Enabled = false;
   }
-  if (s_.clipCount == 0) mnuFindArray[8].Enabled = false;
+  if (s_.clipCount == 0) mnuFindArray[RemoveAllClips].Enabled = false;
 }
 
 void FrmArticle::mnuOpt_Click() {

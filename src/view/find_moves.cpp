@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/frm_article.h"
+#include "app/menu_tree.h"
 #include "edit/commit_edit.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
@@ -12,12 +13,6 @@
 
 namespace bextu {
 namespace {
-
-constexpr int16_t kPageJump = 4;
-constexpr int16_t kFirstPage = 5;
-constexpr int16_t kLastPage = 6;
-constexpr int16_t kRemoveAllClips = 8;
-constexpr int16_t kClipAll = 9;
 
 void ShowPageJump(AppState& s) {
   s.frmPageJump = std::make_unique<FrmPageJump>(s);
@@ -66,19 +61,19 @@ void FrmArticle::mnuFindArray_Click(int16_t index) {
   const int16_t docState = s_.docState;
   const bool hasPages = s_.pageCount > 0;
   switch (index) {
-    case kPageJump:
+    case FindEntry::PageJump:
       if (hasPages) ShowPageJump(s_);
       break;
-    case kFirstPage:
+    case FindEntry::FirstPage:
       if (hasPages) GoToEnd(s_, false);
       break;
-    case kLastPage:
+    case FindEntry::LastPage:
       if (hasPages) GoToEnd(s_, true);
       break;
-    case kRemoveAllClips:
+    case FindEntry::RemoveAllClips:
       if (hasPages) MarkAllPages(s_, 0);
       break;
-    case kClipAll:
+    case FindEntry::ClipAll:
       if (hasPages) MarkAllPages(s_, 1);
       break;
     default:

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/menu_tree.h"
 #include "support/document_fixture.h"
 #include "view/header_view.h"
 #include "view/navigation.h"
 
 namespace bextu {
 namespace {
-
-constexpr int16_t kFirstPage = 5;
-constexpr int16_t kLastPage = 6;
-constexpr int16_t kRemoveAllClips = 8;
-constexpr int16_t kClipAll = 9;
 
 class FindMovesTest : public DocumentTest {
  protected:
@@ -23,14 +19,14 @@ TEST_F(FindMovesTest, FirstAndLastPageShowThemAndKeepTheDocumentState) {
   Show(5);
   w.mnuOptChgMode_Click(0);
   const int16_t top = s.headerViewTop;
-  w.mnuFindArray_Click(kLastPage);
+  w.mnuFindArray_Click(FindEntry::LastPage);
   EXPECT_EQ(s.currentPage, 11);
   EXPECT_EQ(w.Article.Text(), ArticleText(12));
   EXPECT_TRUE(w.imgClip.Visible);
   EXPECT_EQ(w.lblPageInfo.Caption, u"12/12");
   EXPECT_EQ(s.docState, 1);
   EXPECT_EQ(s.pageEdited, 0);
-  w.mnuFindArray_Click(kFirstPage);
+  w.mnuFindArray_Click(FindEntry::FirstPage);
   EXPECT_EQ(s.currentPage, 0);
   EXPECT_EQ(w.Article.Text(), ArticleText(1));
   EXPECT_FALSE(w.imgClip.Visible);
@@ -43,7 +39,7 @@ TEST_F(FindMovesTest, LastPageFollowsAnEditThatAddsPages) {
   Show(1);
   w.mnuOptChgMode_Click(0);
   w.Article.UserEdit(u"From a\r\nx\r\nFrom b\r\ny\r\n", 0, 0);
-  w.mnuFindArray_Click(kLastPage);
+  w.mnuFindArray_Click(FindEntry::LastPage);
   EXPECT_EQ(s.pageCount, 4);
   EXPECT_EQ(s.currentPage, 3);
   EXPECT_EQ(w.Article.Text(), ArticleText(3));
@@ -57,7 +53,7 @@ TEST_F(FindMovesTest, RemoveAllClipsAndClipAllKeepTheDocumentState) {
   Show(2);
   MovePage(s, Move::ToggleClip);  // pending, stored by the command's commit
 
-  w.mnuFindArray_Click(kClipAll);
+  w.mnuFindArray_Click(FindEntry::ClipAll);
   EXPECT_EQ(s.clipCount, 6);
   EXPECT_EQ(MarkedPages(), 6);
   EXPECT_EQ(MarkAt(4), 2);
@@ -65,7 +61,7 @@ TEST_F(FindMovesTest, RemoveAllClipsAndClipAllKeepTheDocumentState) {
   EXPECT_TRUE(w.imgClip.Visible);
   EXPECT_EQ(s.docState, 1);
 
-  w.mnuFindArray_Click(kRemoveAllClips);
+  w.mnuFindArray_Click(FindEntry::RemoveAllClips);
   EXPECT_EQ(s.clipCount, 0);
   EXPECT_EQ(MarkedPages(), 0);
   EXPECT_FALSE(w.imgClip.Visible);
@@ -79,7 +75,8 @@ TEST_F(FindMovesTest, RemoveAllClipsAndClipAllKeepTheDocumentState) {
 }
 
 TEST_F(FindMovesTest, WithoutPagesTheMovesDoNothing) {
-  for (int16_t index : {kFirstPage, kLastPage, kRemoveAllClips, kClipAll}) {
+  for (int16_t index :
+       {FindEntry::FirstPage, FindEntry::LastPage, FindEntry::RemoveAllClips, FindEntry::ClipAll}) {
     w.mnuFindArray_Click(index);
   }
   w.mnuFindArray_Click(4);

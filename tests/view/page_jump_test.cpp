@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "app/menu_tree.h"
 #include "support/document_fixture.h"
 #include "view/header_view.h"
 
 namespace bextu {
 namespace {
-
-constexpr int16_t kPageJump = 4;
 
 class PageJumpTest : public DocumentTest {
  protected:
@@ -26,7 +25,7 @@ class PageJumpTest : public DocumentTest {
       jump.cmdOKCAN_Click(button);
       EXPECT_FALSE(jump.Visible);
     };
-    s.frmArticle.mnuFindArray_Click(kPageJump);
+    s.frmArticle.mnuFindArray_Click(FindEntry::PageJump);
     EXPECT_EQ(s.frmPageJump, nullptr);
   }
 
@@ -130,7 +129,7 @@ TEST_F(PageJumpTest, TheCloseBoxClosesLikeCancel) {
     jump.Form_QueryUnload();
     EXPECT_FALSE(jump.Visible);
   };
-  s.frmArticle.mnuFindArray_Click(kPageJump);
+  s.frmArticle.mnuFindArray_Click(FindEntry::PageJump);
   EXPECT_EQ(s.currentPage, 4);
   EXPECT_EQ(s.frmPageJump, nullptr);
 }
