@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/startup.h"
+#include "article_window_fixture.h"
 #include "qt/article_window.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
@@ -16,8 +17,8 @@
 namespace bextu {
 namespace {
 
-// The main window over a fake platform, with the menu bar the window builds.
-class ArticleMenusTest : public ::testing::Test {
+// The main window over a platform platform, with the menu bar the window builds.
+class ArticleMenusTest : public ArticleWindowFixture {
  protected:
   ArticleMenusTest() { SetDefaultSettings(s); }
 
@@ -39,12 +40,6 @@ class ArticleMenusTest : public ::testing::Test {
     }
     return on;
   }
-
-  FakePlatform fake;
-  AppState s{fake};
-  Skin skin;
-  ArticleWindow window{s, skin};
-  FrmArticle& m = s.frmArticle;
 };
 
 TEST_F(ArticleMenusTest, MenuBarShowsTheModelsCaptionsSeparatorsAndShortcuts) {
@@ -117,8 +112,8 @@ TEST_F(ArticleMenusTest, NetListIsRebuiltAndChoosingANetRunsTheModel) {
 
 TEST_F(ArticleMenusTest, InformationEntryShowsTheInformationBox) {
   Entries(Top(5)).at(1)->trigger();
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].title, u"bexTU:Information");
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].title, u"bexTU:Information");
 }
 
 TEST_F(ArticleMenusTest, DisplayEditSwitchAndHelpEntriesReachTheirHandlers) {
@@ -137,7 +132,7 @@ TEST_F(ArticleMenusTest, DisplayEditSwitchAndHelpEntriesReachTheirHandlers) {
 
   s.helpFile = u"/opt/bexTU/bexTU.Hlp";
   Entries(Top(5)).at(0)->trigger();
-  EXPECT_EQ(fake.helpShown, std::vector<std::u16string>{u"/opt/bexTU/bexTU.Hlp"});
+  EXPECT_EQ(platform.helpShown, std::vector<std::u16string>{u"/opt/bexTU/bexTU.Hlp"});
 }
 
 }  // namespace

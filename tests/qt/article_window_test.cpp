@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/frm_article.h"
 #include "app/startup.h"
+#include "article_window_fixture.h"
 #include "qt/picture_label.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
@@ -19,22 +20,10 @@
 namespace bextu {
 namespace {
 
-class ArticleWindowTest : public testing::Test {
+class ArticleWindowTest : public ArticleWindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    platform.programFolder = FromQString(dir.path());
-    s.tempDir = FromQString(dir.path() + "/");
-  }
   QPlainTextEdit* article() { return window.article().widget(); }
   QPlainTextEdit* title() { return window.title().widget(); }
-
-  QTemporaryDir dir;
-  FakePlatform platform;
-  AppState s{platform};
-  Skin skin;
-  ArticleWindow window{s, skin};
-  FrmArticle& m = s.frmArticle;
 };
 
 TEST_F(ArticleWindowTest, MirrorsTextLockedVisibleAndCaptions) {

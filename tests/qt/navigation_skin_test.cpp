@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/frm_article.h"
 #include "app/startup.h"
+#include "article_window_fixture.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
@@ -25,13 +26,12 @@
 namespace bextu {
 namespace {
 
-class NavigationSkinTest : public testing::Test {
+class NavigationSkinTest : public ArticleWindowFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
+    ArticleWindowFixture::SetUp();
     SetDefaultSettings(s);
     CloseDocument(s);
-    s.tempDir = FromQString(dir.path() + "/");
     int16_t q = 0;
     StartPage(s);
     for (int k = 1; k <= 12; ++k) {
@@ -72,13 +72,6 @@ class NavigationSkinTest : public testing::Test {
     }
     return nullptr;
   }
-
-  QTemporaryDir dir;
-  FakePlatform platform;
-  AppState s{platform};
-  Skin skin;
-  ArticleWindow window{s, skin};
-  FrmArticle& m = s.frmArticle;
 };
 
 TEST_F(NavigationSkinTest, PressingAButtonHidesItUntilTheRelease) {
