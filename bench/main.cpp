@@ -12,8 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/startup.h"
+#include "paging/document.h"
 #include "make_log.h"
 #include "null_platform.h"
 #include "paging/pager.h"

@@ -2,6 +2,7 @@
 # Installs what is missing, builds with the sanitizers and runs every test through ctest.
 set -e
 cd "$(dirname "$0")/.."
+sh scripts/check-layers.sh
 sh scripts/install-deps.sh
 cmake -S . -B build-test -DBEXTU_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-test -j"$(nproc)"

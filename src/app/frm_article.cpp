@@ -1,12 +1,12 @@
-#include "app/frm_article.h"
+#include "state/frm_article.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "app/menu_tree.h"
-#include "app/startup.h"
-#include "files/quit_program.h"
-#include "paging/frm_read_log.h"
+#include "paging/document.h"
+#include "state/app_state.h"
+#include "state/frm_read_log.h"
+#include "state/up_calls.h"
 #include "view/page_view.h"
 
 namespace bextu {

@@ -1,10 +1,10 @@
-#include "app/frm_title.h"
+#include "state/frm_title.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/program_info.h"
 #include "app/startup.h"
+#include "state/app_state.h"
+#include "state/program_info.h"
 
 namespace bextu {
 namespace {

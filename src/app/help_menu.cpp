@@ -1,7 +1,7 @@
 // The Help menu: the help file's contents and the Information box.
-#include "app/app_state.h"
-#include "app/frm_article.h"
-#include "app/program_info.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
+#include "state/program_info.h"
 
 namespace bextu {
 

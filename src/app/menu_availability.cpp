@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/frm_article.h"
-#include "app/menu_tree.h"
 #include "platform/text.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
+#include "state/menu_entries.h"
 
 namespace bextu {
 namespace {

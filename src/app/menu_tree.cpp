@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/frm_article.h"
+#include "state/frm_article.h"
 
 namespace bextu {
 namespace {

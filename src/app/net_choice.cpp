@@ -1,8 +1,8 @@
 // Choosing the net under the Options menu. A loaded log was paged with the old net's separators,
 // so changing the net discards it after asking; the user opens it anew to page it again.
-#include "app/app_state.h"
-#include "app/frm_article.h"
-#include "app/startup.h"
+#include "paging/document.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
 #include "view/page_view.h"
 
 namespace bextu {

@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_state.h"
+#include "files/split_path.h"
+#include "paging/document.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
 #include "settings/settings_file.h"
-#include "view/page_view.h"
+#include "state/app_state.h"
 
 namespace bextu {
 namespace {
@@ -100,54 +101,6 @@ void InitProgram(AppState& s) {
   if (s.settings.tempEnv == -1) s.tempDir = TempFromEnvironment(s);
   if (s.tempDir.empty()) s.tempDir = settingsFolder;
   s.tempDir = WithSeparator(s.tempDir);
-}
-
-void CloseDocument(AppState& s) {
-  FrmArticle& w = s.frmArticle;
-  EnsureLoaded(w);
-  ResetPageStore(s);
-  s.clipFlag = 0;
-  s.headerLength = 0;
-  s.headerText.clear();
-  s.articleText.clear();
-  s.currentPage = 0;
-  s.shownClip = 0;
-  s.headerViewTop = -1;
-  s.headerEntryCount = 0;
-  s.lastPage = -1;
-  s.pageCount = 0;
-  s.clipCount = 0;
-  s.docName.clear();
-  s.pendingName.clear();
-  s.pendingDir.clear();
-  s.displayMode = 0;
-  s.editEnabled = s.settings.defaultEditMode;
-  w.Article.Locked = s.editEnabled != -1;
-  w.Article.SetText(u"");
-  w.Article.Enabled = false;
-  w.txtTitle.SetText(u"");
-  w.Article.Visible = true;
-  w.txtTitle.Visible = false;
-  s.docState = 0;
-  s.pageEdited = 0;
-  s.clipChanged = 0;
-}
-
-void SplitPath(AppState& s, std::u16string_view path) {
-  size_t cut = path.rfind(kFolderSeparator);
-  if (cut == std::u16string_view::npos) {
-    s.splitDir.clear();
-    s.splitName = std::u16string(path);
-  } else {
-    s.splitDir = std::u16string(path.substr(0, cut + 1));
-    s.splitName = std::u16string(path.substr(cut + 1));
-  }
-}
-
-void UpdateCaption(AppState& s) {
-  std::u16string caption = u"bexTU:" + s.nets.netName[s.currentNet];
-  if (!s.docName.empty()) caption += u" [" + s.docName + u"]";
-  s.frmArticle.Caption = caption;
 }
 
 }  // namespace bextu

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/messages.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
+#include "state/app_state.h"
+#include "state/failure_box.h"
 #include "view/page_view.h"
 
 namespace bextu {

@@ -1,6 +1,6 @@
 // The edit switch and the protection of the article while editing is off.
-#include "app/app_state.h"
-#include "app/frm_article.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
 
 namespace bextu {
 

@@ -1,9 +1,9 @@
-#include "files/quit_program.h"
+#include "state/up_calls.h"
 
-#include "app/app_state.h"
-#include "app/numbers.h"
 #include "paging/page_store.h"
+#include "platform/numbers.h"
 #include "settings/settings_file.h"
+#include "state/app_state.h"
 
 namespace bextu {
 namespace {

@@ -1,8 +1,8 @@
-#include "paging/frm_read_log.h"
+#include "state/frm_read_log.h"
 
-#include "app/app_state.h"
-#include "app/startup.h"
+#include "paging/document.h"
 #include "paging/pager.h"
+#include "state/app_state.h"
 
 namespace bextu {
 

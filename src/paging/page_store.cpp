@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/app_state.h"
-#include "app/messages.h"
-#include "app/startup.h"
-#include "files/quit_program.h"
+#include "paging/document.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
+#include "state/app_state.h"
+#include "state/failure_box.h"
+#include "state/up_calls.h"
 
 namespace bextu {
 namespace {

@@ -1,14 +1,14 @@
 #include "paging/pager.h"
 
-#include "app/app_state.h"
-#include "app/messages.h"
-#include "app/startup.h"
-#include "paging/frm_read_log.h"
+#include "paging/document.h"
 #include "paging/log_lines.h"
 #include "paging/page_store.h"
 #include "paging/separator.h"
 #include "platform/text.h"
-#include "view/page_view.h"
+#include "state/app_state.h"
+#include "state/failure_box.h"
+#include "state/frm_read_log.h"
+#include "state/up_calls.h"
 
 namespace bextu {
 namespace {

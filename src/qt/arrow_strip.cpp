@@ -4,11 +4,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "app/frm_article.h"
 #include "qt/article_window.h"
 #include "qt/control_views.h"
 #include "qt/key_codes.h"
 #include "qt/picture_label.h"
+#include "state/frm_article.h"
 
 namespace bextu {
 namespace {

@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/frm_article.h"
 #include "qt/article_window.h"
 #include "qt/qt_text.h"
+#include "state/frm_article.h"
 
 namespace bextu {
 

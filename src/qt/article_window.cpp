@@ -5,10 +5,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include "app/app_state.h"
-#include "app/frm_article.h"
-#include "qt/article_menus.h"
 #include "qt/arrow_strip.h"
+#include "qt/article_menus.h"
 #include "qt/fonts.h"
 #include "qt/key_preview.h"
 #include "qt/page_jump_dialog.h"
@@ -16,6 +14,8 @@
 #include "qt/pictures.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
 
 namespace bextu {
 namespace {

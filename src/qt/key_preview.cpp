@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "app/frm_article.h"
 #include "qt/article_window.h"
 #include "qt/key_codes.h"
+#include "state/frm_article.h"
 
 namespace bextu {
 namespace {

@@ -1,8 +1,6 @@
 // bexTU: the splash window brings the program up; the program ends through the models.
 #include <QApplication>
 
-#include "app/app_state.h"
-#include "app/frm_title.h"
 #include "qt/article_window.h"
 #include "qt/fonts.h"
 #include "qt/pictures.h"
@@ -11,6 +9,8 @@
 #include "qt/skin.h"
 #include "qt/title_window.h"
 #include "qt/translations.h"
+#include "state/app_state.h"
+#include "state/frm_title.h"
 
 int main(int argc, char** argv) {
   using namespace bextu;

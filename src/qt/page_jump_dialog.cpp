@@ -7,7 +7,7 @@
 #include "qt/fonts.h"
 #include "qt/key_codes.h"
 #include "qt/qt_text.h"
-#include "view/frm_page_jump.h"
+#include "state/frm_page_jump.h"
 
 namespace bextu {
 

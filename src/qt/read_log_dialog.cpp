@@ -2,12 +2,12 @@
 
 #include <QSignalBlocker>
 
-#include "paging/frm_read_log.h"
 #include "qt/control_views.h"
 #include "qt/fonts.h"
 #include "qt/picture_label.h"
 #include "qt/pictures.h"
 #include "qt/qt_text.h"
+#include "state/frm_read_log.h"
 
 namespace bextu {
 

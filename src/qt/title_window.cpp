@@ -2,14 +2,14 @@
 
 #include <QSignalBlocker>
 
-#include "app/app_state.h"
-#include "app/frm_title.h"
 #include "qt/control_views.h"
 #include "qt/fonts.h"
 #include "qt/picture_label.h"
 #include "qt/pictures.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
+#include "state/app_state.h"
+#include "state/frm_title.h"
 
 namespace bextu {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/messages.h"
-#include "app/numbers.h"
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 #include "platform/text.h"
+#include "state/app_state.h"
+#include "state/failure_box.h"
 
 namespace bextu {
 namespace {

@@ -4,10 +4,9 @@
 #include <array>
 #include <string>
 
-#include "app/app_state.h"
-#include "edit/commit_edit.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
+#include "state/app_state.h"
 
 namespace bextu {
 namespace {
@@ -44,21 +43,6 @@ int16_t BuildHeaderView(AppState& s, int16_t start) {
   s.headerEntryCount = entries;
   s.frmArticle.txtTitle.SetText(std::move(list));
   return 0;
-}
-
-void SwitchToHeaderView(AppState& s) {
-  CommitEdit(s);
-  s.headerViewTop = static_cast<int16_t>(s.currentPage - s.currentPage % 10);
-  BuildHeaderView(s, s.headerViewTop);
-  s.frmArticle.Article.Visible = false;
-  s.frmArticle.txtTitle.Visible = true;
-  s.displayMode = 1;
-}
-
-void SwitchToArticleView(AppState& s) {
-  s.frmArticle.Article.Visible = true;
-  s.frmArticle.txtTitle.Visible = false;
-  s.displayMode = 0;
 }
 
 }  // namespace bextu

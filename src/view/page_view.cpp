@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
+#include "state/app_state.h"
 
 namespace bextu {
 

@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/startup.h"
 #include "platform/text.h"
+#include "state/app_state.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
 #include "app/startup.h"
+#include "paging/document.h"
+#include "state/app_state.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

@@ -1,14 +1,16 @@
 #include "app/startup.h"
+#include "files/split_path.h"
+#include "paging/document.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/app_state.h"
-#include "app/frm_title.h"
-#include "paging/frm_read_log.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
+#include "state/app_state.h"
+#include "state/frm_read_log.h"
+#include "state/frm_title.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

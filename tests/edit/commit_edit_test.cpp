@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "navigation/navigation.h"
 #include "support/document_fixture.h"
-#include "view/navigation.h"
 
 namespace bextu {
 namespace {

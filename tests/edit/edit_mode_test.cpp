@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "navigation/navigation.h"
 #include "support/document_fixture.h"
-#include "view/navigation.h"
 
 namespace bextu {
 namespace {

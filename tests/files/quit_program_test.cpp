@@ -1,13 +1,14 @@
-#include "files/quit_program.h"
+#include "state/up_calls.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/app_state.h"
 #include "app/startup.h"
+#include "files/split_path.h"
 #include "paging/pager.h"
 #include "platform/text.h"
+#include "state/app_state.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

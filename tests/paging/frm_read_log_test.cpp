@@ -1,4 +1,4 @@
-#include "paging/frm_read_log.h"
+#include "state/frm_read_log.h"
 
 #include "paging/pager.h"
 #include "paging_fixture.h"

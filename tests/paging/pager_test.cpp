@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "app/frm_article.h"
 #include "paging_fixture.h"
+#include "state/frm_article.h"
 
 namespace bextu {
 namespace {

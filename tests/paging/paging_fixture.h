@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/startup.h"
+#include "paging/document.h"
 #include "paging/page_store.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
+#include "state/app_state.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

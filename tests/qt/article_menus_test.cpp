@@ -6,12 +6,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/app_state.h"
 #include "app/startup.h"
 #include "article_window_fixture.h"
 #include "qt/article_window.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
+#include "state/app_state.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

@@ -5,11 +5,11 @@
 
 #include <QTemporaryDir>
 
-#include "app/app_state.h"
-#include "app/frm_article.h"
 #include "qt/article_window.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

@@ -7,14 +7,14 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
-#include "app/app_state.h"
-#include "app/frm_article.h"
 #include "app/startup.h"
 #include "article_window_fixture.h"
 #include "qt/picture_label.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
 #include "qt_test_support.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

@@ -7,10 +7,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/app_state.h"
-#include "app/frm_article.h"
 #include "app/startup.h"
 #include "article_window_fixture.h"
+#include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
@@ -19,8 +18,10 @@
 #include "qt/picture_label.h"
 #include "qt/qt_text.h"
 #include "qt_test_support.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
+#include "state/frm_page_jump.h"
 #include "support/fake_platform.h"
-#include "view/frm_page_jump.h"
 #include "view/page_view.h"
 
 namespace bextu {

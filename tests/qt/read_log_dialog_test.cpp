@@ -4,14 +4,14 @@
 
 #include <QTemporaryDir>
 
-#include "app/app_state.h"
 #include "app/startup.h"
-#include "paging/frm_read_log.h"
 #include "qt/picture_label.h"
 #include "qt/qt_platform.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
 #include "qt_test_support.h"
+#include "state/app_state.h"
+#include "state/frm_read_log.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/startup.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
+#include "state/app_state.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

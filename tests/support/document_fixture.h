@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/startup.h"
 #include "edit/commit_edit.h"
+#include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
+#include "state/app_state.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 #include "view/page_view.h"

@@ -1,11 +1,12 @@
 #include "view/header_view.h"
+#include "navigation/display_switch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "navigation/navigation.h"
 #include "support/document_fixture.h"
-#include "view/navigation.h"
 
 namespace bextu {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/menu_tree.h"
+#include "navigation/navigation.h"
+#include "state/menu_entries.h"
 #include "support/document_fixture.h"
 #include "view/header_view.h"
-#include "view/navigation.h"
 
 namespace bextu {
 namespace {

@@ -1,6 +1,7 @@
 // The Display menu: the article view or the header list.
-#include "app/app_state.h"
-#include "app/frm_article.h"
+#include "navigation/display_switch.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
 #include "view/header_view.h"
 #include "view/page_view.h"
 

@@ -1,8 +1,8 @@
-#include "app/common_dialog.h"
+#include "state/common_dialog.h"
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

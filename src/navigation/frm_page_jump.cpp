@@ -1,10 +1,11 @@
-#include "view/frm_page_jump.h"
+#include "state/frm_page_jump.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/numbers.h"
 #include "edit/commit_edit.h"
+#include "navigation/display_switch.h"
+#include "platform/numbers.h"
+#include "state/app_state.h"
 #include "view/header_view.h"
 #include "view/page_view.h"
 

@@ -1,10 +1,10 @@
-#include "view/navigation.h"
+#include "navigation/navigation.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "edit/commit_edit.h"
 #include "paging/page_store.h"
+#include "state/app_state.h"
 #include "view/header_view.h"
 #include "view/page_view.h"
 

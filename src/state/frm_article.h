@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/common_dialog.h"
 #include "platform/controls.h"
+#include "state/common_dialog.h"
 
 namespace bextu {
 

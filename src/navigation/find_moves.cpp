@@ -1,14 +1,14 @@
 // The Find menu's moves: page jump, first and last page, and the clip marks of all pages.
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/frm_article.h"
-#include "app/menu_tree.h"
 #include "edit/commit_edit.h"
+#include "navigation/navigation.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
-#include "view/frm_page_jump.h"
-#include "view/navigation.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
+#include "state/frm_page_jump.h"
+#include "state/menu_entries.h"
 #include "view/page_view.h"
 
 namespace bextu {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "navigation/display_switch.h"
+#include "navigation/navigation.h"
 #include "support/document_fixture.h"
 #include "view/header_view.h"
-#include "view/navigation.h"
 
 namespace bextu {
 namespace {

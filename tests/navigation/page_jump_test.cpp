@@ -1,10 +1,11 @@
-#include "view/frm_page_jump.h"
+#include "state/frm_page_jump.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/menu_tree.h"
+#include "navigation/display_switch.h"
+#include "state/menu_entries.h"
 #include "support/document_fixture.h"
 #include "view/header_view.h"
 

@@ -1,8 +1,8 @@
-#include "app/app_state.h"
+#include "state/app_state.h"
 
-#include "app/frm_title.h"
-#include "paging/frm_read_log.h"
-#include "view/frm_page_jump.h"
+#include "state/frm_page_jump.h"
+#include "state/frm_read_log.h"
+#include "state/frm_title.h"
 
 namespace bextu {
 

@@ -1,7 +1,7 @@
 // The navigation strip: pressing a button moves, a double click starts the auto-repeat.
-#include "app/app_state.h"
-#include "app/frm_article.h"
-#include "view/navigation.h"
+#include "navigation/navigation.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
 
 namespace bextu {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/frm_article.h"
-#include "paging/page_store.h"
 #include "platform/platform.h"
+#include "state/frm_article.h"
+#include "state/page_table.h"
 
 namespace bextu {
 

@@ -1,9 +1,10 @@
-#include "view/navigation.h"
+#include "navigation/navigation.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "navigation/display_switch.h"
 #include "support/document_fixture.h"
 #include "view/header_view.h"
 

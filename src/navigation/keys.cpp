@@ -1,8 +1,9 @@
 // The main window's keys, seen before the focused control: moves, view toggle, page pick.
-#include "app/app_state.h"
-#include "app/frm_article.h"
+#include "navigation/display_switch.h"
+#include "navigation/navigation.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
 #include "view/header_view.h"
-#include "view/navigation.h"
 #include "view/page_view.h"
 
 namespace bextu {

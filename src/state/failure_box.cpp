@@ -1,6 +1,6 @@
-#include "app/messages.h"
+#include "state/failure_box.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace bextu {
 

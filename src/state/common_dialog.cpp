@@ -1,4 +1,4 @@
-#include "app/common_dialog.h"
+#include "state/common_dialog.h"
 
 #include <string_view>
 #include <utility>

@@ -1,0 +1,24 @@
+#include "navigation/display_switch.h"
+
+#include "edit/commit_edit.h"
+#include "state/app_state.h"
+#include "view/header_view.h"
+
+namespace bextu {
+
+void SwitchToHeaderView(AppState& s) {
+  CommitEdit(s);
+  s.headerViewTop = static_cast<int16_t>(s.currentPage - s.currentPage % 10);
+  BuildHeaderView(s, s.headerViewTop);
+  s.frmArticle.Article.Visible = false;
+  s.frmArticle.txtTitle.Visible = true;
+  s.displayMode = 1;
+}
+
+void SwitchToArticleView(AppState& s) {
+  s.frmArticle.Article.Visible = true;
+  s.frmArticle.txtTitle.Visible = false;
+  s.displayMode = 0;
+}
+
+}  // namespace bextu

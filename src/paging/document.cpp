@@ -1,0 +1,45 @@
+#include "paging/document.h"
+
+#include "paging/page_store.h"
+#include "state/app_state.h"
+
+namespace bextu {
+
+void CloseDocument(AppState& s) {
+  FrmArticle& w = s.frmArticle;
+  EnsureLoaded(w);
+  ResetPageStore(s);
+  s.clipFlag = 0;
+  s.headerLength = 0;
+  s.headerText.clear();
+  s.articleText.clear();
+  s.currentPage = 0;
+  s.shownClip = 0;
+  s.headerViewTop = -1;
+  s.headerEntryCount = 0;
+  s.lastPage = -1;
+  s.pageCount = 0;
+  s.clipCount = 0;
+  s.docName.clear();
+  s.pendingName.clear();
+  s.pendingDir.clear();
+  s.displayMode = 0;
+  s.editEnabled = s.settings.defaultEditMode;
+  w.Article.Locked = s.editEnabled != -1;
+  w.Article.SetText(u"");
+  w.Article.Enabled = false;
+  w.txtTitle.SetText(u"");
+  w.Article.Visible = true;
+  w.txtTitle.Visible = false;
+  s.docState = 0;
+  s.pageEdited = 0;
+  s.clipChanged = 0;
+}
+
+void UpdateCaption(AppState& s) {
+  std::u16string caption = u"bexTU:" + s.nets.netName[s.currentNet];
+  if (!s.docName.empty()) caption += u" [" + s.docName + u"]";
+  s.frmArticle.Caption = caption;
+}
+
+}  // namespace bextu

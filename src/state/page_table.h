@@ -1,0 +1,39 @@
+// The page table's limits and the page file with its cache, as the state record holds them; the
+// page store (paging/page_store.h) works on them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace bextu {
+
+constexpr int kMaxPages = 5000;
+constexpr int kRecordSize = 16806;
+constexpr int kRecordTextSize = 16800;
+constexpr int kCacheEntries = 4;
+constexpr int16_t kPageFileOpen = 4;  // value of tempOpen while the page file is open
+
+// The page file and the cache. Tags and slot numbers move; slot data never does.
+struct PageStore {
+  std::u16string tempPath;
+  int16_t tempOpen = 0;
+  int fd = -1;
+  int64_t overflowEnd = 0;  // end of the area that holds texts too long for a record
+
+  std::array<int16_t, kCacheEntries> cacheRecord{-1, -1, -1, -1};
+  std::array<int16_t, kCacheEntries> cacheOrder{0, 1, 2, 3};
+  std::array<int16_t, kCacheEntries> cacheClip{};
+  std::array<int16_t, kCacheEntries> cacheHeaderLength{};
+  std::array<std::u16string, kCacheEntries> cacheText;
+
+  // The page buffer's text in CP932 as the pager read it from a log, so that a page read from a
+  // file is written without encoding it again. Valid only while the pager keeps it in step with
+  // the page buffer; every other change of the buffer leaves it invalid.
+  std::string encodedText;
+  bool encodedValid = false;
+
+  int64_t fileReads = 0;  // records read from the file, for tests and the benchmark
+};
+
+}  // namespace bextu
