@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <string>
 
-#include "state/app_state.h"
 #include "app/startup.h"
-#include "paging/document.h"
 #include "make_log.h"
 #include "null_platform.h"
+#include "paging/document.h"
 #include "paging/pager.h"
 #include "platform/text.h"
+#include "state/app_state.h"
 
 namespace {
 

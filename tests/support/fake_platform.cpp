@@ -29,13 +29,17 @@ void FakePlatform::DoEvents() {
   if (onDoEvents) onDoEvents(yields);
 }
 
-void FakePlatform::PointerChanged(Form& form) { pointers.push_back(form.Pointer); }
+void FakePlatform::PointerChanged(Form& form) {
+  pointers.push_back(form.Pointer);
+}
 
 int32_t FakePlatform::TextWidth(std::u16string_view text, const Font&) {
   return charWidth * static_cast<int32_t>(text.size());
 }
 
-int32_t FakePlatform::TextHeight(const Font&) { return lineHeight; }
+int32_t FakePlatform::TextHeight(const Font&) {
+  return lineHeight;
+}
 
 std::optional<std::u16string> FakePlatform::Environment(std::u16string_view name) {
   auto it = environment.find(std::u16string(name));
@@ -59,6 +63,8 @@ std::optional<Font> FakePlatform::ShowFontDialog(const Font& preset) {
   return r;
 }
 
-void FakePlatform::ShowHelp(std::u16string_view helpFile) { helpShown.emplace_back(helpFile); }
+void FakePlatform::ShowHelp(std::u16string_view helpFile) {
+  helpShown.emplace_back(helpFile);
+}
 
 }  // namespace bextu

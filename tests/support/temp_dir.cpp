@@ -25,7 +25,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::u16string TempDir::folder() const { return Utf8ToU16(path_.string()) + u"/"; }
+std::u16string TempDir::folder() const {
+  return Utf8ToU16(path_.string()) + u"/";
+}
 
 std::u16string TempDir::Write(std::string_view name, std::string_view bytes) const {
   std::ofstream out(path_ / std::string(name), std::ios::binary);
