@@ -48,7 +48,7 @@ void FrmArticle::Form_Load() {
 }
 
 void FrmArticle::Form_GotFocus() {
-  if (s_.docState != 0 || s_.pendingDir.empty() || s_.pendingName.empty()) return;
+  if (s_.docState != DocState::None || s_.pendingDir.empty() || s_.pendingName.empty()) return;
   if (s_.frmReadLog && s_.frmReadLog->Visible) return;
   s_.frmReadLog = std::make_unique<FrmReadLog>(s_);
   EnsureLoaded(*s_.frmReadLog);
@@ -87,8 +87,8 @@ void FrmArticle::Form_Unload() {
 
 void FrmArticle::Article_Change() {
   if (s_.editEnabled == -1) {
-    s_.docState = 2;
-    s_.pageEdited = 2;
+    s_.docState = DocState::Changed;
+    s_.pageEdited = kPending;
   }
 }
 

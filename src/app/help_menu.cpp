@@ -1,16 +1,17 @@
 // The Help menu: the help file's contents and the Information box.
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "state/menu_entries.h"
 #include "state/program_info.h"
 
 namespace bextu {
 
 void FrmArticle::mnuHelpArray_Click(int16_t index) {
-  if (index == 0) {
+  if (index == HelpEntry::Contents) {
     CommonDialog1.HelpFile = s_.helpFile;
     CommonDialog1.HelpCommand = CommonDialog::kHelpContents;
     CommonDialog1.ShowHelp();
-  } else if (index == 2) {
+  } else if (index == HelpEntry::Information) {
     std::u16string text(kVersionLine);
     text += u"\n";
     text += kNoticeLine;

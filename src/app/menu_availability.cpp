@@ -27,14 +27,15 @@ std::u16string NetEntryCaption(int number, std::u16string_view name) {
 }  // namespace
 
 void FrmArticle::mnuFile_Click() {
-  for (int i : {1, 2, 3, 4, 6}) mnuFileArray[i].Enabled = true;
-  if (s_.docState == 0) {
-    for (int i : {1, 2, 4}) mnuFileArray[i].Enabled = false;
-  } else if (s_.docState == 1) {
-    mnuFileArray[1].Enabled = false;
+  using namespace FileEntry;
+  for (int i : {Save, SaveAs, SaveClipped, ReadInto, Print}) mnuFileArray[i].Enabled = true;
+  if (s_.docState == DocState::None) {
+    for (int i : {Save, SaveAs, ReadInto}) mnuFileArray[i].Enabled = false;
+  } else if (s_.docState == DocState::Loaded) {
+    mnuFileArray[Save].Enabled = false;
   }
-  if (s_.clipCount == 0) mnuFileArray[3].Enabled = false;
-  if (s_.pageCount == 0) mnuFileArray[6].Enabled = false;
+  if (s_.clipCount == 0) mnuFileArray[SaveClipped].Enabled = false;
+  if (s_.pageCount == 0) mnuFileArray[Print].Enabled = false;
 }
 
 void FrmArticle::mnuFind_Click() {
@@ -44,7 +45,7 @@ void FrmArticle::mnuFind_Click() {
        {Find, FindNext, FindPrevious, PageJump, FirstPage, LastPage, RemoveAllClips, ClipAll}) {
     mnuFindArray[i].Enabled = pages;
   }
-  if (s_.displayMode == 1) {
+  if (s_.displayMode == DisplayMode::HeaderList) {
     mnuFindArray[FirstPage].Enabled = false;
     mnuFindArray[LastPage].Enabled = false;
   }
@@ -56,9 +57,9 @@ void FrmArticle::mnuFind_Click() {
 }
 
 void FrmArticle::mnuOpt_Click() {
-  mnuOptArray[2].Enabled = s_.pageCount > 0;
-  mnuOptChgMode[0].Checked = s_.editEnabled == -1;
-  mnuOptChgMode[1].Checked = s_.editEnabled != -1;
+  mnuOptArray[OptEntry::EditMode].Enabled = s_.pageCount > 0;
+  mnuOptChgMode[EditModeEntry::On].Checked = s_.editEnabled == -1;
+  mnuOptChgMode[EditModeEntry::Off].Checked = s_.editEnabled != -1;
   for (int n = 0; n < kNetCount; ++n) {
     MenuItem& entry = mnuOptModeArray[n];
     const std::u16string& name = s_.nets.netName[n];

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "state/frm_article.h"
+#include "state/menu_entries.h"
 
 namespace bextu {
 namespace {
@@ -25,11 +26,11 @@ void BuildMenuTree(FrmArticle& w) {
   SetCaptions(w.mnuEditArray, {u"返信用複写(&E)", u"-", u"切り取り(&T)", u"複写(&C)",
                                u"貼り付け(&P)", u"削除(&D)", u"-", u"ｱｰﾃｨｸﾙ切り取り(&R)",
                                u"ｱｰﾃｨｸﾙ複写(&W)", u"ｱｰﾃｨｸﾙ貼り付け(&I)", u"ｱｰﾃｨｸﾙ削除(&Z)"});
-  w.mnuEditArray[0].Shortcut = u"Ctrl+E";
-  w.mnuEditArray[2].Shortcut = u"Ctrl+X";
-  w.mnuEditArray[3].Shortcut = u"Ctrl+C";
-  w.mnuEditArray[4].Shortcut = u"Ctrl+V";
-  w.mnuEditArray[5].Shortcut = u"Ctrl+Y";
+  w.mnuEditArray[EditEntry::CopyForReply].Shortcut = u"Ctrl+E";
+  w.mnuEditArray[EditEntry::Cut].Shortcut = u"Ctrl+X";
+  w.mnuEditArray[EditEntry::Copy].Shortcut = u"Ctrl+C";
+  w.mnuEditArray[EditEntry::Paste].Shortcut = u"Ctrl+V";
+  w.mnuEditArray[EditEntry::Delete].Shortcut = u"Ctrl+Y";
 
   w.mnuFind.Caption = u"検索(&S)";
   SetCaptions(w.mnuFindArray, {u"検索(&F)", u"次検索(&N)", u"前検索(&B)", u"-", u"ﾍﾟｰｼﾞｼﾞｬﾝﾌﾟ(&J)",

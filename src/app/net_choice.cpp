@@ -9,7 +9,7 @@ namespace bextu {
 
 void FrmArticle::mnuOptModeArray_Click(int16_t index) {
   if (index == s_.currentNet) return;
-  if (s_.docState != 0) {
+  if (s_.docState != DocState::None) {
     Answer answer = s_.platform.MessageBox(u"現在処理中のログを破棄します。\nよろしいですか？",
                                            Buttons::OkCancel, Icon::None, u"bexTU");
     if (answer == Answer::Ok) {

@@ -56,15 +56,15 @@ std::u16string NextLine(std::u16string_view text, int32_t& position) {
 }
 
 void CommitEdit(AppState& s) {
-  if (s.pageEdited != 2 && s.clipChanged != 2) return;
-  if (s.pageEdited != 2) {
+  if (s.pageEdited != kPending && s.clipChanged != kPending) return;
+  if (s.pageEdited != kPending) {
     StoreClipMark(s);
     return;
   }
 
   // A clip change not yet stored is stored first, so that the removal below takes the mark that
   // clipCount holds for the page.
-  if (s.clipChanged == 2) StoreClipMark(s);
+  if (s.clipChanged == kPending) StoreClipMark(s);
   const std::u16string text = s.frmArticle.Article.Text();
   // Taken now, so that a handler run from inside the update (a timer tick while the failure
   // message is up) finds no pending edit to write back a second time.
@@ -72,7 +72,7 @@ void CommitEdit(AppState& s) {
   const int16_t pos = s.currentPage;
   // The pages made from a clipped article stay clipped; the removal takes the old mark out of
   // clipCount and the new pages' marks are added once they are in.
-  const int16_t mark = s.shownClip != 0 ? 1 : 0;
+  const int16_t mark = s.shownClip != ClipMark::None ? ClipMark::Clipped : ClipMark::None;
   bool ok = RemovePage(s, s.currentPage) == 0;
   const int16_t r = s.pageCount;
   int16_t q = s.currentPage;

@@ -58,7 +58,7 @@ void FrmArticle::timPlayTimer_Timer() {
     playRunning = -1;
     return;
   }
-  const bool goesOn = s_.displayMode == 1
+  const bool goesOn = s_.displayMode == DisplayMode::HeaderList
                           ? s_.headerViewTop > 0 && s_.headerViewTop + 10 < s_.lastPage
                           : s_.currentPage > 0 && s_.currentPage < s_.lastPage;
   if (goesOn) {

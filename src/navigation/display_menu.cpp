@@ -2,20 +2,23 @@
 #include "navigation/display_switch.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "state/menu_entries.h"
 #include "view/header_view.h"
 #include "view/page_view.h"
 
 namespace bextu {
 
 void FrmArticle::mnuDisp_Click() {
-  mnuDispArray[0].Checked = s_.displayMode == 0;
-  mnuDispArray[1].Checked = s_.displayMode != 0;
+  mnuDispArray[DispEntry::Article].Checked = s_.displayMode == DisplayMode::Article;
+  mnuDispArray[DispEntry::HeaderList].Checked = s_.displayMode != DisplayMode::Article;
   for (MenuItem& entry : mnuDispArray) entry.Enabled = s_.pageCount > 0;
 }
 
 void FrmArticle::mnuDispArray_Click(int16_t index) {
-  if (index == 0 && s_.displayMode == 1) SwitchToArticleView(s_);
-  if (index == 1 && s_.displayMode == 0) SwitchToHeaderView(s_);
+  if (index == DispEntry::Article && s_.displayMode == DisplayMode::HeaderList)
+    SwitchToArticleView(s_);
+  if (index == DispEntry::HeaderList && s_.displayMode == DisplayMode::Article)
+    SwitchToHeaderView(s_);
   UpdatePageInfo(s_);
 }
 

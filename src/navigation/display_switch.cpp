@@ -12,13 +12,13 @@ void SwitchToHeaderView(AppState& s) {
   BuildHeaderView(s, s.headerViewTop);
   s.frmArticle.Article.Visible = false;
   s.frmArticle.txtTitle.Visible = true;
-  s.displayMode = 1;
+  s.displayMode = DisplayMode::HeaderList;
 }
 
 void SwitchToArticleView(AppState& s) {
   s.frmArticle.Article.Visible = true;
   s.frmArticle.txtTitle.Visible = false;
-  s.displayMode = 0;
+  s.displayMode = DisplayMode::Article;
 }
 
 }  // namespace bextu

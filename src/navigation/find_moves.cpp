@@ -41,11 +41,11 @@ void GoToEnd(AppState& s, bool last) {
 void MarkAllPages(AppState& s, int16_t mark) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   CommitEdit(s);
-  s.shownClip = s.pageCount > 0 ? mark : 0;
+  s.shownClip = s.pageCount > 0 ? mark : ClipMark::None;
   for (int p = 0; p <= s.lastPage; ++p) {
     int16_t position = static_cast<int16_t>(p);
     FetchPage(s, position);
-    if ((mark == 0) == (s.clipFlag == 0)) continue;
+    if ((mark == ClipMark::None) == (s.clipFlag == ClipMark::None)) continue;
     s.clipFlag = mark;
     StorePage(s, position);
     s.clipCount = static_cast<int16_t>(s.clipCount + (mark == 0 ? -1 : 1));
@@ -71,10 +71,10 @@ void FrmArticle::mnuFindArray_Click(int16_t index) {
       if (hasPages) GoToEnd(s_, true);
       break;
     case FindEntry::RemoveAllClips:
-      if (hasPages) MarkAllPages(s_, 0);
+      if (hasPages) MarkAllPages(s_, ClipMark::None);
       break;
     case FindEntry::ClipAll:
-      if (hasPages) MarkAllPages(s_, 1);
+      if (hasPages) MarkAllPages(s_, ClipMark::Clipped);
       break;
     default:
       break;

@@ -51,7 +51,7 @@ void FrmPageJump::txtNewPage_KeyDown(int16_t& keyCode, int16_t) {
 }
 
 void FrmPageJump::cmdOKCAN_Click(int16_t index) {
-  if (index == 0) {
+  if (index == OkCancel::Ok) {
     // Any number is accepted: out-of-range targets (however large) end on the first or last page.
     const double target = RoundHalfEven(LeadingNumber(txtNewPage.Text()) - 1);
     if (target != s_.currentPage) {
@@ -68,7 +68,7 @@ void FrmPageJump::cmdOKCAN_Click(int16_t index) {
       UpdatePageInfo(s_);
       s_.docState = docState;
     }
-    if (s_.displayMode == 1) {
+    if (s_.displayMode == DisplayMode::HeaderList) {
       SwitchToArticleView(s_);
       UpdatePageInfo(s_);
     }

@@ -10,7 +10,7 @@ namespace bextu {
 namespace {
 
 void ToggleView(AppState& s) {
-  if (s.displayMode == 1) {
+  if (s.displayMode == DisplayMode::HeaderList) {
     SwitchToArticleView(s);
   } else {
     SwitchToHeaderView(s);
@@ -22,7 +22,7 @@ void ToggleView(AppState& s) {
 
 void FrmArticle::Form_KeyDown(int16_t& keyCode, int16_t shift) {
   if (s_.pageCount == 0) return;
-  const bool headerList = s_.displayMode == 1;
+  const bool headerList = s_.displayMode == DisplayMode::HeaderList;
   const bool modified = (shift & (Key::ShiftMask | Key::CtrlMask | Key::AltMask)) != 0;
   if (keyCode > Key::F1 && keyCode <= Key::F1 + 8) {
     MovePage(s_, static_cast<int16_t>(keyCode - Key::F1 - 1));
@@ -42,7 +42,7 @@ void FrmArticle::Form_KeyDown(int16_t& keyCode, int16_t shift) {
 }
 
 void FrmArticle::Form_KeyUp(int16_t& keyCode, int16_t) {
-  if (s_.pageCount == 0 || s_.displayMode != 1) return;
+  if (s_.pageCount == 0 || s_.displayMode != DisplayMode::HeaderList) return;
   if (keyCode == Key::PageUp || keyCode == Key::PageDown || keyCode == Key::Up ||
       keyCode == Key::Down) {
     UpdatePageInfo(s_);

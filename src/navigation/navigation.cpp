@@ -22,7 +22,7 @@ void SeekClip(AppState& s, int16_t step, int16_t end) {
     do {
       s.currentPage = static_cast<int16_t>(s.currentPage + step);
       FetchPage(s, s.currentPage);
-    } while (s.clipFlag == 0 && s.currentPage != end);
+    } while (s.clipFlag == ClipMark::None && s.currentPage != end);
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
 }
@@ -40,14 +40,14 @@ void ToggleClip(AppState& s) {
   Image& clip = s.frmArticle.imgClip;
   if (clip.Visible) {
     clip.Visible = false;
-    s.shownClip = 0;
+    s.shownClip = ClipMark::None;
     --s.clipCount;
   } else {
     clip.Visible = true;
-    s.shownClip = 1;
+    s.shownClip = ClipMark::Clipped;
     ++s.clipCount;
   }
-  s.clipChanged = 2;
+  s.clipChanged = kPending;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void MovePage(AppState& s, int16_t move) {
     s.headerViewTop = static_cast<int16_t>(s.currentPage - s.currentPage % 10);
     s.pageEdited = 0;
     s.clipChanged = 0;
-    if (s.displayMode == 1 && s.headerViewTop != oldHeaderViewTop) {
+    if (s.displayMode == DisplayMode::HeaderList && s.headerViewTop != oldHeaderViewTop) {
       BuildHeaderView(s, s.headerViewTop);
     }
     UpdatePageInfo(s);

@@ -9,12 +9,12 @@ void CloseDocument(AppState& s) {
   FrmArticle& w = s.frmArticle;
   EnsureLoaded(w);
   ResetPageStore(s);
-  s.clipFlag = 0;
+  s.clipFlag = ClipMark::None;
   s.headerLength = 0;
   s.headerText.clear();
   s.articleText.clear();
   s.currentPage = 0;
-  s.shownClip = 0;
+  s.shownClip = ClipMark::None;
   s.headerViewTop = -1;
   s.headerEntryCount = 0;
   s.lastPage = -1;
@@ -23,7 +23,7 @@ void CloseDocument(AppState& s) {
   s.docName.clear();
   s.pendingName.clear();
   s.pendingDir.clear();
-  s.displayMode = 0;
+  s.displayMode = DisplayMode::Article;
   s.editEnabled = s.settings.defaultEditMode;
   w.Article.Locked = s.editEnabled != -1;
   w.Article.SetText(u"");
@@ -31,7 +31,7 @@ void CloseDocument(AppState& s) {
   w.txtTitle.SetText(u"");
   w.Article.Visible = true;
   w.txtTitle.Visible = false;
-  s.docState = 0;
+  s.docState = DocState::None;
   s.pageEdited = 0;
   s.clipChanged = 0;
 }

@@ -42,7 +42,7 @@ void FrmReadLog::Form_Activate() {
   lblComment.Caption = u"[" + s_.pendingName + u"]をﾍﾟｰｼﾞ処理中";
   std::u16string dir = s_.pendingDir;
   std::u16string name = s_.pendingName;
-  s_.docState = PageLogFile(s_, dir, name) == -1 ? 0 : 1;
+  s_.docState = PageLogFile(s_, dir, name) == -1 ? DocState::None : DocState::Loaded;
   UpdateCaption(s_);
   Hide();
 }

@@ -238,7 +238,7 @@ int16_t FetchPage(AppState& s, int16_t& position) {
   s.store.encodedValid = false;
   s.headerText.clear();
   if (s.pageCount == 0) {
-    s.clipFlag = 0;
+    s.clipFlag = ClipMark::None;
     s.headerLength = 0;
     s.articleText.clear();
     return 0;
@@ -321,8 +321,8 @@ int16_t RemovePage(AppState& s, int16_t& position) {
   if (s.pageCount <= 0) return 0;
   if (position < 0 || position > s.lastPage) return -1;
   FetchPage(s, position);
-  if (s.clipFlag != 0) --s.clipCount;
-  s.clipFlag = 0;
+  if (s.clipFlag != ClipMark::None) --s.clipCount;
+  s.clipFlag = ClipMark::None;
   s.headerLength = 0;
   s.articleText.clear();
   if (StorePage(s, position) == -1) return -1;

@@ -160,7 +160,7 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
     error = reader.Open(ToFsPath(path));
     if (error == 0) {
       StartPage(s);
-      s.clipFlag = 0;
+      s.clipFlag = ClipMark::None;
       s.pagingCancel = 0;
       EncodedTextScope encoded(s);
       std::u16string_view line;
@@ -177,7 +177,7 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
       }
       if (error == 0 && !cancelled) error = reader.Error();
       if (error == 0 && !cancelled && !s.articleText.empty()) {
-        s.clipFlag = 0;
+        s.clipFlag = ClipMark::None;
         if (CommitPage(s, position) == -1) error = kStepFailed;
       }
     }

@@ -8,6 +8,7 @@
 #include "qt/article_window.h"
 #include "qt/qt_text.h"
 #include "state/frm_article.h"
+#include "state/menu_entries.h"
 
 namespace bextu {
 
@@ -38,13 +39,13 @@ ArticleMenus::ArticleMenus(ArticleWindow& window) : QObject(&window), window_(wi
              runIndex(&FrmArticle::mnuDispArray_Click));
 
   QMenu* opt = addTopMenu(m.mnuOpt, run(&FrmArticle::mnuOpt_Click));
-  addEntries(addSubmenu(opt, m.mnuOptArray[0]), m.mnuOptModeArray,
+  addEntries(addSubmenu(opt, m.mnuOptArray[OptEntry::ChooseNet]), m.mnuOptModeArray,
              runIndex(&FrmArticle::mnuOptModeArray_Click));
   addEntry(opt, m.mnuOptArray[1], nullptr, 1);
-  addEntries(addSubmenu(opt, m.mnuOptArray[2]), m.mnuOptChgMode,
+  addEntries(addSubmenu(opt, m.mnuOptArray[OptEntry::EditMode]), m.mnuOptChgMode,
              runIndex(&FrmArticle::mnuOptChgMode_Click));
   addEntry(opt, m.mnuOptArray[3], nullptr, 3);
-  addEntry(opt, m.mnuOptArray[4], nullptr, 4);
+  addEntry(opt, m.mnuOptArray[OptEntry::Environment], nullptr, OptEntry::Environment);
 
   QMenu* help = addTopMenu(m.mnuHelp, nullptr);
   addEntries(help, m.mnuHelpArray, runIndex(&FrmArticle::mnuHelpArray_Click));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "state/codes.h"
 #include "state/frm_article.h"
 #include "state/page_table.h"
 

@@ -29,8 +29,10 @@ constexpr int16_t Found = 2;  // clipped by a search hit and not yet shown
 // before a re-paging that still has to be written back.
 constexpr int16_t kPending = 2;
 
-// Flags are -1 for true and 0 for false.
-constexpr int16_t kTrue = -1;
-constexpr int16_t kFalse = 0;
+// The two buttons of a cmdOKCAN pair.
+namespace OkCancel {
+constexpr int16_t Ok = 0;
+constexpr int16_t Cancel = 1;
+}  // namespace OkCancel
 
 }  // namespace bextu

@@ -84,7 +84,6 @@ class FrmArticle : public Form {
   void mnuDisp_Click();
   void mnuDispArray_Click(int16_t index);
   void mnuOpt_Click();
-  void mnuOptArray_Click(int16_t index);
   void mnuOptModeArray_Click(int16_t index);
   void mnuOptChgMode_Click(int16_t index);
   void mnuHelpArray_Click(int16_t index);

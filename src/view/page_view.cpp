@@ -11,7 +11,7 @@ namespace bextu {
 int16_t ShowPage(AppState& s, int16_t position) {
   TextBox& article = s.frmArticle.Article;
   if (s.pageCount == 0) {
-    s.shownClip = 0;
+    s.shownClip = ClipMark::None;
     article.SetText(u"");
   } else {
     if (FetchPage(s, position) != 0) return -1;
@@ -28,14 +28,14 @@ void UpdatePageInfo(AppState& s) {
   int shown = s.pageCount == 0 ? 0 : s.currentPage + 1;
   w.lblPageInfo.Caption = DecimalText(shown) + u"/" + DecimalText(s.pageCount);
 
-  w.imgClip.Visible = s.shownClip != 0;
-  w.ImgCheck.Visible = s.shownClip == 2;
-  if (s.shownClip == 2) {
-    s.shownClip = 1;
-    s.clipChanged = 2;
+  w.imgClip.Visible = s.shownClip != ClipMark::None;
+  w.ImgCheck.Visible = s.shownClip == ClipMark::Found;
+  if (s.shownClip == ClipMark::Found) {
+    s.shownClip = ClipMark::Clipped;
+    s.clipChanged = kPending;
   }
 
-  if (s.displayMode != 1) return;
+  if (s.displayMode != DisplayMode::HeaderList) return;
   TextBox& list = w.txtTitle;
   int entry = s.currentPage - s.headerViewTop;
   int32_t start = 0;
