@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 
 namespace bextu {
 namespace {
@@ -56,10 +57,7 @@ bool LogLineReader::Refill() {
   while (!atEnd_) {
     size_t old = bytes_.size();
     bytes_.resize(old + kBlockSize);
-    ssize_t n;
-    do {
-      n = read(fd_, bytes_.data() + old, kBlockSize);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = ReadSome(fd_, bytes_.data() + old, kBlockSize);
     if (n < 0) {
       error_ = errno != 0 ? errno : EIO;
       bytes_.resize(old);

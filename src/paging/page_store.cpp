@@ -8,6 +8,7 @@
 
 #include "paging/document.h"
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/failure_box.h"
@@ -66,34 +67,14 @@ int64_t RecordOffset(int16_t record) {
   QuitProgram(s);
 }
 
-// The error of a short or failed transfer: errno, or EIO when the call reported none.
-int TransferError(ssize_t done) {
-  if (done < 0 && errno != 0) return errno;
-  return done == 0 ? ENOSPC : EIO;
-}
-
 void WriteAll(AppState& s, const char* data, size_t size, int64_t offset) {
-  while (size > 0) {
-    errno = 0;
-    ssize_t n = pwrite(s.store.fd, data, size, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) PageFileFailure(s, TransferError(n));
-    data += n;
-    size -= static_cast<size_t>(n);
-    offset += n;
-  }
+  const int error = WriteAllAt(s.store.fd, std::string_view(data, size), offset);
+  if (error != 0) PageFileFailure(s, error);
 }
 
 void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
-  while (size > 0) {
-    errno = 0;
-    ssize_t n = pread(s.store.fd, data, size, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) PageFileFailure(s, n == 0 ? EIO : TransferError(n));
-    data += n;
-    size -= static_cast<size_t>(n);
-    offset += n;
-  }
+  const int error = ReadAllAt(s.store.fd, data, size, offset);
+  if (error != 0) PageFileFailure(s, error);
 }
 
 // Creates the page file under the first free name tempDir + "bexTU.$00" .. "bexTU.$99".

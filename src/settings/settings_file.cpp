@@ -1,9 +1,5 @@
 #include "settings/settings_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -11,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -78,51 +75,6 @@ std::u16string SettingsText(const AppState& s) {
     }
   }
   return w.Text();
-}
-
-// A file descriptor closed when it goes out of scope.
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() { Close(); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool IsOpen() const { return fd_ >= 0; }
-  int Get() const { return fd_; }
-  // Closes the file; false when the system reports that the data could not be written.
-  bool Close() {
-    if (fd_ < 0) return true;
-    int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Writes `bytes` to a temporary file beside `target` and renames it over the target, so that a
-// failure leaves the old file as it was.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  FileHandle file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!file.IsOpen()) return false;
-  bool ok = WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
-  ok = file.Close() && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 // Splits text at CR LF, a lone CR or a lone LF; a line end at the very end opens no new line.
@@ -275,20 +227,6 @@ class SettingsReader {
   int separators_ = 0;
 };
 
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.IsOpen()) return false;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-}
-
 // Reports a bad settings file at line `lineNo` and ends the program.
 [[noreturn]] void ReportBadFile(AppState& s, std::u16string_view path, int lineNo) {
   std::u16string text(path);
@@ -301,7 +239,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
 }  // namespace
 
 void WriteSettingsFile(AppState& s, std::u16string_view path) {
-  if (ReplaceFile(ToFsPath(path), EncodeCp932(SettingsText(s)))) return;
+  if (ReplaceFile(ToFsPath(path), EncodeCp932(SettingsText(s))) == 0) return;
   ShowFailure(s, std::u16string(path) + u"の作成に失敗しました。");
   s.platform.EndProgram();
 }
@@ -309,7 +247,8 @@ void WriteSettingsFile(AppState& s, std::u16string_view path) {
 void ReadSettingsFile(AppState& s, std::u16string_view path) {
   std::string bytes;
   std::optional<int> badLine = 0;
-  if (ReadFileBytes(ToFsPath(path), bytes)) badLine = SettingsReader(s).Read(DecodeCp932(bytes));
+  if (ReadWholeFile(ToFsPath(path), bytes) == 0)
+    badLine = SettingsReader(s).Read(DecodeCp932(bytes));
   if (badLine) ReportBadFile(s, path, *badLine);
 }
 
