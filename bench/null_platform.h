@@ -21,6 +21,7 @@ class NullPlatform : public Platform {
   std::u16string ProgramFolder() override { return u"."; }
   std::u16string CommandLine() override { return u""; }
   std::optional<std::u16string> Environment(std::u16string_view) override { return std::nullopt; }
+  bool CanWriteFolder(std::u16string_view) override { return true; }
   std::optional<std::u16string> ShowFileDialog(const FileDialogRequest&) override {
     return std::nullopt;
   }

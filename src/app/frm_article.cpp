@@ -59,7 +59,6 @@ void FrmArticle::Form_GotFocus() {
 void FrmArticle::Form_Activate() {
   const Settings& t = s_.settings;
   for (TextBox* box : {&Article, &txtTitle}) {
-    if (t.logFontSize <= 8) box->font.size = t.logFontSize;
     box->font.name = t.logFontName;
     box->font.size = t.logFontSize;
   }

@@ -30,7 +30,7 @@ std::u16string TrimBlanks(std::u16string_view text) {
 // The folder for the settings file and the default page file: the program's own folder, or,
 // when that cannot be written (an installed copy), the user's configuration folder.
 std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder) {
-  if (access(ToFsPath(programFolder).c_str(), W_OK) == 0) return programFolder;
+  if (s.platform.CanWriteFolder(programFolder)) return programFolder;
   std::u16string base = TrimBlanks(s.platform.Environment(u"XDG_CONFIG_HOME").value_or(u""));
   if (base.empty()) {
     std::u16string home = s.platform.Environment(u"HOME").value_or(u"");

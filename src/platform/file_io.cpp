@@ -88,6 +88,10 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   }
 }
 
+bool FolderIsWritable(const std::filesystem::path& folder) {
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
 int ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
   std::filesystem::path temp = target;
   temp += ".tmp";

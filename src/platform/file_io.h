@@ -49,6 +49,9 @@ ssize_t ReadSome(int fd, char* data, size_t size);
 // Reads the whole file at `path` into `bytes`; 0 or the error.
 int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
+// True when the calling process may create files in `folder`.
+bool FolderIsWritable(const std::filesystem::path& folder);
+
 // Replaces the file at `target` with `bytes`: written to a temporary file in the same folder,
 // flushed to the disk, then renamed over the target. 0 or the error; on failure the target is as
 // it was and the temporary file is gone.

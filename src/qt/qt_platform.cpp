@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/file_io.h"
+#include "platform/text.h"
 #include "qt/fonts.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
@@ -201,6 +203,10 @@ std::optional<std::u16string> QtPlatform::Environment(std::u16string_view name) 
   const QByteArray key = ToQString(name).toLocal8Bit();
   if (!qEnvironmentVariableIsSet(key.constData())) return std::nullopt;
   return FromQString(qEnvironmentVariable(key.constData()));
+}
+
+bool QtPlatform::CanWriteFolder(std::u16string_view folder) {
+  return FolderIsWritable(ToFsPath(folder));
 }
 
 std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest& request) {

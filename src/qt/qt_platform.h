@@ -35,6 +35,7 @@ class QtPlatform : public Platform {
   std::u16string ProgramFolder() override;
   std::u16string CommandLine() override;
   std::optional<std::u16string> Environment(std::u16string_view name) override;
+  bool CanWriteFolder(std::u16string_view folder) override;
   std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;

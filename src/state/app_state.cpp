@@ -1,5 +1,7 @@
 #include "state/app_state.h"
 
+#include <unistd.h>
+
 #include "state/frm_page_jump.h"
 #include "state/frm_read_log.h"
 #include "state/frm_title.h"
@@ -11,5 +13,9 @@ AppState::AppState(Platform& p) : platform(p), frmArticle(*this) {
 }
 
 AppState::~AppState() = default;
+
+PageStore::~PageStore() {
+  if (fd >= 0) ::close(fd);
+}
 
 }  // namespace bextu

@@ -16,6 +16,12 @@ constexpr int16_t kPageFileOpen = 4;  // value of tempOpen while the page file i
 
 // The page file and the cache. Tags and slot numbers move; slot data never does.
 struct PageStore {
+  PageStore() = default;
+  // Closes the page file's descriptor if it is still open; the file itself stays.
+  ~PageStore();
+  PageStore(const PageStore&) = delete;
+  PageStore& operator=(const PageStore&) = delete;
+
   std::u16string tempPath;
   int16_t tempOpen = 0;
   int fd = -1;

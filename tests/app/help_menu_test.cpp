@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "state/frm_title.h"
+#include "state/menu_entries.h"
 #include "support/fake_platform.h"
 
 namespace bextu {
@@ -25,7 +27,7 @@ TEST(HelpMenuTest, ContentsShowTheProgramsHelpFile) {
   AppState s{fake};
   s.helpFile = u"/opt/bexTU/bexTU.Hlp";
   s.frmArticle.CommonDialog1.HelpFile = u"/elsewhere/other.Hlp";
-  s.frmArticle.mnuHelpArray_Click(0);
+  s.frmArticle.mnuHelpArray_Click(HelpEntry::Contents);
   EXPECT_EQ(fake.helpShown, std::vector<std::u16string>{u"/opt/bexTU/bexTU.Hlp"});
   EXPECT_EQ(s.frmArticle.CommonDialog1.HelpCommand, 3);
   EXPECT_TRUE(fake.messages.empty());
@@ -34,7 +36,7 @@ TEST(HelpMenuTest, ContentsShowTheProgramsHelpFile) {
 TEST(HelpMenuTest, InformationBoxHasVersionNoticeTwoBlanksAndTwoAcknowledgements) {
   FakePlatform fake;
   AppState s{fake};
-  s.frmArticle.mnuHelpArray_Click(2);
+  s.frmArticle.mnuHelpArray_Click(HelpEntry::Information);
   ASSERT_EQ(fake.messages.size(), 1u);
   const ShownMessage& m = fake.messages[0];
   EXPECT_EQ(m.title, u"bexTU:Information");
@@ -43,12 +45,16 @@ TEST(HelpMenuTest, InformationBoxHasVersionNoticeTwoBlanksAndTwoAcknowledgements
   EXPECT_EQ(m.text.find(u'\r'), std::u16string::npos);
   std::vector<std::u16string> lines = SplitAtLineFeeds(m.text);
   ASSERT_EQ(lines.size(), 6u);
+  // The version and notice lines are those of the splash window.
+  FrmTitle title(s);
+  title.Form_Load();
   EXPECT_EQ(lines[0], u"bexTU Version 2.03");
-  EXPECT_FALSE(lines[1].empty());
-  EXPECT_TRUE(lines[2].empty());
-  EXPECT_TRUE(lines[3].empty());
-  EXPECT_FALSE(lines[4].empty());
-  EXPECT_FALSE(lines[5].empty());
+  EXPECT_EQ(lines[0], title.lblVersion.Caption);
+  EXPECT_EQ(lines[1], title.lblCopyright.Caption);
+  EXPECT_EQ(lines[2], u"");
+  EXPECT_EQ(lines[3], u"");
+  EXPECT_EQ(lines[4], u"試用と助言をくださった皆様に感謝します。");
+  EXPECT_EQ(lines[5], u"画面は Qt で作られています。Qt の開発者の皆様に感謝します。");
   EXPECT_TRUE(fake.helpShown.empty());
 }
 

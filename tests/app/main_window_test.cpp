@@ -79,9 +79,14 @@ struct FontCase {
   float size;
 };
 
+// Whatever font the boxes had before (a changed setting takes effect at the next activation),
+// small sizes and large ones alike end up on both boxes with the log font's name.
 TEST_F(MainWindowTest, ActivateAppliesTheLogFontToBothTextBoxes) {
-  const FontCase cases[] = {{u"ＭＳ ゴシック", 8.0f}, {u"Terminal", 13.5f}, {u"Courier", 6.0f}};
+  const FontCase cases[] = {{u"ＭＳ ゴシック", 8.0f}, {u"Terminal", 13.5f},
+                            {u"Courier", 6.0f},       {u"Courier", 8.5f},
+                            {u"Terminal", 72.0f},     {u"ＭＳ ゴシック", 1.0f}};
   for (const FontCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size);
     s.settings.logFontName = c.name;
     s.settings.logFontSize = c.size;
     w.Form_Activate();

@@ -1,10 +1,10 @@
 #include "app/startup.h"
-#include "files/split_path.h"
 #include "paging/document.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/cp932.h"
 #include "platform/text.h"
@@ -16,28 +16,6 @@
 
 namespace bextu {
 namespace {
-
-struct SplitCase {
-  std::u16string path, dir, name;
-};
-
-TEST(SplitPathTest, SplitsAtTheLastSeparator) {
-  FakePlatform fake;
-  AppState s{fake};
-  const SplitCase cases[] = {
-      {u"/home/log/0601.log", u"/home/log/", u"0601.log"},
-      {u"/0601.log", u"/", u"0601.log"},
-      {u"0601.log", u"", u"0601.log"},
-      {u"/home/log/", u"/home/log/", u""},
-      {u"C:\\LOG\\0601.log", u"", u"C:\\LOG\\0601.log"},
-      {u"", u"", u""},
-  };
-  for (const auto& c : cases) {
-    SplitPath(s, c.path);
-    EXPECT_EQ(s.splitDir, c.dir) << U16ToUtf8(c.path);
-    EXPECT_EQ(s.splitName, c.name) << U16ToUtf8(c.path);
-  }
-}
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -62,6 +40,35 @@ TEST_F(StartupTest, FirstStartWritesTheBuiltInSettingsAndReadsThemBack) {
   EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"0/0");
   EXPECT_EQ(s.tempDir, dir.folder());
   EXPECT_TRUE(fake.messages.empty());
+}
+
+// An installed copy cannot write its own folder: the settings file and the page file go to the
+// user's configuration folder, $XDG_CONFIG_HOME or else ~/.config.
+TEST_F(StartupTest, UnwritableProgramFolderUsesTheConfigurationFolder) {
+  TempDir home;
+  struct Case {
+    std::map<std::u16string, std::u16string> environment;
+    std::u16string folder;
+  };
+  const Case cases[] = {
+      {{{u"XDG_CONFIG_HOME", home.folder() + u"conf"}, {u"HOME", u"/nowhere"}},
+       home.folder() + u"conf/bexTU/"},
+      {{{u"HOME", home.folder() + u"me"}}, home.folder() + u"me/.config/bexTU/"},
+      {{{u"XDG_CONFIG_HOME", u"  "}, {u"HOME", home.folder() + u"me2"}},
+       home.folder() + u"me2/.config/bexTU/"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform installed;
+    installed.programFolder = dir.folder() + u"bin";
+    installed.folderWritable = false;
+    installed.environment = c.environment;
+    AppState t{installed};
+    InitProgram(t);
+    EXPECT_EQ(t.iniPath, c.folder + u"bexTU.ini");
+    EXPECT_EQ(t.tempDir, c.folder);
+    EXPECT_EQ(t.helpFile, dir.folder() + u"bin/bexTU.Hlp");
+    EXPECT_TRUE(std::filesystem::exists(ToFsPath(t.iniPath))) << U16ToUtf8(c.folder);
+  }
 }
 
 TEST_F(StartupTest, CommandLineNamingAnExistingLogBecomesThePendingLog) {

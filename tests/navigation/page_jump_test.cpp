@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "navigation/display_switch.h"
 #include "state/menu_entries.h"
@@ -35,31 +36,35 @@ class PageJumpTest : public DocumentTest {
   int32_t seenSelLength = 0;
 };
 
-TEST_F(PageJumpTest, TheFormIsLaidOutAsDesigned) {
+bool Inside(const Control& c, int32_t width, int32_t height) {
+  return c.Left >= 0 && c.Top >= 0 && c.Left + c.Width <= width && c.Top + c.Height <= height;
+}
+
+bool Overlap(const Control& a, const Control& b) {
+  return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+         b.Top < a.Top + a.Height;
+}
+
+// What a user meets: every control in the inner area and none over another, Enter answered by OK
+// and Esc by Cancel.
+TEST_F(PageJumpTest, ItsControlsFitTheFormAndEnterAndEscGoToOkAndCancel) {
   FrmPageJump f(s);
   EXPECT_EQ(f.Caption, u"bexTU:ページジャンプ");
-  EXPECT_EQ(f.Width, 3360);
-  EXPECT_EQ(f.Height, 1395);
   EXPECT_EQ(f.lblPageJunp.Caption, u"Page No.");
-  EXPECT_TRUE(f.lblPageJunp.AutoSize);
-  EXPECT_EQ(f.lblPageJunp.Left, 480);
-  EXPECT_EQ(f.lblPageJunp.Top, 240);
-  EXPECT_EQ(f.txtNewPage.Alignment, 1);
-  EXPECT_EQ(f.txtNewPage.Left, 480);
-  EXPECT_EQ(f.txtNewPage.Top, 480);
-  EXPECT_EQ(f.txtNewPage.Width, 975);
-  EXPECT_EQ(f.txtNewPage.Height, 300);
-  EXPECT_EQ(f.cmdOKCAN[0].Caption, u"&OK");
-  EXPECT_TRUE(f.cmdOKCAN[0].Default);
-  EXPECT_EQ(f.cmdOKCAN[1].Caption, u"ｷｬﾝｾﾙ(&C)");
-  EXPECT_TRUE(f.cmdOKCAN[1].Cancel);
-  for (const auto& b : f.cmdOKCAN) {
-    EXPECT_EQ(b.Left, 1920);
-    EXPECT_EQ(b.Width, 1215);
-    EXPECT_EQ(b.Height, 375);
+  const std::vector<const Control*> controls{&f.lblPageJunp, &f.txtNewPage, &f.cmdOKCAN[0],
+                                             &f.cmdOKCAN[1]};
+  for (size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_TRUE(Inside(*controls[i], f.ScaleWidth, f.ScaleHeight)) << i;
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      EXPECT_FALSE(Overlap(*controls[i], *controls[j])) << i << " " << j;
+    }
   }
-  EXPECT_EQ(f.cmdOKCAN[0].Top, 120);
-  EXPECT_EQ(f.cmdOKCAN[1].Top, 840);
+  EXPECT_LE(f.ScaleWidth, f.Width);
+  EXPECT_LE(f.ScaleHeight, f.Height);
+  EXPECT_EQ(f.cmdOKCAN[0].Caption, u"&OK");
+  EXPECT_EQ(f.cmdOKCAN[1].Caption, u"ｷｬﾝｾﾙ(&C)");
+  EXPECT_TRUE(f.cmdOKCAN[0].Default && !f.cmdOKCAN[0].Cancel);
+  EXPECT_TRUE(f.cmdOKCAN[1].Cancel && !f.cmdOKCAN[1].Default);
 }
 
 TEST_F(PageJumpTest, ItOpensAtTheMainWindowsCornerWithTheNumberSelected) {

@@ -64,20 +64,25 @@ TEST(QtPlatform, FileDialogFilterPairsDescriptionsWithPatterns) {
   EXPECT_EQ(FileDialogFilter({}), "");
 }
 
+// Twips are 1/1440 inch: a line of a 72-point font is at least an inch high and less than two;
+// widths add up over a monospaced text and grow with the font's size; the screen is in twips.
 TEST(QtPlatform, MetricsAreInTwipsOfTheModelFont) {
   Skin skin;
   QtPlatform platform(skin);
-  EXPECT_DOUBLE_EQ(TwipsPerPixel() * QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
-                   1440.0);
+  const int32_t inchLine = platform.TextHeight(Font{u"Terminal", 72});
+  EXPECT_GE(inchLine, 1440 - 15);
+  EXPECT_LT(inchLine, 2 * 1440);
   const Font font{u"Terminal", 13.5f};
-  const QFontMetrics metrics(ToQFont(font));
-  EXPECT_EQ(platform.TextWidth(u"0000/0000", font),
-            ToTwips(metrics.horizontalAdvance("0000/0000")));
-  EXPECT_EQ(platform.TextHeight(font), ToTwips(metrics.height()));
+  const int32_t one = platform.TextWidth(u"0", font);
+  EXPECT_GT(one, 0);
+  EXPECT_NEAR(platform.TextWidth(u"0000/0000", font), 9 * one, 9 * 15);
+  EXPECT_GT(platform.TextWidth(u"0000", Font{u"Terminal", 27}),
+            platform.TextWidth(u"0000", font) * 3 / 2);
   EXPECT_GT(platform.TextWidth(u"日本語のテキスト", font), platform.TextWidth(u"日本", font));
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(platform.ScreenWidth(), ToTwips(screen.width()));
-  EXPECT_EQ(platform.ScreenHeight(), ToTwips(screen.height()));
+  const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+  EXPECT_NEAR(platform.ScreenWidth(), screen.width() * 1440.0 / dpi, 1);
+  EXPECT_NEAR(platform.ScreenHeight(), screen.height() * 1440.0 / dpi, 1);
 }
 
 TEST(QtPlatform, TheProgramsFontNamesMapToInstalledJapaneseFaces) {

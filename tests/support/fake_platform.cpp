@@ -1,5 +1,8 @@
 #include "support/fake_platform.h"
 
+#include "platform/file_io.h"
+#include "platform/text.h"
+
 namespace bextu {
 
 Answer FakePlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon icon,
@@ -45,6 +48,10 @@ std::optional<std::u16string> FakePlatform::Environment(std::u16string_view name
   auto it = environment.find(std::u16string(name));
   if (it == environment.end()) return std::nullopt;
   return it->second;
+}
+
+bool FakePlatform::CanWriteFolder(std::u16string_view folder) {
+  return folderWritable ? *folderWritable : FolderIsWritable(ToFsPath(folder));
 }
 
 std::optional<std::u16string> FakePlatform::ShowFileDialog(const FileDialogRequest& request) {
