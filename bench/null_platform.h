@@ -22,6 +22,7 @@ class NullPlatform : public Platform {
   std::u16string CommandLine() override { return u""; }
   std::optional<std::u16string> Environment(std::u16string_view) override { return std::nullopt; }
   bool CanWriteFolder(std::u16string_view) override { return true; }
+  void ConsoleNotice(std::u16string_view) override {}
   std::optional<std::u16string> ShowFileDialog(const FileDialogRequest&) override {
     return std::nullopt;
   }

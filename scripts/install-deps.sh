@@ -3,7 +3,7 @@
 set -e
 need=""
 for p in build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev \
-         fonts-ipafont-gothic; do
+         fonts-ipafont-gothic librsvg2-bin; do
   dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
 done
 if [ -n "$need" ]; then

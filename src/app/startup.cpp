@@ -27,10 +27,21 @@ std::u16string TrimBlanks(std::u16string_view text) {
   return std::u16string(text.substr(b, e - b + 1));
 }
 
+// The folder of an installed copy's data, share/bexTU/ beside its bin/ folder, when the help file
+// is there; empty for a copy run from the folder it was built or unpacked in.
+std::u16string InstalledDataFolder(const std::u16string& programFolder) {
+  const std::filesystem::path bin = ToFsPath(programFolder).parent_path();
+  if (bin.filename() != "bin") return {};
+  const std::filesystem::path data = bin.parent_path() / "share" / "bexTU";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(data / "bexTU.Hlp", ec)) return {};
+  return WithSeparator(Utf8ToU16(data.string()));
+}
+
 // The folder for the settings file and the default page file: the program's own folder, or,
-// when that cannot be written (an installed copy), the user's configuration folder.
-std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder) {
-  if (s.platform.CanWriteFolder(programFolder)) return programFolder;
+// for an installed copy or one whose folder cannot be written, the user's configuration folder.
+std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, bool installed) {
+  if (!installed && s.platform.CanWriteFolder(programFolder)) return programFolder;
   std::u16string base = TrimBlanks(s.platform.Environment(u"XDG_CONFIG_HOME").value_or(u""));
   if (base.empty()) {
     std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
@@ -78,9 +89,10 @@ void SetDefaultSettings(AppState& s) {
 void InitProgram(AppState& s) {
   SetDefaultSettings(s);
   std::u16string programFolder = WithSeparator(s.platform.ProgramFolder());
-  std::u16string settingsFolder = SettingsFolder(s, programFolder);
+  const std::u16string dataFolder = InstalledDataFolder(programFolder);
+  std::u16string settingsFolder = SettingsFolder(s, programFolder, !dataFolder.empty());
   s.iniPath = settingsFolder + u"bexTU.ini";
-  s.helpFile = programFolder + u"bexTU.Hlp";
+  s.helpFile = (dataFolder.empty() ? programFolder : dataFolder) + u"bexTU.Hlp";
   std::error_code ec;
   if (!std::filesystem::exists(ToFsPath(s.iniPath), ec)) WriteSettingsFile(s, s.iniPath);
   ReadSettingsFile(s, s.iniPath);
@@ -95,6 +107,9 @@ void InitProgram(AppState& s) {
     s.docName = s.splitName;
     s.pendingDir = s.docDir;
     s.pendingName = s.docName;
+  } else if (!arg.empty()) {
+    // The window ignores it, as designed; a user who started the program from a shell learns why.
+    s.platform.ConsoleNotice(u"bextu: " + arg + u": no such log file; starting without it");
   }
 
   s.tempDir.clear();

@@ -59,6 +59,8 @@ class Platform {
   virtual std::optional<std::u16string> Environment(std::u16string_view name) = 0;
   // True when the program may create files in `folder` (its own folder, for the settings file).
   virtual bool CanWriteFolder(std::u16string_view folder) = 0;
+  // Writes one line for the user on the console (standard error), outside the windows.
+  virtual void ConsoleNotice(std::u16string_view line) = 0;
   // Ends the program at once: the platform is told, then ProgramEnd unwinds to the skin.
   [[noreturn]] void EndProgram() {
     ProgramEnding();

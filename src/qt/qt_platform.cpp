@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "qt/fonts.h"
@@ -207,6 +209,10 @@ std::optional<std::u16string> QtPlatform::Environment(std::u16string_view name) 
 
 bool QtPlatform::CanWriteFolder(std::u16string_view folder) {
   return FolderIsWritable(ToFsPath(folder));
+}
+
+void QtPlatform::ConsoleNotice(std::u16string_view line) {
+  std::fprintf(stderr, "%s\n", U16ToUtf8(line).c_str());
 }
 
 std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest& request) {

@@ -36,6 +36,7 @@ class QtPlatform : public Platform {
   std::u16string CommandLine() override;
   std::optional<std::u16string> Environment(std::u16string_view name) override;
   bool CanWriteFolder(std::u16string_view folder) override;
+  void ConsoleNotice(std::u16string_view line) override;
   std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;

@@ -71,6 +71,34 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheConfigurationFolder) {
   }
 }
 
+// An installed copy (bin/ with share/bexTU/ beside it) finds its help file there and keeps its
+// settings in the configuration folder even when it may write its own folder (as root may).
+TEST_F(StartupTest, InstalledCopyUsesItsDataFolderAndTheConfigurationFolder) {
+  std::filesystem::create_directories(dir.path() / "usr/bin");
+  std::filesystem::create_directories(dir.path() / "usr/share/bexTU");
+  dir.Write("usr/share/bexTU/bexTU.Hlp", "<html></html>");
+  FakePlatform installed;
+  installed.programFolder = dir.folder() + u"usr/bin";
+  installed.environment = {{u"XDG_CONFIG_HOME", dir.folder() + u"conf"}};
+  AppState t{installed};
+  InitProgram(t);
+  EXPECT_EQ(t.helpFile, dir.folder() + u"usr/share/bexTU/bexTU.Hlp");
+  EXPECT_EQ(t.iniPath, dir.folder() + u"conf/bexTU/bexTU.ini");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "usr/bin/bexTU.ini"));
+}
+
+// A copy in a bin/ folder without the installed data beside it is a build: all beside it.
+TEST_F(StartupTest, CopyWithoutInstalledDataKeepsEverythingBesideIt) {
+  std::filesystem::create_directories(dir.path() / "build/bin");
+  FakePlatform built;
+  built.programFolder = dir.folder() + u"build/bin";
+  built.environment = {{u"XDG_CONFIG_HOME", dir.folder() + u"conf"}};
+  AppState t{built};
+  InitProgram(t);
+  EXPECT_EQ(t.helpFile, dir.folder() + u"build/bin/bexTU.Hlp");
+  EXPECT_EQ(t.iniPath, dir.folder() + u"build/bin/bexTU.ini");
+}
+
 TEST_F(StartupTest, CommandLineNamingAnExistingLogBecomesThePendingLog) {
   std::u16string log = dir.Write("0601.log", "From a\r\n");
   fake.commandLine = log;
@@ -86,6 +114,8 @@ TEST_F(StartupTest, CommandLineNamingNoFileIsIgnored) {
   EXPECT_TRUE(s.pendingName.empty());
   EXPECT_TRUE(s.pendingDir.empty());
   EXPECT_TRUE(fake.messages.empty());
+  ASSERT_EQ(fake.consoleNotices.size(), 1u);
+  EXPECT_NE(fake.consoleNotices[0].find(dir.folder() + u"missing.log"), std::u16string::npos);
 }
 
 TEST_F(StartupTest, TempEnvChoosesThePageFileFolder) {

@@ -46,6 +46,8 @@ class FakePlatform : public Platform {
   std::map<std::u16string, std::u16string> environment;
   // The answer of CanWriteFolder; when unset, the file system's own.
   std::optional<bool> folderWritable;
+  // Lines written by ConsoleNotice.
+  std::vector<std::u16string> consoleNotices;
 
   // File and font dialogs: scripted results (nullopt = cancel) and the requests seen.
   std::deque<std::optional<std::u16string>> fileDialogResults;
@@ -71,6 +73,7 @@ class FakePlatform : public Platform {
   std::u16string CommandLine() override { return commandLine; }
   std::optional<std::u16string> Environment(std::u16string_view name) override;
   bool CanWriteFolder(std::u16string_view folder) override;
+  void ConsoleNotice(std::u16string_view line) override { consoleNotices.emplace_back(line); }
   std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;

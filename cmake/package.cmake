@@ -1,0 +1,18 @@
+# The Debian package of bexTU, built with `cpack -G DEB` in the build folder.
+set(CPACK_PACKAGE_NAME bextu)
+set(CPACK_PACKAGE_VENDOR "the bexTU developers")
+set(CPACK_PACKAGE_CONTACT "the bexTU developers <bextu@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "log pager for captured bulletin-board and mail logs")
+set(CPACK_PACKAGE_DESCRIPTION
+    "bexTU opens a Shift-JIS text log captured from a dial-up net, splits it into pages at the
+separator lines that the net defines, and lets the user read, clip, search, edit, save and
+print them.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The shared libraries the program links are found by dpkg-shlibdeps; the fonts and Qt's own
+# Japanese texts are data packages it needs at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+include(CPack)
