@@ -167,5 +167,71 @@ TEST_F(NavigationSkinTest, ThePageJumpDialogMirrorsItsFormAndJumps) {
   EXPECT_FALSE(form.Visible);
 }
 
+// The page jump dialog over the skin fixture, opened as the Find menu opens it.
+class PageJumpSkinTest : public NavigationSkinTest {
+ protected:
+  void SetUp() override {
+    NavigationSkinTest::SetUp();
+    EnsureLoaded(form);
+    form.txtNewPage.SetText(u" 1");
+    form.Visible = true;
+    dialog.render();
+    dialog.show();
+    skin.dispatch([&] { form.Form_Activate(); });
+  }
+  // Types `text` into the number box as key presses, each with its Qt key.
+  void Type(const QString& text) {
+    for (QChar c : text) {
+      // Qt names a letter by its capital; the other keys here by their character.
+      const int key = c.toUpper().unicode();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(dialog.number(), &press);
+    }
+  }
+  void Press(int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(dialog.number(), &press);
+  }
+
+  FrmPageJump form{s};
+  PageJumpDialog dialog{form, skin};
+};
+
+TEST_F(PageJumpSkinTest, EveryTypedCharacterReachesTheNumber) {
+  struct Case {
+    const char* typed;
+    int16_t page;
+  };
+  // The text typed replaces the selected " 1"; OK jumps by the leading number of the whole text.
+  for (const Case& c :
+       {Case{"2.5", 2}, Case{"-4", 0}, Case{"+3", 2}, Case{" 7", 6}, Case{"1e1", 9}}) {
+    SCOPED_TRACE(c.typed);
+    form.txtNewPage.SetText(u" 1");
+    s.currentPage = 0;
+    form.Visible = true;
+    skin.dispatch([&] { form.Form_Activate(); });
+    Type(c.typed);
+    EXPECT_EQ(dialog.number()->text(), c.typed);
+    EXPECT_EQ(FromQString(dialog.number()->text()), form.txtNewPage.Text());
+    dialog.button(0)->click();
+    EXPECT_EQ(s.currentPage, c.page);
+  }
+}
+
+TEST_F(PageJumpSkinTest, EscapeInTheNumberCancels) {
+  Type("9");
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(form.Visible);
+  EXPECT_EQ(s.currentPage, 0);
+}
+
+TEST_F(PageJumpSkinTest, TabMovesTheFocusOn) {
+  dialog.activateWindow();
+  dialog.number()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return dialog.number()->hasFocus(); }));
+  Press(Qt::Key_Tab);
+  EXPECT_FALSE(dialog.number()->hasFocus());
+}
+
 }  // namespace
 }  // namespace bextu
