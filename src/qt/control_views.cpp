@@ -100,7 +100,13 @@ void TextBoxView::render() {
     shownFont_ = model_.font;
     widget_->setFont(ToQFont(model_.font));
   }
-  if (widget_->isReadOnly() != model_.Locked) widget_->setReadOnly(model_.Locked);
+  if (widget_->isReadOnly() != model_.Locked) {
+    widget_->setReadOnly(model_.Locked);
+    // A locked box still lets the keyboard move the caret and select; only typing is refused.
+    if (model_.Locked) {
+      widget_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+  }
   RenderControl(widget_, model_);
 }
 

@@ -60,11 +60,11 @@ class NavigationSkinTest : public ArticleWindowFixture {
     QApplication::sendEvent(target, &event);
   }
   // A key pressed and released in the widget that has the focus.
-  void Key(int key, const QString& text = {}) {
+  void Key(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
   }
   QTimer* PlayTimer() {
@@ -137,6 +137,26 @@ TEST_F(NavigationSkinTest, TypingReachesTheArticleOnlyWithEditingOn) {
   Key(Qt::Key_X, "x");
   EXPECT_EQ(s.pageEdited, 2);
   EXPECT_EQ(m.Article.Text(), u"xFrom 1\r\nbody\r\n");
+}
+
+TEST_F(NavigationSkinTest, WithEditingOffTheKeysMoveTheCaretAndSelectButDoNotType) {
+  ASSERT_EQ(s.editEnabled, 0);
+  window.activateWindow();
+  window.article().widget()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right, {}, Qt::ShiftModifier);
+  Key(Qt::Key_Right, {}, Qt::ShiftModifier);
+  EXPECT_EQ(m.Article.SelStart, 1);
+  EXPECT_EQ(m.Article.SelText(), u"ro");
+  Key(Qt::Key_Down);
+  Key(Qt::Key_End, {}, Qt::ShiftModifier);
+  EXPECT_EQ(m.Article.SelText(), u"y");
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Backspace, "\b");
+  Key(Qt::Key_X, "x");
+  EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
+  EXPECT_EQ(s.pageEdited, 0);
 }
 
 TEST_F(NavigationSkinTest, ThePageJumpDialogMirrorsItsFormAndJumps) {
