@@ -1,5 +1,6 @@
 #include "qt/control_views.h"
 
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -85,6 +86,7 @@ void TextBoxView::render() {
     shownText_ = model_.Text();
     shownDisplay_ = ToDisplayText(shownText_);
     widget_->setPlainText(ToQString(shownDisplay_));
+    leftEdgePending_ = true;
   }
   const int last = static_cast<int>(shownDisplay_.size());
   const int start = std::min(ToDisplayOffset(shownText_, model_.SelStart), last);
@@ -108,6 +110,13 @@ void TextBoxView::render() {
     }
   }
   RenderControl(widget_, model_);
+  // A new text starts at the left edge, scrolled sideways only as far as the caret needs. That is
+  // measured once the box is shown: a hidden box still has the size it was last shown with.
+  if (leftEdgePending_ && widget_->isVisible()) {
+    leftEdgePending_ = false;
+    widget_->horizontalScrollBar()->setValue(0);
+    widget_->ensureCursorVisible();
+  }
 }
 
 void TextBoxView::userEdited() {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -157,6 +158,37 @@ TEST_F(NavigationSkinTest, WithEditingOffTheKeysMoveTheCaretAndSelectButDoNotTyp
   Key(Qt::Key_X, "x");
   EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
   EXPECT_EQ(s.pageEdited, 0);
+}
+
+TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {
+  CloseDocument(s);
+  int16_t q = 0;
+  StartPage(s);
+  for (int k = 1; k <= 25; ++k) {
+    ASSERT_EQ(FeedLine(s, q, u"From " + DecimalText(k) + std::u16string(300, u'x')), 0);
+    ASSERT_EQ(FeedLine(s, q, u"body"), 0);
+  }
+  ASSERT_EQ(CommitPage(s, q), 0);
+  m.Article.Enabled = true;
+  ShowPage(s, 0);
+  UpdatePageInfo(s);
+  window.render();
+  window.activateWindow();
+  window.article().widget()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
+  QScrollBar* sideways = window.title().widget()->horizontalScrollBar();
+  Key(Qt::Key_Home);
+  ASSERT_EQ(s.displayMode, 1);
+  ASSERT_GT(sideways->maximum(), 0);
+  EXPECT_EQ(sideways->value(), 0);
+  // The user scrolls sideways; the next group's list starts at the left edge again.
+  sideways->setValue(sideways->maximum());
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Down);
+  ASSERT_EQ(s.headerViewTop, 10);
+  EXPECT_EQ(sideways->value(), 0);
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Home);
+  EXPECT_EQ(sideways->value(), 0);
 }
 
 TEST_F(NavigationSkinTest, ThePageJumpDialogMirrorsItsFormAndJumps) {
