@@ -1,5 +1,6 @@
 #include "qt/control_views.h"
 
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -85,6 +86,7 @@ void TextBoxView::render() {
     shownText_ = model_.Text();
     shownDisplay_ = ToDisplayText(shownText_);
     widget_->setPlainText(ToQString(shownDisplay_));
+    leftEdgePending_ = true;
   }
   const int last = static_cast<int>(shownDisplay_.size());
   const int start = std::min(ToDisplayOffset(shownText_, model_.SelStart), last);
@@ -100,8 +102,21 @@ void TextBoxView::render() {
     shownFont_ = model_.font;
     widget_->setFont(ToQFont(model_.font));
   }
-  if (widget_->isReadOnly() != model_.Locked) widget_->setReadOnly(model_.Locked);
+  if (widget_->isReadOnly() != model_.Locked) {
+    widget_->setReadOnly(model_.Locked);
+    // A locked box still lets the keyboard move the caret and select; only typing is refused.
+    if (model_.Locked) {
+      widget_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+  }
   RenderControl(widget_, model_);
+  // A new text starts at the left edge, scrolled sideways only as far as the caret needs. That is
+  // measured once the box is shown: a hidden box still has the size it was last shown with.
+  if (leftEdgePending_ && widget_->isVisible()) {
+    leftEdgePending_ = false;
+    widget_->horizontalScrollBar()->setValue(0);
+    widget_->ensureCursorVisible();
+  }
 }
 
 void TextBoxView::userEdited() {

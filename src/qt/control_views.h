@@ -45,6 +45,7 @@ class TextBoxView {
   std::u16string shownText_;
   std::u16string shownDisplay_;
   std::optional<Font> shownFont_;
+  bool leftEdgePending_ = false;  // a new text waits to be shown from its left edge
 };
 
 }  // namespace bextu

@@ -89,10 +89,13 @@ void PageJumpDialog::escapePressed() {
 bool PageJumpDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtNewPage_ && event->type() == QEvent::KeyPress) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // A key without a code (".", "-", blank, Escape, Tab) goes on to the box and the dialog.
     int16_t code = KeyCode(key.key());
-    const int16_t shift = ShiftCode(key.modifiers());
-    if (code != 0) skin_.dispatch([&] { model_.txtNewPage_KeyDown(code, shift); });
-    if (code == 0) return true;
+    if (code != 0) {
+      const int16_t shift = ShiftCode(key.modifiers());
+      skin_.dispatch([&] { model_.txtNewPage_KeyDown(code, shift); });
+      if (code == 0) return true;
+    }
   }
   return ModalDialog::eventFilter(watched, event);
 }

@@ -12,13 +12,13 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
-#include <QUrl>
 
 #include <cstdio>
 
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "qt/fonts.h"
+#include "qt/help_window.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
 #include "qt/twips.h"
@@ -248,14 +248,8 @@ std::optional<Font> QtPlatform::ShowFontDialog(const Font& preset) {
 }
 
 void QtPlatform::ShowHelp(std::u16string_view helpFile) {
-  if (!help_) {
-    help_ = new QTextBrowser();
-    help_->setAttribute(Qt::WA_DeleteOnClose);
-    help_->setOpenExternalLinks(true);
-    help_->resize(640, 480);
-  }
-  help_->setWindowTitle(QString::fromUtf8("bexTU ヘルプ"));
-  help_->setSource(QUrl::fromLocalFile(ToQString(helpFile)), QTextDocument::HtmlResource);
+  if (!help_) help_ = new HelpWindow();
+  help_->showFile(ToQString(helpFile));
   help_->show();
   help_->raise();
   help_->activateWindow();

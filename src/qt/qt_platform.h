@@ -6,10 +6,10 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
-#include <QTextBrowser>
 #include <set>
 
 #include "platform/platform.h"
+#include "qt/help_window.h"
 
 namespace bextu {
 
@@ -51,7 +51,7 @@ class QtPlatform : public Platform {
   Skin& skin_;
   std::set<const Form*> waiting_;  // forms showing the hourglass
   QElapsedTimer lastYield_;        // since the events were last handled
-  QPointer<QTextBrowser> help_;
+  QPointer<HelpWindow> help_;
 };
 
 }  // namespace bextu

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 
@@ -106,6 +107,33 @@ TEST_F(ArticleWindowTest, SelectionsMapBetweenModelAndWidget) {
   EXPECT_EQ(m.txtTitle.SelStart, 13);
   EXPECT_EQ(m.txtTitle.SelLength, 7);
   EXPECT_EQ(m.txtTitle.SelText(), u"\r\nthird");
+}
+
+TEST_F(ArticleWindowTest, ANewTextShowsItsLeftEdgeUnlessTheSelectionLiesFurther) {
+  m.Visible = true;
+  window.render();
+  ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
+  QScrollBar* sideways = article()->horizontalScrollBar();
+  const std::u16string wide = u"start" + std::u16string(400, u'x') + u"hit\r\n";
+  m.Article.SetText(wide);
+  window.render();
+  ASSERT_GT(sideways->maximum(), 0);
+  sideways->setValue(sideways->maximum());
+  // A new page with the caret at its start shows the line starts.
+  m.Article.SetText(u"next" + wide);
+  m.Article.SelStart = 0;
+  m.Article.SelLength = 0;
+  window.render();
+  EXPECT_EQ(sideways->value(), 0);
+  // A selection far along its line, as a search hit is, is scrolled into view.
+  m.Article.SetText(u"third" + wide);
+  m.Article.SelStart = 410;
+  m.Article.SelLength = 3;
+  window.render();
+  EXPECT_EQ(article()->textCursor().selectedText(), "hit");
+  EXPECT_GT(sideways->value(), 0);
+  EXPECT_TRUE(article()->viewport()->rect().contains(article()->cursorRect()));
+  window.hide();
 }
 
 TEST_F(ArticleWindowTest, ResizeCopiesTheInnerSizeAndLaysOut) {

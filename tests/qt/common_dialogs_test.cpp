@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -17,6 +19,22 @@ namespace {
 
 class CommonDialogsTest : public testing::Test {
  protected:
+  // The help window that is shown, or nullptr.
+  static QTextBrowser* ShownHelp() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* b = qobject_cast<QTextBrowser*>(w); b && b->isVisible()) return b;
+    }
+    return nullptr;
+  }
+  // Shows a help file and presses `key` with `modifiers` in its window.
+  void PressInHelp(const QString& file, int key, Qt::KeyboardModifiers modifiers) {
+    platform.ShowHelp(FromQString(file));
+    QTextBrowser* help = ShownHelp();
+    ASSERT_NE(help, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(help, &press);
+  }
+
   QTemporaryDir dir;
   Skin skin;
   QtPlatform platform{skin};
@@ -74,19 +92,47 @@ TEST_F(CommonDialogsTest, HelpShowsTheHtmlFileUntilClosed) {
   test::WriteFile(file.toStdString(),
                   "<html><head><meta charset=\"utf-8\"></head><body><h1>目次</h1></body></html>");
   platform.ShowHelp(FromQString(file));
-  QTextBrowser* help = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* b = qobject_cast<QTextBrowser*>(w); b && b->isVisible()) help = b;
-  }
+  QTextBrowser* help = ShownHelp();
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->toPlainText().contains(QString::fromUtf8("目次")));
   platform.CloseHelp();
-  EXPECT_TRUE(test::WaitFor([&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<QTextBrowser*>(w) && w->isVisible()) return false;
-    }
-    return true;
-  }));
+  EXPECT_TRUE(test::WaitFor([&] { return ShownHelp() == nullptr; }));
+}
+
+TEST_F(CommonDialogsTest, AMissingHelpFileIsNamedInTheHelpWindowUntilItIsThere) {
+  const QString file = dir.path() + "/bexTU.Hlp";
+  platform.ShowHelp(FromQString(file));
+  QTextBrowser* help = ShownHelp();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->toPlainText(), file + QString::fromUtf8("\nヘルプファイルが見つかりません。"));
+  // Put in place while the window is open, the file is shown at the next opening of the help.
+  test::WriteFile(file.toStdString(), "<html><body><h1>Contents</h1></body></html>");
+  platform.ShowHelp(FromQString(file));
+  EXPECT_EQ(ShownHelp(), help);
+  EXPECT_EQ(help->toPlainText(), "Contents");
+  ASSERT_TRUE(QFile::remove(file));
+  platform.ShowHelp(FromQString(file));
+  EXPECT_TRUE(help->toPlainText().endsWith(QString::fromUtf8("ヘルプファイルが見つかりません。")));
+  test::WriteFile(file.toStdString(), "<html><body><h1>Again</h1></body></html>");
+  platform.ShowHelp(FromQString(file));
+  EXPECT_EQ(help->toPlainText(), "Again");
+  platform.CloseHelp();
+}
+
+TEST_F(CommonDialogsTest, EscapeAndCtrlWCloseTheHelpWindow) {
+  const QString file = dir.path() + "/bexTU.Hlp";
+  test::WriteFile(file.toStdString(), "<html><body><h1>Contents</h1></body></html>");
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+        std::pair{Qt::Key_W, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+    SCOPED_TRACE(key);
+    PressInHelp(file, key, modifiers);
+    EXPECT_TRUE(test::WaitFor([&] { return ShownHelp() == nullptr; }));
+  }
+  // A plain W is no command.
+  PressInHelp(file, Qt::Key_W, Qt::NoModifier);
+  EXPECT_NE(ShownHelp(), nullptr);
+  platform.CloseHelp();
 }
 
 }  // namespace

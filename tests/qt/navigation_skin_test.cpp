@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -60,11 +61,11 @@ class NavigationSkinTest : public ArticleWindowFixture {
     QApplication::sendEvent(target, &event);
   }
   // A key pressed and released in the widget that has the focus.
-  void Key(int key, const QString& text = {}) {
+  void Key(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
   }
   QTimer* PlayTimer() {
@@ -139,6 +140,57 @@ TEST_F(NavigationSkinTest, TypingReachesTheArticleOnlyWithEditingOn) {
   EXPECT_EQ(m.Article.Text(), u"xFrom 1\r\nbody\r\n");
 }
 
+TEST_F(NavigationSkinTest, WithEditingOffTheKeysMoveTheCaretAndSelectButDoNotType) {
+  ASSERT_EQ(s.editEnabled, 0);
+  window.activateWindow();
+  window.article().widget()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right, {}, Qt::ShiftModifier);
+  Key(Qt::Key_Right, {}, Qt::ShiftModifier);
+  EXPECT_EQ(m.Article.SelStart, 1);
+  EXPECT_EQ(m.Article.SelText(), u"ro");
+  Key(Qt::Key_Down);
+  Key(Qt::Key_End, {}, Qt::ShiftModifier);
+  EXPECT_EQ(m.Article.SelText(), u"y");
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Backspace, "\b");
+  Key(Qt::Key_X, "x");
+  EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
+  EXPECT_EQ(s.pageEdited, 0);
+}
+
+TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {
+  CloseDocument(s);
+  int16_t q = 0;
+  StartPage(s);
+  for (int k = 1; k <= 25; ++k) {
+    ASSERT_EQ(FeedLine(s, q, u"From " + DecimalText(k) + std::u16string(300, u'x')), 0);
+    ASSERT_EQ(FeedLine(s, q, u"body"), 0);
+  }
+  ASSERT_EQ(CommitPage(s, q), 0);
+  m.Article.Enabled = true;
+  ShowPage(s, 0);
+  UpdatePageInfo(s);
+  window.render();
+  window.activateWindow();
+  window.article().widget()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
+  QScrollBar* sideways = window.title().widget()->horizontalScrollBar();
+  Key(Qt::Key_Home);
+  ASSERT_EQ(s.displayMode, 1);
+  ASSERT_GT(sideways->maximum(), 0);
+  EXPECT_EQ(sideways->value(), 0);
+  // The user scrolls sideways; the next group's list starts at the left edge again.
+  sideways->setValue(sideways->maximum());
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Down);
+  ASSERT_EQ(s.headerViewTop, 10);
+  EXPECT_EQ(sideways->value(), 0);
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Home);
+  EXPECT_EQ(sideways->value(), 0);
+}
+
 TEST_F(NavigationSkinTest, ThePageJumpDialogMirrorsItsFormAndJumps) {
   FrmPageJump form(s);
   EnsureLoaded(form);
@@ -165,6 +217,72 @@ TEST_F(NavigationSkinTest, ThePageJumpDialogMirrorsItsFormAndJumps) {
   EXPECT_TRUE(form.focusOk);
   EXPECT_EQ(s.currentPage, 6);
   EXPECT_FALSE(form.Visible);
+}
+
+// The page jump dialog over the skin fixture, opened as the Find menu opens it.
+class PageJumpSkinTest : public NavigationSkinTest {
+ protected:
+  void SetUp() override {
+    NavigationSkinTest::SetUp();
+    EnsureLoaded(form);
+    form.txtNewPage.SetText(u" 1");
+    form.Visible = true;
+    dialog.render();
+    dialog.show();
+    skin.dispatch([&] { form.Form_Activate(); });
+  }
+  // Types `text` into the number box as key presses, each with its Qt key.
+  void Type(const QString& text) {
+    for (QChar c : text) {
+      // Qt names a letter by its capital; the other keys here by their character.
+      const int key = c.toUpper().unicode();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(dialog.number(), &press);
+    }
+  }
+  void Press(int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(dialog.number(), &press);
+  }
+
+  FrmPageJump form{s};
+  PageJumpDialog dialog{form, skin};
+};
+
+TEST_F(PageJumpSkinTest, EveryTypedCharacterReachesTheNumber) {
+  struct Case {
+    const char* typed;
+    int16_t page;
+  };
+  // The text typed replaces the selected " 1"; OK jumps by the leading number of the whole text.
+  for (const Case& c :
+       {Case{"2.5", 2}, Case{"-4", 0}, Case{"+3", 2}, Case{" 7", 6}, Case{"1e1", 9}}) {
+    SCOPED_TRACE(c.typed);
+    form.txtNewPage.SetText(u" 1");
+    s.currentPage = 0;
+    form.Visible = true;
+    skin.dispatch([&] { form.Form_Activate(); });
+    Type(c.typed);
+    EXPECT_EQ(dialog.number()->text(), c.typed);
+    EXPECT_EQ(FromQString(dialog.number()->text()), form.txtNewPage.Text());
+    dialog.button(0)->click();
+    EXPECT_EQ(s.currentPage, c.page);
+  }
+}
+
+TEST_F(PageJumpSkinTest, EscapeInTheNumberCancels) {
+  Type("9");
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(form.Visible);
+  EXPECT_EQ(s.currentPage, 0);
+}
+
+TEST_F(PageJumpSkinTest, TabMovesTheFocusOn) {
+  dialog.activateWindow();
+  dialog.number()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return dialog.number()->hasFocus(); }));
+  Press(Qt::Key_Tab);
+  EXPECT_FALSE(dialog.number()->hasFocus());
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "qt/help_window.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace bextu {
+
+HelpWindow::HelpWindow() {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setOpenExternalLinks(true);
+  setWindowTitle(QString::fromUtf8("bexTU ヘルプ"));
+  resize(640, 480);
+}
+
+void HelpWindow::showFile(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    // The path first, then the message, as the program's messages read.
+    setPlainText(path + u'\n' + QString::fromUtf8("ヘルプファイルが見つかりません。"));
+    return;
+  }
+  setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+  const bool ctrlW = event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier;
+  if (escape || ctrlW) {
+    close();
+    return;
+  }
+  QTextBrowser::keyPressEvent(event);
+}
+
+}  // namespace bextu

@@ -1,0 +1,23 @@
+// HelpWindow: the help viewer, a window of its own that shows the help file and closes on Escape
+// or Ctrl+W.
+#pragma once
+
+#include <QKeyEvent>
+#include <QString>
+#include <QTextBrowser>
+
+namespace bextu {
+
+class HelpWindow : public QTextBrowser {
+ public:
+  HelpWindow();
+
+  // Shows the HTML help file at `path` from its start, or says in the window that it is missing.
+  void showFile(const QString& path);
+
+ protected:
+  // Escape and Ctrl+W close the window; other keys browse as usual.
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace bextu
