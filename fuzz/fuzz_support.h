@@ -1,0 +1,32 @@
+// What the fuzz targets share: a state record on a platform that shows nothing, with its page
+// file in a private temporary folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "null_platform.h"
+#include "state/app_state.h"
+
+namespace bextu::fuzz {
+
+// The process's private folder for page files and input files, created once.
+const std::filesystem::path& WorkFolder();
+
+// Writes `bytes` to `name` in the work folder and returns its path as the program holds paths.
+std::u16string WriteInput(std::string_view name, std::string_view bytes);
+
+// The input as UTF-16 code units, two bytes each (an odd last byte is dropped).
+std::u16string Units(const uint8_t* data, size_t size);
+
+// A state record with the built-in settings, an empty document and the work folder for pages.
+struct FuzzState {
+  FuzzState();
+  NullPlatform platform;
+  AppState s{platform};
+};
+
+}  // namespace bextu::fuzz

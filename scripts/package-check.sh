@@ -1,0 +1,48 @@
+#!/bin/sh
+# Builds the Debian package, checks its files, the desktop entry and the metainfo, installs it
+# and starts the installed program offscreen on the sample log.
+set -e
+cd "$(dirname "$0")/.."
+need=""
+for p in desktop-file-utils appstream dpkg-dev file; do
+  dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
+done
+if [ -n "$need" ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $need
+fi
+
+desktop-file-validate data/bexTU.desktop
+appstreamcli validate --no-net data/org.bextu.bexTU.metainfo.xml
+
+cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DBEXTU_TESTS=OFF >/dev/null
+cmake --build build-pkg -j"$(nproc)"
+rm -f build-pkg/bextu_*.deb
+(cd build-pkg && cpack -G DEB >/dev/null)
+deb=$(ls build-pkg/bextu_*.deb)
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > build-pkg/files.txt
+for f in /usr/bin/bextu /usr/share/bexTU/bexTU.Hlp /usr/share/applications/bexTU.desktop \
+         /usr/share/metainfo/org.bextu.bexTU.metainfo.xml \
+         /usr/share/icons/hicolor/scalable/apps/bextu.svg \
+         /usr/share/icons/hicolor/48x48/apps/bextu.png; do
+  grep -qx "$f" build-pkg/files.txt || { echo "package lacks $f"; exit 1; }
+done
+dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "package names no Qt"; exit 1; }
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
+# The installed program pages the sample log into its page file in the configuration folder.
+home=$(mktemp -d)
+cp samples/unix-mail.log "$home/"
+HOME="$home" XDG_CONFIG_HOME= QT_QPA_PLATFORM=offscreen /usr/bin/bextu "$home/unix-mail.log" &
+pid=$!
+started=no
+for i in $(seq 1 50); do
+  if [ -f "$home/.config/bexTU/bexTU.\$00" ]; then started=yes; break; fi
+  sleep 0.2
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+rm -rf "$home"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y bextu >/dev/null
+[ "$started" = yes ] || { echo "the installed program did not page the sample log"; exit 1; }
+echo "package: ok ($deb)"
