@@ -253,6 +253,8 @@ TEST_F(SettingsFileTest, ValuesFollowTheValueRules) {
        "font size"},
       {Env("logFontSize=abc\r\n"), [](auto& a) { return a.settings.logFontSize == 0; },
        "font size without a number"},
+      {Env("logFontSize=3.4e38\r\n"), [](auto& a) { return a.settings.logFontSize == 3.4e38f; },
+       "font size near the float limit"},
       {Env("logFontName=" + EncodeCp932(u"ＭＳ ゴシック") + "\r\nquoteMark=> \r\n"),
        [](auto& a) {
          return a.settings.logFontName == u"ＭＳ ゴシック" && a.settings.quoteMark == u"> ";
@@ -330,6 +332,13 @@ TEST_F(SettingsFileTest, BadLinesEndTheProgramWithTheirNumber) {
       {Env("windowPosX=32767.5\r\n"), 2, "rounds to 32768"},
       {Env("windowPosY=1e10\r\n"), 2, "exponent out of range"},
       {Env("windowWidth=" + std::string(400, '9') + "\r\n"), 2, "huge digit string"},
+      {Env("windowWidth=1e40\r\n"), 2, "width beyond 16 bits"},
+      {Env("windowHeight=1e40\r\n"), 2, "height beyond 16 bits"},
+      {Env("windowPosX=-1e40\r\n"), 2, "top beyond 16 bits"},
+      {Env("windowPosY=1e40\r\n"), 2, "left beyond 16 bits"},
+      {Env("logFontSize=1e40\r\n"), 2, "font size beyond a float"},
+      {Env("logFontSize=-1e40\r\n"), 2, "negative font size beyond a float"},
+      {Env("logFontSize=" + std::string(400, '9') + "\r\n"), 2, "font size beyond a double"},
       {Env("netName=A\r\n"), 2, "net key in Env"},
       {Env("titleLine=A\r\n"), 2, "titleLine in Env"},
       {"[bexTU.NetInf]\r\nnetName=A\r\nwindowWidth=1\r\n", 3, "Env key in a net"},
