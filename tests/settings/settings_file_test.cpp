@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/startup.h"
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "support/fake_platform.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace bextu {
@@ -475,6 +479,29 @@ TEST_F(SettingsFileTest, WriteReplacesAnExistingFileWhole) {
   WriteBytes(std::string(5000, 'x'));
   WriteSettingsFile(s, ini);
   EXPECT_EQ(ReadBytes(), kBuiltInFile);
+}
+
+using SettingsFileDeathTest = SettingsFileTest;
+
+TEST_F(SettingsFileDeathTest, AWriteBeyondTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
+  WriteBytes("old");
+  // The child process writes under a limit far below the file's size, as the program does.
+  EXPECT_EXIT(
+      {
+        IgnoreFileSizeSignal();
+        if (!LimitFileSize(64)) std::_Exit(2);
+        try {
+          WriteSettingsFile(s, ini);
+        } catch (const ProgramEnd&) {
+        }
+        if (fake.messages.size() != 1 || fake.LastMessage() != ini + u"の作成に失敗しました。") {
+          std::fprintf(stderr, "message: %s\n", U16ToUtf8(fake.LastMessage()).c_str());
+          std::_Exit(3);
+        }
+        if (ReadBytes() != "old" || fs::exists(ToFsPath(ini + u".tmp"))) std::_Exit(4);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
