@@ -17,6 +17,7 @@
 #include "null_platform.h"
 #include "paging/document.h"
 #include "paging/pager.h"
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 
@@ -81,6 +82,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bextu::IgnoreFileSizeSignal();
   if (argc == 3 && std::string(argv[1]) == "page") return Page(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "make-log") {
     long articles = std::strtol(argv[3], nullptr, 10);

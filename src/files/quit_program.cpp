@@ -16,6 +16,8 @@ int16_t Twips16(int32_t twips) {
 
 void QuitProgram(AppState& s) {
   FrmArticle& w = s.frmArticle;
+  // The page file goes first: a failed settings write ends the program on the spot.
+  ClosePageFile(s);
   if (s.settings.newWindowSize == -1 && w.WindowState != 1) {
     s.settings.windowHeight = Twips16(w.Height);
     s.settings.windowWidth = Twips16(w.Width);
@@ -23,7 +25,6 @@ void QuitProgram(AppState& s) {
     s.settings.windowLeft = Twips16(w.Left);
     WriteSettingsFile(s, s.iniPath);
   }
-  ClosePageFile(s);
   CommonDialog& help = w.CommonDialog1;
   help.HelpFile = s.helpFile;
   help.HelpCommand = CommonDialog::kHelpQuit;

@@ -50,9 +50,8 @@ bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
 
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   if (text.size() < prefix.size()) return false;
-  auto fold = [](char16_t c) -> char16_t { return c >= u'a' && c <= u'z' ? c - 32 : c; };
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (fold(text[i]) != fold(prefix[i])) return false;
+    if (FoldCase(text[i]) != FoldCase(prefix[i])) return false;
   }
   return true;
 }

@@ -57,4 +57,8 @@ bool FolderIsWritable(const std::filesystem::path& folder);
 // it was and the temporary file is gone.
 int ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
 
+// Makes a write beyond the process's file-size limit fail with EFBIG, so that the program reports
+// it, instead of the system ending the process without a word (SIGXFSZ).
+void IgnoreFileSizeSignal();
+
 }  // namespace bextu

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace bextu {
 namespace {
@@ -57,6 +58,11 @@ std::optional<int16_t> ToInt16(double value) {
   double rounded = RoundHalfEven(value);
   if (!(rounded >= -32768 && rounded <= 32767)) return std::nullopt;
   return static_cast<int16_t>(rounded);
+}
+
+std::optional<float> ToFloat(double value) {
+  if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(value);
 }
 
 std::u16string FloatText(float value) {

@@ -1,4 +1,4 @@
-// Numbers typed or stored as text: the leading-number rule and the 16-bit conversion.
+// Numbers typed or stored as text: the leading-number rule and the 16-bit and float conversions.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ double RoundHalfEven(double value);
 
 // RoundHalfEven as a 16-bit integer; nullopt when the result is outside -32768..32767.
 std::optional<int16_t> ToInt16(double value);
+
+// The value as a single-precision float; nullopt when it lies beyond the float range.
+std::optional<float> ToFloat(double value);
 
 // A float as decimal text with up to seven significant digits and "." (12, 10.5).
 std::u16string FloatText(float value);

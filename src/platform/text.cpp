@@ -89,4 +89,14 @@ std::u16string DecimalText(int64_t value) {
   return AsciiToU16(std::to_string(value));
 }
 
+char16_t FoldCase(char16_t c) {
+  // Each alphabet's upper-case letters lie 0x20 below their lower-case ones; Greek has no
+  // letter at U+03A2, and Cyrillic Ё stands apart from the run.
+  const bool upper = (c >= u'A' && c <= u'Z') || (c >= u'Ａ' && c <= u'Ｚ') ||
+                     (c >= u'Α' && c <= u'Ω' && c != 0x03A2) || (c >= u'А' && c <= u'Я');
+  if (upper) return static_cast<char16_t>(c + 0x20);
+  if (c == u'Ё') return u'ё';
+  return c;
+}
+
 }  // namespace bextu

@@ -23,6 +23,10 @@ std::filesystem::path ToFsPath(std::u16string_view path);
 // Decimal digits of a number, "-" in front when negative.
 std::u16string DecimalText(int64_t value);
 
+// The lower-case form of an upper-case letter of ASCII or of CP932's full-width Latin, Greek and
+// Cyrillic letters; every other unit unchanged. Compares names without regard to case.
+char16_t FoldCase(char16_t c);
+
 // Byte length of a text as the program counts it: 2 bytes per UTF-16 unit.
 inline int64_t ByteLength(std::u16string_view text) {
   return 2 * static_cast<int64_t>(text.size());

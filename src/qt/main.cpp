@@ -1,6 +1,7 @@
 // bexTU: the splash window brings the program up; the program ends through the models.
 #include <QApplication>
 
+#include "platform/file_io.h"
 #include "qt/article_window.h"
 #include "qt/fonts.h"
 #include "qt/pictures.h"
@@ -14,6 +15,8 @@
 
 int main(int argc, char** argv) {
   using namespace bextu;
+  // A write beyond a file-size limit fails and is reported instead of killing the process.
+  IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   // The program ends through its own End, not when its last window closes.
   QApplication::setQuitOnLastWindowClosed(false);

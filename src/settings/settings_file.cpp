@@ -1,7 +1,6 @@
 #include "settings/settings_file.h"
 
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,13 +95,6 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   return lines;
 }
 
-// A double as a float; magnitudes beyond the float range become infinite instead of undefined.
-float ToFloat(double value) {
-  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
-
 enum class Section { None, Env, NetInf };
 
 // Applies the lines of the settings file to the state; returns the number of the first bad
@@ -160,6 +152,13 @@ class SettingsReader {
     return true;
   }
 
+  static bool Number(std::u16string_view value, float& field) {
+    std::optional<float> number = ToFloat(LeadingNumber(value));
+    if (!number) return false;
+    field = *number;
+    return true;
+  }
+
   static bool Text(std::u16string_view value, std::u16string& field) {
     field = value;
     return true;
@@ -189,10 +188,7 @@ class SettingsReader {
     if (Key(line, u"logBackUp=", v)) return Flag(v, e.logBackUp);
     if (Key(line, u"defaultNetName=", v)) return Text(v, e.defaultNetName);
     if (Key(line, u"logFontName=", v)) return Text(v, e.logFontName);
-    if (Key(line, u"logFontSize=", v)) {
-      e.logFontSize = ToFloat(LeadingNumber(v));
-      return true;
-    }
+    if (Key(line, u"logFontSize=", v)) return Number(v, e.logFontSize);
     if (Key(line, u"defaultEditMode=", v)) return Flag(v, e.defaultEditMode);
     if (Key(line, u"tempEnv=", v)) return Flag(v, e.tempEnv);
     if (Key(line, u"newWindowSize=", v)) return Flag(v, e.newWindowSize);

@@ -8,7 +8,7 @@ namespace bextu {
 
 struct AppState;
 
-// Saves the window geometry if so set, removes the page file, closes help and ends the program.
+// Removes the page file, saves the window geometry if so set, closes help and ends the program.
 // Defined in files/quit_program.cpp; the page store calls it after a page-file failure.
 [[noreturn]] void QuitProgram(AppState& s);
 

@@ -40,6 +40,19 @@ TEST_F(QuitProgramTest, RemovesThePageFileClosesHelpAndEnds) {
   EXPECT_EQ(fake.endCount, 1);
 }
 
+TEST_F(QuitProgramTest, AFailedSettingsWriteStillRemovesThePageFile) {
+  std::u16string log = dir.Write("a.log", "From x\r\nbody\r\n");
+  SplitPath(s, log);
+  ASSERT_EQ(PageLogFile(s, s.splitDir, s.splitName), 0);
+  const std::u16string pageFile = s.store.tempPath;
+  s.settings.newWindowSize = -1;
+  s.iniPath = Utf8ToU16((dir.path() / "missing" / "bexTU.ini").string());
+  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_EQ(fake.LastMessage(), s.iniPath + u"の作成に失敗しました。");
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
+  EXPECT_EQ(fake.endCount, 1);
+}
+
 TEST_F(QuitProgramTest, SavesTheWindowGeometryOnlyWhenAskedAndNotMinimised) {
   FrmArticle& w = s.frmArticle;
   w.Left = 1200;

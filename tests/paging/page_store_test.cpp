@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "paging/page_store.h"
 #include "paging_fixture.h"
+#include "platform/file_io.h"
+#include "support/file_size_limit.h"
 
 namespace bextu {
 namespace {
@@ -385,6 +389,29 @@ TEST_F(PageStoreTest, ReadFailureIsAFailureToo) {
   EXPECT_THROW(FetchPage(s, position), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EIO));
   EXPECT_TRUE(PageFiles().empty());
+}
+
+using PageStoreDeathTest = PagingTest;
+
+TEST_F(PageStoreDeathTest, AWriteBeyondTheFileSizeLimitIsReportedAndLeavesNoPageFile) {
+  // The child process stores a page under a limit below one record, as the program does.
+  EXPECT_EXIT(
+      {
+        IgnoreFileSizeSignal();
+        if (!LimitFileSize(1000)) std::_Exit(2);
+        int16_t position = 0;
+        try {
+          Commit(position, u"a\r\n");
+        } catch (const ProgramEnd&) {
+        }
+        if (platform.LastMessage() != std::u16string(kFailure) + DecimalText(EFBIG)) {
+          std::fprintf(stderr, "message: %s\n", U16ToUtf8(platform.LastMessage()).c_str());
+          std::_Exit(3);
+        }
+        if (!PageFiles().empty() || platform.endCount != 1) std::_Exit(4);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

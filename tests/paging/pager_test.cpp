@@ -193,6 +193,24 @@ TEST_F(PagerTest, TheFileNamePrefixChoosesTheNetWithoutRegardToCase) {
   EXPECT_EQ(s.currentNet, 2);
 }
 
+TEST_F(PagerTest, FullWidthGreekAndCyrillicPrefixesChooseTheNetInEitherCase) {
+  const std::pair<std::u16string, std::u16string> nets[] = {
+      {u"ｚｅｎ", u"ＺＥＮ01.log"}, {u"ΩΨ", u"ωψ.log"}, {u"жё", u"ЖЁ.log"}, {u"ＡΣд", u"ａσД.log"}};
+  std::u16string folder = Utf8ToU16(dir.string()) + kFolderSeparator;
+  for (int16_t n = 1; n <= 4; ++n) {
+    const auto& [prefix, name] = nets[n - 1];
+    s.nets.netName[n] = u"N" + DecimalText(n);
+    s.nets.logFilePrefix[n] = prefix;
+    WriteBytes(U16ToUtf8(name), "x\r\n");
+  }
+  for (int16_t n = 1; n <= 4; ++n) {
+    s.currentNet = 0;
+    ASSERT_EQ(PageLogFile(s, folder, nets[n - 1].second), 0);
+    EXPECT_EQ(s.currentNet, n) << U16ToUtf8(nets[n - 1].second);
+    CloseDocument(s);
+  }
+}
+
 TEST_F(PagerTest, BadBytesAndEveryLineEndPageThroughUnchanged) {
   std::string log;
   log += "From a\n";                                    // LF alone

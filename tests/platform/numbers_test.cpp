@@ -89,6 +89,25 @@ TEST(ToInt16Test, RangeIsChecked) {
   for (const auto& [in, out] : cases) EXPECT_EQ(ToInt16(in), out) << in;
 }
 
+TEST(ToFloatTest, OnlyValuesWithinTheFloatRangeFit) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  const std::pair<double, std::optional<float>> cases[] = {
+      {0, 0.0f},
+      {13.5, 13.5f},
+      {-10.5, -10.5f},
+      {kMax, std::numeric_limits<float>::max()},
+      {-kMax, -std::numeric_limits<float>::max()},
+      {1e-50, 0.0f},
+      {kMax * (1 + 1e-15), std::nullopt},
+      {1e40, std::nullopt},
+      {-1e40, std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {-std::numeric_limits<double>::infinity(), std::nullopt},
+      {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(ToFloat(in), out) << in;
+}
+
 TEST(FloatTextTest, SevenSignificantDigitsWithoutBlanks) {
   const std::pair<float, std::u16string> cases[] = {
       {12.0f, u"12"},

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/startup.h"
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "support/fake_platform.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace bextu {
@@ -253,6 +257,8 @@ TEST_F(SettingsFileTest, ValuesFollowTheValueRules) {
        "font size"},
       {Env("logFontSize=abc\r\n"), [](auto& a) { return a.settings.logFontSize == 0; },
        "font size without a number"},
+      {Env("logFontSize=3.4e38\r\n"), [](auto& a) { return a.settings.logFontSize == 3.4e38f; },
+       "font size near the float limit"},
       {Env("logFontName=" + EncodeCp932(u"ＭＳ ゴシック") + "\r\nquoteMark=> \r\n"),
        [](auto& a) {
          return a.settings.logFontName == u"ＭＳ ゴシック" && a.settings.quoteMark == u"> ";
@@ -330,6 +336,13 @@ TEST_F(SettingsFileTest, BadLinesEndTheProgramWithTheirNumber) {
       {Env("windowPosX=32767.5\r\n"), 2, "rounds to 32768"},
       {Env("windowPosY=1e10\r\n"), 2, "exponent out of range"},
       {Env("windowWidth=" + std::string(400, '9') + "\r\n"), 2, "huge digit string"},
+      {Env("windowWidth=1e40\r\n"), 2, "width beyond 16 bits"},
+      {Env("windowHeight=1e40\r\n"), 2, "height beyond 16 bits"},
+      {Env("windowPosX=-1e40\r\n"), 2, "top beyond 16 bits"},
+      {Env("windowPosY=1e40\r\n"), 2, "left beyond 16 bits"},
+      {Env("logFontSize=1e40\r\n"), 2, "font size beyond a float"},
+      {Env("logFontSize=-1e40\r\n"), 2, "negative font size beyond a float"},
+      {Env("logFontSize=" + std::string(400, '9') + "\r\n"), 2, "font size beyond a double"},
       {Env("netName=A\r\n"), 2, "net key in Env"},
       {Env("titleLine=A\r\n"), 2, "titleLine in Env"},
       {"[bexTU.NetInf]\r\nnetName=A\r\nwindowWidth=1\r\n", 3, "Env key in a net"},
@@ -466,6 +479,29 @@ TEST_F(SettingsFileTest, WriteReplacesAnExistingFileWhole) {
   WriteBytes(std::string(5000, 'x'));
   WriteSettingsFile(s, ini);
   EXPECT_EQ(ReadBytes(), kBuiltInFile);
+}
+
+using SettingsFileDeathTest = SettingsFileTest;
+
+TEST_F(SettingsFileDeathTest, AWriteBeyondTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
+  WriteBytes("old");
+  // The child process writes under a limit far below the file's size, as the program does.
+  EXPECT_EXIT(
+      {
+        IgnoreFileSizeSignal();
+        if (!LimitFileSize(64)) std::_Exit(2);
+        try {
+          WriteSettingsFile(s, ini);
+        } catch (const ProgramEnd&) {
+        }
+        if (fake.messages.size() != 1 || fake.LastMessage() != ini + u"の作成に失敗しました。") {
+          std::fprintf(stderr, "message: %s\n", U16ToUtf8(fake.LastMessage()).c_str());
+          std::_Exit(3);
+        }
+        if (ReadBytes() != "old" || fs::exists(ToFsPath(ini + u".tmp"))) std::_Exit(4);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
