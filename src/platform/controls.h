@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace bextu {
 
@@ -66,7 +68,7 @@ struct TextBox : Control {
     return text_.substr(static_cast<size_t>(SelStart), static_cast<size_t>(SelLength));
   }
 
- private:
+ protected:
   std::u16string text_;
 };
 
@@ -85,6 +87,66 @@ struct CommandButton : Control {
   std::u16string Caption;
   bool Default = false;
   bool Cancel = false;
+};
+
+// A check box; Value 0 is clear, 1 ticked. The skin raises the form's Click after a user's click.
+struct CheckBox : Control {
+  std::u16string Caption;
+  int16_t Value = 0;
+};
+
+// An option button. The buttons of one frame are a group: at most one has Value true.
+struct OptionButton : Control {
+  std::u16string Caption;
+  bool Value = false;
+};
+
+// Selects option `index` of a group and clears the others, as a click on it does.
+inline void SelectOption(std::span<OptionButton> group, size_t index) {
+  for (size_t i = 0; i < group.size(); ++i) group[i].Value = i == index;
+}
+
+// A combo box with an editable text part: a text box with a list. Typing or SetText raises
+// Change; choosing an entry from the list sets the text without Change and raises the form's
+// Click through the skin.
+struct ComboBox : TextBox {
+  std::vector<std::u16string> List;
+  int32_t ListIndex = -1;  // the entry last chosen; -1 after typing
+
+  // Appends an entry to the list.
+  void AddItem(std::u16string item) { List.push_back(std::move(item)); }
+  // Empties the list; the text stays.
+  void Clear() {
+    List.clear();
+    ListIndex = -1;
+  }
+  // The user's edit of the text part: no entry is chosen any more.
+  void UserEdit(std::u16string text, int32_t sel_start, int32_t sel_length) {
+    ListIndex = -1;
+    TextBox::UserEdit(std::move(text), sel_start, sel_length);
+  }
+  // The user chose entry `index` from the list: it becomes the text, without Change.
+  void UserChoose(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= List.size()) return;
+    ListIndex = index;
+    text_ = List[static_cast<size_t>(index)];
+    SelStart = 0;
+    SelLength = static_cast<int32_t>(text_.size());
+  }
+};
+
+// A list box; ListIndex is the chosen line, -1 for none.
+struct ListBox : Control {
+  std::vector<std::u16string> List;
+  int32_t ListIndex = -1;
+
+  // Appends a line to the list.
+  void AddItem(std::u16string item) { List.push_back(std::move(item)); }
+  // Empties the list; no line is chosen.
+  void Clear() {
+    List.clear();
+    ListIndex = -1;
+  }
 };
 
 // A timer ticks every Interval milliseconds while Interval is above 0.
@@ -118,8 +180,12 @@ struct Form {
   bool Loaded = false;
   MousePointer Pointer = MousePointer::Default;
   Font font;
+  // The control that is to have the focus; the skin moves the focus there when this changes.
+  const Control* ActiveControl = nullptr;
   int16_t WindowState = 0;  // 0 normal, 1 minimised, 2 maximised
 
+  // Gives `control` the focus.
+  void SetFocus(const Control& control) { ActiveControl = &control; }
   // Hides the form; a modal showing ends with it.
   void Hide() { Visible = false; }
 

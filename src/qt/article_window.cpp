@@ -9,7 +9,6 @@
 #include "qt/article_menus.h"
 #include "qt/fonts.h"
 #include "qt/key_preview.h"
-#include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
 #include "qt/pictures.h"
 #include "qt/qt_text.h"
@@ -53,7 +52,6 @@ ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
   new ArticleMenus(*this);
   WireArrowStrip(*this);
   new KeyPreview(*this);
-  RegisterPageJumpDialog(skin_);
 }
 
 ArticleWindow::~ArticleWindow() {

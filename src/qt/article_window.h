@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "qt/control_views.h"
 #include "qt/skin.h"
+#include "qt/text_views.h"
 
 namespace bextu {
 

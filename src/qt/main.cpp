@@ -6,7 +6,6 @@
 #include "qt/fonts.h"
 #include "qt/pictures.h"
 #include "qt/qt_platform.h"
-#include "qt/read_log_dialog.h"
 #include "qt/skin.h"
 #include "qt/title_window.h"
 #include "qt/translations.h"
@@ -28,7 +27,6 @@ int main(int argc, char** argv) {
   QtPlatform platform(skin);
   AppState s{platform};
   ArticleWindow article(s, skin);
-  RegisterReadLogDialog(skin);
   new TitleWindow(s, skin);  // deletes itself once the splash form is unloaded
 
   skin.dispatch([&s] {

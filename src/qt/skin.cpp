@@ -4,8 +4,13 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "qt/dialogs.h"
 
 namespace bextu {
+
+Skin::Skin() {
+  RegisterDialogs(*this);
+}
 
 void Skin::dispatch(const std::function<void()>& handler) {
   if (ending_) return;

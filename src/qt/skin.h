@@ -40,10 +40,16 @@ class Skin {
   void add(SkinWindow* window);
   void remove(SkinWindow* window);
 
-  // Registers the dialog factory of a form type, used when such a form is shown modally.
-  template <class FormType>
-  void registerDialog(DialogFactory factory) {
-    factories_[std::type_index(typeid(FormType))] = std::move(factory);
+  // Every dialog of dialogs.cpp is registered.
+  Skin();
+
+  // Shows a FormType shown modally with a Dialog built as Dialog(FormType&, Skin&).
+  template <class FormType, class Dialog>
+  void registerDialog() {
+    factories_[std::type_index(typeid(FormType))] = [this](Form& form) {
+      return std::unique_ptr<QDialog>(
+          std::make_unique<Dialog>(static_cast<FormType&>(form), *this));
+    };
   }
   // The factory registered for the dynamic type of `form`, or null.
   const DialogFactory* dialogFactory(const Form& form) const;

@@ -145,7 +145,6 @@ class ProbeDialog : public ModalDialog {
     connect(ok, &QPushButton::clicked, this,
             [this, &form] { skin_.dispatch([&form] { form.cmdOK_Click(); }); });
   }
-  void render() override { renderForm(); }
   QPushButton* ok;
 };
 
@@ -157,9 +156,7 @@ class ShowModalTest : public testing::Test {
     form.Top = 750;
     form.ScaleWidth = 3000;
     form.ScaleHeight = 1500;
-    skin.registerDialog<ProbeForm>([this](Form& f) -> std::unique_ptr<QDialog> {
-      return std::make_unique<ProbeDialog>(static_cast<ProbeForm&>(f), skin);
-    });
+    skin.registerDialog<ProbeForm, ProbeDialog>();
   }
   Skin skin;
   QtPlatform platform{skin};

@@ -72,7 +72,6 @@ TEST(ReadLogDialogRun, ShowModalPagesThePendingLogWithTheRealDialog) {
 
   Skin skin;
   QtPlatform platform(skin);
-  RegisterReadLogDialog(skin);
   AppState s{platform};
   SetDefaultSettings(s);
   s.tempDir = FromQString(dir.path() + "/");

@@ -1,0 +1,82 @@
+#include "qt/choice_views.h"
+
+#include <QSignalBlocker>
+
+#include "qt/qt_text.h"
+#include "qt/skin.h"
+
+namespace bextu {
+namespace {
+
+// Sets a button's caption when it differs.
+void RenderCaption(QAbstractButton* widget, const std::u16string& caption) {
+  const QString text = ToQString(caption);
+  if (widget->text() != text) widget->setText(text);
+}
+
+}  // namespace
+
+CheckBoxView::CheckBoxView(CheckBox& model, Skin& skin, QWidget* parent,
+                           std::function<void()> click)
+    : ViewOf(model, new QCheckBox(parent)), skin_(skin), click_(std::move(click)) {
+  QObject::connect(widget_, &QCheckBox::clicked, widget_, [this](bool checked) {
+    skin_.dispatch([this, checked] {
+      model_.Value = checked ? 1 : 0;
+      if (click_) click_();
+    });
+  });
+}
+
+void CheckBoxView::render() {
+  const QSignalBlocker blocker(widget_);
+  RenderCaption(widget_, model_.Caption);
+  if (widget_->isChecked() != (model_.Value != 0)) widget_->setChecked(model_.Value != 0);
+  RenderControl(widget_, model_);
+}
+
+OptionButtonView::OptionButtonView(OptionButton& model, Skin& skin, QWidget* parent,
+                                   std::span<OptionButton> group, std::function<void()> click)
+    : ViewOf(model, new QRadioButton(parent)),
+      skin_(skin),
+      group_(group),
+      click_(std::move(click)) {
+  // The model keeps the group's rule, so a program may also clear every button.
+  widget_->setAutoExclusive(false);
+  QObject::connect(widget_, &QRadioButton::clicked, widget_, [this] {
+    skin_.dispatch([this] {
+      SelectOption(group_, static_cast<size_t>(&model_ - group_.data()));
+      if (click_) click_();
+    });
+  });
+}
+
+void OptionButtonView::render() {
+  const QSignalBlocker blocker(widget_);
+  RenderCaption(widget_, model_.Caption);
+  if (widget_->isChecked() != model_.Value) widget_->setChecked(model_.Value);
+  RenderControl(widget_, model_);
+}
+
+ListBoxView::ListBoxView(ListBox& model, Skin& skin, QWidget* parent, std::function<void()> click)
+    : ViewOf(model, new QListWidget(parent)), skin_(skin), click_(std::move(click)) {
+  QObject::connect(widget_, &QListWidget::currentRowChanged, widget_, [this](int row) {
+    if (row < 0) return;
+    skin_.dispatch([this, row] {
+      model_.ListIndex = row;
+      if (click_) click_();
+    });
+  });
+}
+
+void ListBoxView::render() {
+  const QSignalBlocker blocker(widget_);
+  if (shownList_ != model_.List) {
+    shownList_ = model_.List;
+    widget_->clear();
+    for (const std::u16string& item : shownList_) widget_->addItem(ToQString(item));
+  }
+  if (widget_->currentRow() != model_.ListIndex) widget_->setCurrentRow(model_.ListIndex);
+  RenderControl(widget_, model_);
+}
+
+}  // namespace bextu

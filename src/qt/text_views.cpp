@@ -1,0 +1,195 @@
+#include "qt/text_views.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "platform/display_text.h"
+#include "qt/fonts.h"
+#include "qt/qt_text.h"
+#include "qt/skin.h"
+
+namespace bextu {
+namespace {
+
+// The widget's text with one "\n" per line. Raw text keeps characters that toPlainText() would
+// change (a no-break space becomes a blank there).
+std::u16string DisplayTextOf(const QPlainTextEdit* widget) {
+  QString raw = widget->document()->toRawText();
+  raw.replace(QChar::ParagraphSeparator, u'\n');
+  raw.replace(QChar::LineSeparator, u'\n');
+  return FromQString(raw);
+}
+
+struct Selection {
+  int32_t start;
+  int32_t length;
+};
+
+// The widget's selection in offsets of the program's text.
+Selection ModelSelection(const QPlainTextEdit* widget, std::u16string_view display) {
+  const QTextCursor cursor = widget->textCursor();
+  const int32_t start = FromDisplayOffset(display, cursor.selectionStart());
+  const int32_t end = FromDisplayOffset(display, cursor.selectionEnd());
+  return {start, end - start};
+}
+
+// A line edit's selection, or its caret with length 0.
+Selection LineSelection(const QLineEdit* widget) {
+  if (!widget->hasSelectedText()) return {widget->cursorPosition(), 0};
+  return {widget->selectionStart(), static_cast<int32_t>(widget->selectedText().size())};
+}
+
+// Applies a font when it differs from the one shown last.
+void RenderFont(QWidget* widget, const Font& font, std::optional<Font>& shown) {
+  if (shown && shown->name == font.name && shown->size == font.size) return;
+  shown = font;
+  widget->setFont(ToQFont(font));
+}
+
+// Text, selection and locked of a single-line box or a combo box's text part.
+void RenderLine(QLineEdit* widget, const TextBox& box) {
+  const QSignalBlocker blocker(widget);
+  const QString text = ToQString(box.Text());
+  if (widget->text() != text) widget->setText(text);
+  const Selection shown = LineSelection(widget);
+  if (shown.start != box.SelStart || shown.length != box.SelLength) {
+    widget->setSelection(box.SelStart, box.SelLength);
+  }
+  if (widget->isReadOnly() != box.Locked) widget->setReadOnly(box.Locked);
+}
+
+// Wires a line edit to its model: typing goes through UserEdit inside dispatch(); the caret and
+// selection are copied directly.
+template <class Box>
+void ConnectLine(QLineEdit* widget, Box& box, Skin& skin) {
+  QObject::connect(widget, &QLineEdit::textEdited, widget, [widget, &box, &skin](const QString& t) {
+    const int32_t caret = widget->cursorPosition();
+    skin.dispatch([&] { box.UserEdit(FromQString(t), caret, 0); });
+  });
+  // No handler runs on a caret move: copied without dispatch(), so no render runs mid-drag.
+  const auto copySelection = [widget, &box] {
+    const Selection sel = LineSelection(widget);
+    box.SelStart = sel.start;
+    box.SelLength = sel.length;
+  };
+  QObject::connect(widget, &QLineEdit::selectionChanged, widget, copySelection);
+  QObject::connect(widget, &QLineEdit::cursorPositionChanged, widget, copySelection);
+}
+
+}  // namespace
+
+TextBoxView::TextBoxView(TextBox& model, Skin& skin, QWidget* parent)
+    : ViewOf(model, new QPlainTextEdit(parent)), skin_(skin) {
+  widget_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  widget_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  widget_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QObject::connect(widget_, &QPlainTextEdit::textChanged, widget_, [this] { userEdited(); });
+  QObject::connect(widget_, &QPlainTextEdit::cursorPositionChanged, widget_,
+                   [this] { selectionMoved(); });
+  QObject::connect(widget_, &QPlainTextEdit::selectionChanged, widget_,
+                   [this] { selectionMoved(); });
+}
+
+void TextBoxView::render() {
+  const QSignalBlocker blocker(widget_);
+  if (model_.Text() != shownText_) {
+    shownText_ = model_.Text();
+    shownDisplay_ = ToDisplayText(shownText_);
+    widget_->setPlainText(ToQString(shownDisplay_));
+    leftEdgePending_ = true;
+  }
+  const int last = static_cast<int>(shownDisplay_.size());
+  const int start = std::min(ToDisplayOffset(shownText_, model_.SelStart), last);
+  const int end =
+      std::clamp(ToDisplayOffset(shownText_, model_.SelStart + model_.SelLength), start, last);
+  QTextCursor cursor = widget_->textCursor();
+  if (cursor.selectionStart() != start || cursor.selectionEnd() != end) {
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    widget_->setTextCursor(cursor);
+  }
+  RenderFont(widget_, model_.font, shownFont_);
+  if (widget_->isReadOnly() != model_.Locked) {
+    widget_->setReadOnly(model_.Locked);
+    // A locked box still lets the keyboard move the caret and select; only typing is refused.
+    if (model_.Locked) {
+      widget_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+  }
+  RenderControl(widget_, model_);
+  // A new text starts at the left edge, scrolled sideways only as far as the caret needs. That is
+  // measured once the box is shown: a hidden box still has the size it was last shown with.
+  if (leftEdgePending_ && widget_->isVisible()) {
+    leftEdgePending_ = false;
+    widget_->horizontalScrollBar()->setValue(0);
+    widget_->ensureCursorVisible();
+  }
+}
+
+void TextBoxView::userEdited() {
+  const std::u16string display = DisplayTextOf(widget_);
+  const Selection sel = ModelSelection(widget_, display);
+  shownDisplay_ = display;
+  shownText_ = FromDisplayText(display);
+  std::u16string text = shownText_;
+  skin_.dispatch([&] { model_.UserEdit(std::move(text), sel.start, sel.length); });
+}
+
+void TextBoxView::selectionMoved() {
+  const std::u16string display = DisplayTextOf(widget_);
+  if (display != shownDisplay_) return;  // an edit in progress; userEdited() copies it all
+  // No handler runs on a caret move: copied without dispatch(), so no render runs mid-drag.
+  const Selection sel = ModelSelection(widget_, display);
+  model_.SelStart = sel.start;
+  model_.SelLength = sel.length;
+}
+
+LineEditView::LineEditView(TextBox& model, Skin& skin, QWidget* parent)
+    : ViewOf(model, new QLineEdit(parent)), skin_(skin) {
+  ConnectLine(widget_, model_, skin_);
+}
+
+void LineEditView::render() {
+  RenderLine(widget_, model_);
+  const QSignalBlocker blocker(widget_);
+  widget_->setAlignment(model_.Alignment == 1   ? Qt::AlignRight
+                        : model_.Alignment == 2 ? Qt::AlignHCenter
+                                                : Qt::AlignLeft);
+  RenderFont(widget_, model_.font, shownFont_);
+  RenderControl(widget_, model_);
+}
+
+ComboBoxView::ComboBoxView(ComboBox& model, Skin& skin, QWidget* parent,
+                           std::function<void()> click)
+    : ViewOf(model, new QComboBox(parent)), skin_(skin), click_(std::move(click)) {
+  widget_->setEditable(true);
+  // The list is the model's: Enter adds nothing to it and typing completes nothing.
+  widget_->setInsertPolicy(QComboBox::NoInsert);
+  widget_->setCompleter(nullptr);
+  ConnectLine(widget_->lineEdit(), model_, skin_);
+  QObject::connect(widget_, &QComboBox::activated, widget_, [this](int index) {
+    skin_.dispatch([this, index] {
+      model_.UserChoose(index);
+      if (click_) click_();
+    });
+  });
+}
+
+void ComboBoxView::render() {
+  {
+    const QSignalBlocker blocker(widget_);
+    const QSignalBlocker edit(widget_->lineEdit());
+    if (shownList_ != model_.List) {
+      shownList_ = model_.List;
+      widget_->clear();
+      for (const std::u16string& item : shownList_) widget_->addItem(ToQString(item));
+    }
+    if (widget_->currentIndex() != model_.ListIndex) widget_->setCurrentIndex(model_.ListIndex);
+  }
+  RenderLine(widget_->lineEdit(), model_);
+  RenderFont(widget_, model_.font, shownFont_);
+  RenderControl(widget_, model_);
+}
+
+}  // namespace bextu
