@@ -1,12 +1,17 @@
 #!/bin/sh
-# Installs what building, running and testing bexTU needs on Debian (run as root).
+# Installs what building, running and testing bexTU needs on Debian, when something is missing
+# (that needs root); with everything present it does nothing and any user may run the scripts.
 set -e
 need=""
 for p in build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev \
          fonts-ipafont-gothic librsvg2-bin; do
   dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
 done
-if [ -n "$need" ]; then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $need
+[ -z "$need" ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+  echo "bexTU needs these Debian packages:$need" >&2
+  echo "install them as root (apt-get install$need) or run this script as root" >&2
+  exit 1
 fi
+apt-get update
+DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $need
