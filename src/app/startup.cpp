@@ -7,7 +7,6 @@
 
 #include "files/split_path.h"
 #include "paging/document.h"
-#include "paging/page_store.h"
 #include "platform/text.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"

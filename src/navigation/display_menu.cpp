@@ -3,7 +3,6 @@
 #include "state/app_state.h"
 #include "state/frm_article.h"
 #include "state/menu_entries.h"
-#include "view/header_view.h"
 #include "view/page_view.h"
 
 namespace bextu {

@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "edit/commit_edit.h"
-#include "navigation/navigation.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
 #include "state/app_state.h"

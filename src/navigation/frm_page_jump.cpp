@@ -6,7 +6,6 @@
 #include "navigation/display_switch.h"
 #include "platform/numbers.h"
 #include "state/app_state.h"
-#include "view/header_view.h"
 #include "view/page_view.h"
 
 namespace bextu {
