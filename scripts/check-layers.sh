@@ -1,7 +1,15 @@
 #!/bin/sh
 # Holds the #include "dir/..." lines of src/ to the layer order in scripts/layers.txt.
+# With --graph it prints the folders' include graph in Graphviz's dot language instead.
 set -e
 cd "$(dirname "$0")/.."
+if [ "$1" = "--graph" ]; then
+  find src -name '*.h' -o -name '*.cpp' | sort | xargs grep -H '^#include "[a-z_]*/' |
+    sed 's|^src/\([a-z_]*\)/[^:]*:#include "\([a-z_]*\)/.*|\1 \2|' | sort -u |
+    awk 'BEGIN { print "digraph includes {" } $1 != $2 { print "  " $1 " -> " $2 ";" }
+         END { print "}" }'
+  exit 0
+fi
 find src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^#include "[a-z_]*/' | awk '
   FNR == NR {
     if ($0 ~ /^#/ || NF == 0) next
