@@ -84,10 +84,15 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
   int64_t lineBytes = ByteLength(line);
 
   if (a >= 1) {
-    int16_t header = 0;
-    if (!GrowHeader(0, lineBytes + kLineEndBytes, header)) return -1;
     if (s.headerLength != 0 || !s.articleText.empty()) {
       if (CommitPage(s, position) == -1) return -1;
+    }
+    int16_t header = 0;
+    if (!GrowHeader(0, lineBytes + kLineEndBytes, header)) {
+      // The page before is stored; the one that this line would begin is not.
+      StartPage(s);
+      if (bytes) s.store.encodedText.clear();
+      return -1;
     }
     BeginText(s, line, bytes);
     s.headerLength = header;

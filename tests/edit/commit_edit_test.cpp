@@ -191,6 +191,39 @@ TEST_F(CommitEditTest, ATextBeyondSixteenBitPositionsIsRepagedWhole) {
   ExpectSettled();
 }
 
+TEST_F(CommitEditTest, ASeparatorLineTooLongForAHeaderKeepsThePageBeforeIt) {
+  // A header of 16381 units plus its line end still fits 16 bits; one unit more does not: the
+  // update then fails on that line, and the page before it is stored all the same.
+  struct Case {
+    int units;
+    bool fits;
+  };
+  const std::u16string before = u"From 2\r\nchanged\r\n";
+  for (Case c : {Case{16381, true}, Case{16382, false}}) {
+    SCOPED_TRACE(c.units);
+    CloseDocument(s);
+    platform.messages.clear();
+    LoadArticles(3);
+    SetMark(1, 1);
+    StartEditing(1);
+    const std::u16string separator = u"From " + std::u16string(c.units - 5, u'x');
+    Type(before + separator);
+    CommitEdit(s);
+    if (c.fits) {
+      EXPECT_TRUE(platform.messages.empty());
+      EXPECT_EQ(AllTexts(), (std::vector<std::u16string>{ArticleText(1), before,
+                                                         separator + u"\r\n", ArticleText(3)}));
+    } else {
+      ASSERT_EQ(platform.messages.size(), 1u);
+      EXPECT_EQ(platform.messages[0].text, u"アーティクルの更新処理に失敗しました。32766");
+      EXPECT_EQ(AllTexts(), (std::vector<std::u16string>{ArticleText(1), before, ArticleText(3)}));
+      EXPECT_EQ(s.currentPage, 1);
+    }
+    EXPECT_EQ(MarkAt(1), 1);
+    ExpectSettled();
+  }
+}
+
 TEST_F(CommitEditTest, OnlyAChangedClipMarkIsStoredWithoutRepaging) {
   LoadArticles(3);
   Show(1);

@@ -311,6 +311,18 @@ TEST_F(PagerTest, FeedLineRefusesAHeaderLongerThan16Bits) {
   EXPECT_EQ(s.pageCount, 0);
 }
 
+TEST_F(PagerTest, ASeparatorLineTooLongForAHeaderFailsAfterCommittingThePageBefore) {
+  StartPage(s);
+  int16_t position = 0;
+  for (auto line : {u"From a", u"body"}) ASSERT_EQ(FeedLine(s, position, line), 0);
+  EXPECT_EQ(FeedLine(s, position, u"From " + std::u16string(16377, u'x')), -1);
+  // The page under construction is empty again: a caller that commits what is left adds nothing.
+  EXPECT_TRUE(s.articleText.empty());
+  EXPECT_EQ(s.headerLength, 0);
+  ASSERT_EQ(s.pageCount, 1);
+  EXPECT_EQ(TextAt(0), u"From a\r\nbody\r\n");
+}
+
 TEST_F(PagerTest, FeedLineKeepsTheClipMarkOfThePages) {
   StartPage(s);
   s.clipFlag = 1;
