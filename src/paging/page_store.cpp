@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "paging/document.h"
+#include "paging/overflow_file.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -17,19 +18,11 @@
 namespace bextu {
 namespace {
 
-// Texts whose record form would not fit a record live after the last record, appended; the
-// record then holds kOversized as its text length and the place of the text in its text field.
-constexpr int64_t kOverflowStart = static_cast<int64_t>(kMaxPages) * kRecordSize;
+// A text whose record form would not fit a record lives in the overflow file; the record then
+// holds kOversized as its text length and the place of the text in its text field.
 constexpr int16_t kOversized = -1;
 constexpr int kRecordHeaderSize = kRecordSize - kRecordTextSize;
 constexpr int32_t kCacheByteLimit = kRecordTextSize / 2;  // longer pages are not cached
-
-// The place of an oversized text in the overflow area.
-struct OverflowRef {
-  int64_t offset;
-  int64_t bytes;  // CP932 bytes
-  int64_t units;  // UTF-16 units of the text in memory
-};
 
 void PutInt16(char* p, int16_t v) {
   auto u = static_cast<uint16_t>(v);
@@ -41,18 +34,6 @@ int16_t GetInt16(const char* p) {
   auto lo = static_cast<uint16_t>(static_cast<unsigned char>(p[0]));
   auto hi = static_cast<uint16_t>(static_cast<unsigned char>(p[1]));
   return static_cast<int16_t>(lo | (hi << 8));
-}
-
-void PutInt64(char* p, int64_t v) {
-  auto u = static_cast<uint64_t>(v);
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-int64_t GetInt64(const char* p) {
-  uint64_t u = 0;
-  for (int i = 0; i < 8; ++i)
-    u |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-  return static_cast<int64_t>(u);
 }
 
 int64_t RecordOffset(int16_t record) {
@@ -77,22 +58,33 @@ void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
   if (error != 0) PageFileFailure(s, error);
 }
 
-// Creates the page file under the first free name tempDir + "bexTU.$00" .. "bexTU.$99".
-void OpenPageFile(AppState& s) {
+// Creates a file under the first free name tempDir + "bexTU.$00" .. "bexTU.$99"; its descriptor.
+int CreateFreeName(AppState& s, std::u16string& path) {
   for (int i = 0; i < 100; ++i) {
-    std::u16string path = s.tempDir + u"bexTU.$" + (i < 10 ? u"0" : u"") + DecimalText(i);
+    path = s.tempDir + u"bexTU.$" + (i < 10 ? u"0" : u"") + DecimalText(i);
     int fd = open(ToFsPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      PageFileFailure(s, errno);
-    }
-    s.store.fd = fd;
-    s.store.tempPath = path;
-    s.store.tempOpen = kPageFileOpen;
-    s.store.overflowEnd = kOverflowStart;
-    return;
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) PageFileFailure(s, errno);
   }
   PageFileFailure(s, EEXIST);
+}
+
+void OpenPageFile(AppState& s) {
+  std::u16string path;
+  s.store.fd = CreateFreeName(s, path);
+  s.store.tempPath = path;
+  s.store.tempOpen = kPageFileOpen;
+}
+
+// Creates the overflow file under a free name and removes the name at once: the file lives as
+// long as its descriptor, and nothing of it is left behind however the program ends.
+void OpenOverflowFile(AppState& s) {
+  std::u16string path;
+  const int fd = CreateFreeName(s, path);
+  s.store.overflowFd = fd;
+  if (unlink(ToFsPath(path).c_str()) != 0) PageFileFailure(s, errno);
+  s.store.overflowEnd = 0;
+  s.store.overflowSpace.assign(kMaxPages, OverflowSpace{});
 }
 
 // Entry k becomes entry 0; entries 0..k-1 move down by one.
@@ -124,13 +116,10 @@ void ReadRecord(AppState& s, int16_t r) {
   s.articleText.clear();
   const char* text = record.data() + kRecordHeaderSize;
   if (length == kOversized) {
-    OverflowRef ref{GetInt64(text), GetInt64(text + 8), GetInt64(text + 16)};
-    if (ref.offset < kOverflowStart || ref.bytes < 0 || ref.units < 0 ||
-        ref.offset + ref.bytes > s.store.overflowEnd) {
-      PageFileFailure(s, EIO);
-    }
-    std::string bytes(static_cast<size_t>(ref.bytes), '\0');
-    ReadAll(s, bytes.data(), bytes.size(), ref.offset);
+    const OverflowRef ref = GetOverflowRef(text);
+    std::string bytes;
+    const int error = ReadOverflowText(s.store, ref, bytes);
+    if (error != 0) PageFileFailure(s, error);
     s.articleText.reserve(static_cast<size_t>(ref.units));
     DecodeCp932(bytes, s.articleText);
     if (s.articleText.size() > static_cast<size_t>(ref.units)) {
@@ -152,28 +141,26 @@ void WriteRecord(AppState& s, int16_t r) {
   PutInt16(record.data() + 2, s.headerLength);
   // The length recorded is that of the text a fetch gives back.
   int64_t units = static_cast<int64_t>(s.articleText.size());
-  if (s.store.encodedValid) {
-    record += s.store.encodedText;
-  } else {
-    EncodeCp932(s.articleText, record);
+  std::string encoded;
+  std::string_view bytes = s.store.encodedText;
+  if (!s.store.encodedValid) {
+    EncodeCp932(s.articleText, encoded);
+    bytes = encoded;
     units = static_cast<int64_t>(Cp932RoundTripLength(s.articleText));
   }
   int64_t byteLength = 2 * units;
-  int64_t textBytes = static_cast<int64_t>(record.size()) - kRecordHeaderSize;
-  if (textBytes <= kRecordTextSize && byteLength <= INT16_MAX) {
+  if (bytes.size() <= kRecordTextSize && byteLength <= INT16_MAX) {
     PutInt16(record.data() + 4, static_cast<int16_t>(byteLength));
+    record += bytes;
     record.resize(kRecordSize, ' ');
   } else {
-    OverflowRef ref{s.store.overflowEnd, textBytes, units};
-    WriteAll(s, record.data() + kRecordHeaderSize, static_cast<size_t>(textBytes), ref.offset);
-    s.store.overflowEnd += textBytes;
+    if (s.store.overflowFd < 0) OpenOverflowFile(s);
+    OverflowRef ref{};
+    const int error = WriteOverflowText(s.store, r, bytes, units, ref);
+    if (error != 0) PageFileFailure(s, error);
     PutInt16(record.data() + 4, kOversized);
-    record.resize(kRecordHeaderSize);
     record.resize(kRecordSize, ' ');
-    char* text = record.data() + kRecordHeaderSize;
-    PutInt64(text, ref.offset);
-    PutInt64(text + 8, ref.bytes);
-    PutInt64(text + 16, ref.units);
+    PutOverflowRef(record.data() + kRecordHeaderSize, ref);
   }
   WriteAll(s, record.data(), record.size(), RecordOffset(r));
 }
@@ -206,6 +193,9 @@ void ClosePageFile(AppState& s) {
   PageStore& c = s.store;
   if (c.fd >= 0) close(c.fd);
   c.fd = -1;
+  if (c.overflowFd >= 0) close(c.overflowFd);
+  c.overflowFd = -1;
+  c.overflowSpace.clear();
   if (c.tempOpen == kPageFileOpen || !c.tempPath.empty()) {
     std::error_code ec;
     std::filesystem::remove(ToFsPath(c.tempPath), ec);

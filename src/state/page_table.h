@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bextu {
 
@@ -13,6 +14,12 @@ constexpr int kRecordSize = 16806;
 constexpr int kRecordTextSize = 16800;
 constexpr int kCacheEntries = 4;
 constexpr int16_t kPageFileOpen = 4;  // value of tempOpen while the page file is open
+
+// The room in the overflow file that one record's long text may use.
+struct OverflowSpace {
+  int64_t offset = 0;
+  int64_t room = 0;
+};
 
 // The page file and the cache. Tags and slot numbers move; slot data never does.
 struct PageStore {
@@ -25,7 +32,11 @@ struct PageStore {
   std::u16string tempPath;
   int16_t tempOpen = 0;
   int fd = -1;
-  int64_t overflowEnd = 0;  // end of the area that holds texts too long for a record
+  // Texts too long for a record, in a file without a name that exists while the page file is
+  // open; its size and the room of each record in it.
+  int overflowFd = -1;
+  int64_t overflowEnd = 0;
+  std::vector<OverflowSpace> overflowSpace;
 
   std::array<int16_t, kCacheEntries> cacheRecord{-1, -1, -1, -1};
   std::array<int16_t, kCacheEntries> cacheOrder{0, 1, 2, 3};

@@ -332,6 +332,46 @@ TEST_F(PageStoreTest, OversizedPagesAreKeptWhole) {
   EXPECT_EQ(TextAt(3), texts[2]);
 }
 
+TEST_F(PageStoreTest, LongTextsTakeOnlyTheRoomTheyNeed) {
+  // The page file holds the records alone; a long text stored again uses its old room when it
+  // fits and grows in place when it is the last one.
+  const std::u16string longText = PageText(u'a', 20000) + u"\r\n";
+  int16_t position = 0;
+  for (const auto& text : {std::u16string(u"first\r\n"), longText, std::u16string(u"last\r\n")}) {
+    ASSERT_EQ(Commit(position, text), 0);
+  }
+  EXPECT_EQ(std::filesystem::file_size(ToFsPath(s.store.tempPath)), 3u * kRecordSize);
+  EXPECT_EQ(PageFiles().size(), 1u);
+  const int64_t one = static_cast<int64_t>(longText.size());
+  EXPECT_EQ(s.store.overflowEnd, one);
+
+  struct Step {
+    int16_t position;
+    std::u16string text;
+    int64_t end;  // size of the long texts' room afterwards
+  };
+  const Step steps[] = {
+      {1, PageText(u'b', 19000), one},          // fits its room
+      {1, longText + u"more", one + 4},         // the last room grows in place
+      {2, longText, 2 * one + 4},               // a room of its own after it
+      {1, longText + longText, 4 * one + 4},    // no longer the last: moves to the end
+      {2, PageText(u'c', 20000), 4 * one + 4},  // fits its room, before the moved one
+  };
+  std::u16string texts[] = {u"first\r\n", longText, u"last\r\n"};
+  for (const Step& step : steps) {
+    s.articleText = step.text;
+    position = step.position;
+    ASSERT_EQ(StorePage(s, position), 0);
+    texts[step.position] = step.text;
+    EXPECT_EQ(s.store.overflowEnd, step.end) << step.position;
+  }
+  s.store.cacheRecord.fill(-1);
+  for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(TextAt(p), texts[p]) << p;
+  EXPECT_EQ(std::filesystem::file_size(ToFsPath(s.store.tempPath)), 3u * kRecordSize);
+  ResetPageStore(s);
+  EXPECT_TRUE(PageFiles().empty());
+}
+
 TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   s.tempDir = PathOf("missing") + kFolderSeparator;
   s.docState = 2;
