@@ -19,6 +19,18 @@ bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r';
 }
 
+// The offset of the first CR or LF in `bytes` from `from` on, or npos.
+size_t FirstLineEnd(const std::string& bytes, size_t from) {
+  const size_t size = bytes.size() - from;
+  const char* start = bytes.data() + from;
+  const void* cr = std::memchr(start, '\r', size);
+  const void* lf = std::memchr(
+      start, '\n', cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : size);
+  const void* hit = lf ? lf : cr;
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - bytes.data())
+             : std::string::npos;
+}
+
 // Moves `pos` past the line end at `end` of `text` (CR LF, CR or LF). A CR at the very end of
 // the text sets `pendingCr`: its LF, if any, begins the next block.
 template <typename Char>
@@ -48,37 +60,77 @@ int LogLineReader::Open(const std::filesystem::path& path) {
   return 0;
 }
 
+bool LogLineReader::ReadChunk() {
+  const size_t old = bytes_.size();
+  bytes_.resize(old + kBlockSize);
+  const ssize_t n = ReadSome(fd_, bytes_.data() + old, kBlockSize);
+  if (n < 0) {
+    error_ = errno != 0 ? errno : EIO;
+    bytes_.resize(old);
+    return false;
+  }
+  bytes_.resize(old + static_cast<size_t>(n));
+  bytesRead_ += n;
+  if (n == 0) atEnd_ = true;
+  return true;
+}
+
 bool LogLineReader::Refill() {
   bytes_.erase(0, blockEnd_);
   blockEnd_ = 0;
   bytePos_ = 0;
+  longLine_ = false;
   // CP932 trail bytes are never CR or LF, so every CR or LF byte is a real line end, a block cut
   // after one decodes on its own, and its lines split the same way as its bytes.
-  while (!atEnd_) {
-    size_t old = bytes_.size();
-    bytes_.resize(old + kBlockSize);
-    const ssize_t n = ReadSome(fd_, bytes_.data() + old, kBlockSize);
-    if (n < 0) {
-      error_ = errno != 0 ? errno : EIO;
-      bytes_.resize(old);
-      return false;
-    }
-    bytes_.resize(old + static_cast<size_t>(n));
-    bytesRead_ += n;
-    if (n == 0) {
-      atEnd_ = true;
+  size_t scanned = 0;  // bytes_ up to here hold no line end
+  for (;;) {
+    const size_t first = FirstLineEnd(bytes_, scanned);
+    if (first != std::string::npos) {
+      longLine_ = first >= kBlockSize;
+      size_t end = bytes_.size();
+      if (longLine_) {
+        end = first + 1;
+      } else {
+        while (!IsLineEndByte(bytes_[end - 1])) --end;
+      }
+      blockEnd_ = end;
       break;
     }
-    size_t end = bytes_.size();
-    while (end > old && !IsLineEndByte(bytes_[end - 1])) --end;
-    if (end == old) continue;  // a line longer than the block: read on
-    blockEnd_ = end;
-    break;
+    scanned = bytes_.size();
+    if (atEnd_) {
+      // The last line, without a line end.
+      blockEnd_ = bytes_.size();
+      longLine_ = blockEnd_ >= kBlockSize;
+      break;
+    }
+    if (!ReadChunk()) return false;
   }
-  if (atEnd_) blockEnd_ = bytes_.size();
   if (blockEnd_ == 0) return false;
   text_.clear();
+  // Sized once: a byte gives at most one unit, and a long line keeps room for a line end.
+  text_.reserve(blockEnd_ + 2);
   DecodeCp932(std::string_view(bytes_.data(), blockEnd_), text_);
+  return true;
+}
+
+bool LogLineReader::TakeLine(std::u16string& text, std::string& bytes) {
+  if (!ownLine_) return false;
+  ownLine_ = false;
+  std::string rest(bytes_, blockEnd_);  // read after the line: the start of the next block
+  text_.resize(lineUnits_);
+  text_.reserve(lineUnits_ + 2);
+  bytes_.resize(lineBytes_);
+  bytes_.reserve(lineBytes_ + 2);
+  text.swap(text_);
+  bytes.swap(bytes_);
+  // The buffers given back may be those of a long page: they are not kept.
+  text_ = std::u16string();
+  text_.reserve(kBlockSize);
+  bytes_ = std::move(rest);
+  bytes_.reserve(2 * kBlockSize);
+  blockEnd_ = 0;
+  bytePos_ = 0;
+  pos_ = 0;
   return true;
 }
 
@@ -91,6 +143,7 @@ size_t LogLineReader::NextByte(char c, size_t& cached) {
 }
 
 bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
+  ownLine_ = false;
   while (pos_ >= text_.size()) {
     if (error_ != 0 || !Refill()) return false;
     pos_ = 0;
@@ -115,6 +168,9 @@ bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
   const char16_t* text = text_.data();
   while (end < text_.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
   line = std::u16string_view(text + pos_, end - pos_);
+  ownLine_ = longLine_ && pos_ == 0;
+  lineUnits_ = line.size();
+  lineBytes_ = byteCount;
   pos_ = PastLineEnd(text, end, text_.size(), pendingCr_);
   return true;
 }

@@ -22,6 +22,12 @@ class LogLineReader {
   // next call; false at the end of the file or on a read error (then Error() is not 0).
   bool Next(std::u16string_view& line, std::string_view& bytes);
 
+  // Hands the text and the bytes of the line that Next gave last over to `text` and `bytes`, with
+  // room for a line end, when that line is longer than a read block and so has buffers of its
+  // own; the old contents of `text` and `bytes` are dropped. False, and nothing changes, for any
+  // other line. Saves a copy of a long line.
+  bool TakeLine(std::u16string& text, std::string& bytes);
+
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
 
@@ -29,8 +35,11 @@ class LogLineReader {
   int64_t BytesRead() const { return bytesRead_; }
 
  private:
-  // Reads and decodes the next block up to its last line end; false when nothing is left.
+  // Reads and decodes the next block up to its last line end, or only its first line when that is
+  // longer than a read block; false when nothing is left.
   bool Refill();
+  // Appends up to a read block of the file to bytes_; false on a read error.
+  bool ReadChunk();
   // The offset of the next byte `c` of the block from bytePos_ on (blockEnd_ when none), kept in
   // `cached` so that the block is searched for each kind of line end only once.
   size_t NextByte(char c, size_t& cached);
@@ -42,9 +51,13 @@ class LogLineReader {
   bool atEnd_ = false;
   bool pendingCr_ = false;  // the last block ended in CR: a leading LF of the next is its pair
   int64_t bytesRead_ = 0;
-  std::string bytes_;    // the decoded block's bytes, then the bytes read after it
-  size_t blockEnd_ = 0;  // end of the decoded block in bytes_
-  size_t bytePos_ = 0;   // next unread byte of the block
+  std::string bytes_;      // the decoded block's bytes, then the bytes read after it
+  size_t blockEnd_ = 0;    // end of the decoded block in bytes_
+  bool longLine_ = false;  // the block is one line longer than a read block
+  bool ownLine_ = false;   // the line given last is that long line: TakeLine may hand it over
+  size_t lineUnits_ = 0;   // length of the line given last
+  size_t lineBytes_ = 0;
+  size_t bytePos_ = 0;  // next unread byte of the block
   size_t nextCr_ = kNone;
   size_t nextLf_ = kNone;
   std::u16string text_;  // the decoded block

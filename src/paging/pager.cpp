@@ -15,6 +15,20 @@ namespace {
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr int32_t kLineEndBytes = 4;
+constexpr size_t kLargeBuffer = 1 << 20;  // a page buffer above this was grown by a long line
+
+// A line read from a log: its bytes as the file holds them, and the reader, which can hand a
+// long line's buffers over instead of having them copied.
+struct FileLine {
+  std::string_view bytes;
+  LogLineReader* reader;
+};
+
+// Gives back the memory of a buffer that a long page left large.
+template <typename Text>
+void ReleaseLarge(Text& text) {
+  if (text.capacity() > kLargeBuffer) Text().swap(text);
+}
 
 // Lets the event loop run with the main window disabled, after showing the page count.
 void YieldForProgress(AppState& s) {
@@ -58,25 +72,34 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 // Appends `line` and its line end to the page buffer; its bytes, when known, keep the encoded
 // text in step.
-void AppendText(AppState& s, std::u16string_view line, const std::string_view* bytes) {
+void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
   s.articleText.append(line);
   s.articleText.append(kLineEnd);
-  if (bytes) {
-    s.store.encodedText.append(*bytes);
+  if (file) {
+    s.store.encodedText.append(file->bytes);
     s.store.encodedText.append("\r\n");
   }
 }
 
-// The page buffer begins anew with `line`.
-void BeginText(AppState& s, std::u16string_view line, const std::string_view* bytes) {
+// The page buffer begins anew with `line`, taking over the reader's buffers of a long line.
+void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
+  if (file && file->reader->TakeLine(s.articleText, s.store.encodedText)) {
+    s.articleText.append(kLineEnd);
+    s.store.encodedText.append("\r\n");
+    return;
+  }
+  ReleaseLarge(s.articleText);
   s.articleText.clear();
-  if (bytes) s.store.encodedText.clear();
-  AppendText(s, line, bytes);
+  if (file) {
+    ReleaseLarge(s.store.encodedText);
+    s.store.encodedText.clear();
+  }
+  AppendText(s, line, file);
 }
 
-// FeedLine; `bytes`, when not null, is the line as read from the file in CP932.
+// FeedLine; `file`, when not null, tells where the line was read.
 int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view line,
-                          const std::string_view* bytes) {
+                          const FileLine* file) {
   if ((position + 1) % 10 == 0) YieldForProgress(s);
 
   int16_t a = SeparatorResult(s, line);
@@ -91,10 +114,10 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
     if (!GrowHeader(0, lineBytes + kLineEndBytes, header)) {
       // The page before is stored; the one that this line would begin is not.
       StartPage(s);
-      if (bytes) s.store.encodedText.clear();
+      if (file) s.store.encodedText.clear();
       return -1;
     }
-    BeginText(s, line, bytes);
+    BeginText(s, line, file);
     s.headerLength = header;
     s.lineCount = 1;
     s.headerLinesLeft = static_cast<int16_t>(a - 1);
@@ -103,7 +126,7 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
 
   if (s.headerLinesLeft != 0) {
     if (!GrowHeader(s.headerLength, lineBytes + kLineEndBytes, s.headerLength)) return -1;
-    AppendText(s, line, bytes);
+    AppendText(s, line, file);
     ++s.lineCount;
     if (line.substr(0, 3) == u"---") {
       s.headerLinesLeft = 0;
@@ -117,11 +140,11 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
     if (CommitPage(s, position) == -1) return -1;
     s.headerLength = 0;
     s.lineCount = 1;
-    BeginText(s, line, bytes);
+    BeginText(s, line, file);
     return 0;
   }
   ++s.lineCount;
-  AppendText(s, line, bytes);
+  AppendText(s, line, file);
   return 0;
 }
 
@@ -132,7 +155,10 @@ class EncodedTextScope {
     s_.store.encodedText.clear();
     s_.store.encodedValid = true;
   }
-  ~EncodedTextScope() { s_.store.encodedValid = false; }
+  ~EncodedTextScope() {
+    s_.store.encodedValid = false;
+    std::string().swap(s_.store.encodedText);
+  }
   EncodedTextScope(const EncodedTextScope&) = delete;
   EncodedTextScope& operator=(const EncodedTextScope&) = delete;
 
@@ -170,7 +196,8 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
       std::u16string_view line;
       std::string_view bytes;
       while (reader.Next(line, bytes)) {
-        if (FeedLineWithBytes(s, position, line, &bytes) == -1) {
+        const FileLine file{bytes, &reader};
+        if (FeedLineWithBytes(s, position, line, &file) == -1) {
           error = kStepFailed;
           break;
         }
