@@ -1,6 +1,7 @@
 #include "paging/log_lines.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,11 @@ namespace bextu {
 namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
+constexpr int64_t kRecentNs = 2'000'000'000;  // more than any clock tick of file times
+
+int64_t Nanoseconds(const timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r';
@@ -55,24 +61,78 @@ LogLineReader::~LogLineReader() {
 int LogLineReader::Open(const std::filesystem::path& path) {
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return errno != 0 ? errno : EIO;
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) return errno;
+  regular_ = S_ISREG(st.st_mode);
+  if (regular_) {
+    size_ = st.st_size;
+    modifiedNs_ = Nanoseconds(st.st_mtim);
+    changedNs_ = Nanoseconds(st.st_ctim);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    recent_ = changedNs_ > Nanoseconds(now) - kRecentNs;
+  }
   bytes_.reserve(2 * kBlockSize);
   text_.reserve(kBlockSize);
   return 0;
 }
 
 bool LogLineReader::ReadChunk() {
+  size_t want = kBlockSize;
+  if (regular_) {
+    want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(want), size_ - bytesRead_));
+    if (want == 0) {
+      atEnd_ = true;
+      return StillTheSame();
+    }
+  }
   const size_t old = bytes_.size();
-  bytes_.resize(old + kBlockSize);
-  const ssize_t n = ReadSome(fd_, bytes_.data() + old, kBlockSize);
+  // Two bytes more, so that a long line handed over takes its line end without a copy.
+  bytes_.reserve(old + want + 2);
+  bytes_.resize(old + want);
+  const ssize_t n = ReadSome(fd_, bytes_.data() + old, want);
   if (n < 0) {
     error_ = errno != 0 ? errno : EIO;
     bytes_.resize(old);
     return false;
   }
   bytes_.resize(old + static_cast<size_t>(n));
+  if (n == 0) {
+    atEnd_ = true;
+    if (regular_) error_ = kLogChanged;  // shorter than when it was opened
+    return !regular_;
+  }
+  digest_.Add(std::string_view(bytes_.data() + old, static_cast<size_t>(n)));
   bytesRead_ += n;
-  if (n == 0) atEnd_ = true;
   return true;
+}
+
+bool LogLineReader::StillTheSame() {
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  if (!recent_ && st.st_size == size_ && Nanoseconds(st.st_mtim) == modifiedNs_ &&
+      Nanoseconds(st.st_ctim) == changedNs_) {
+    return true;
+  }
+  // Written to meanwhile, or perhaps within the tick before the opening: read again and compare.
+  ByteDigest again;
+  std::string block(kBlockSize, '\0');
+  for (int64_t offset = 0; offset < size_;) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kBlockSize, size_ - offset));
+    const int error = ReadAllAt(fd_, block.data(), size, offset);
+    if (error != 0) {
+      error_ = error;  // EIO, that is kLogChanged, when it is shorter now
+      return false;
+    }
+    again.Add(std::string_view(block.data(), size));
+    offset += static_cast<int64_t>(size);
+  }
+  if (again.Value() == digest_.Value()) return true;
+  error_ = kLogChanged;
+  return false;
 }
 
 bool LogLineReader::Refill() {

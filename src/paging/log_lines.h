@@ -1,12 +1,21 @@
 // Reads a CP932 log file line by line as UTF-16, in large blocks, with CR LF, CR and LF line ends.
+// A regular file is read as far as it reached when it was opened: a log that grows meanwhile (a
+// capture still running) gives what it held then, and one that is cut short or rewritten while
+// it is read fails with kLogChanged rather than give part of it or a splice of two versions.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platform/byte_digest.h"
+
 namespace bextu {
+
+// The error of a read whose file was cut short or changed while it was read.
+constexpr int kLogChanged = EIO;
 
 class LogLineReader {
  public:
@@ -40,6 +49,9 @@ class LogLineReader {
   bool Refill();
   // Appends up to a read block of the file to bytes_; false on a read error.
   bool ReadChunk();
+  // At the end of a regular file: true when it still begins with the bytes read; else false with
+  // the error set.
+  bool StillTheSame();
   // The offset of the next byte `c` of the block from bytePos_ on (blockEnd_ when none), kept in
   // `cached` so that the block is searched for each kind of line end only once.
   size_t NextByte(char c, size_t& cached);
@@ -48,6 +60,14 @@ class LogLineReader {
 
   int fd_ = -1;
   int error_ = 0;
+  // A regular file: its size, change times and whether it changed shortly before it was opened
+  // (a change within a clock tick may leave the times as they were).
+  bool regular_ = false;
+  int64_t size_ = 0;
+  int64_t modifiedNs_ = 0;
+  int64_t changedNs_ = 0;
+  bool recent_ = false;
+  ByteDigest digest_;  // of the bytes read
   bool atEnd_ = false;
   bool pendingCr_ = false;  // the last block ended in CR: a leading LF of the next is its pair
   int64_t bytesRead_ = 0;

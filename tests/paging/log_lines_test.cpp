@@ -45,12 +45,14 @@ class LogLinesTest : public ::testing::Test {
       const std::u16string text(line);
       const std::string copy(lineBytes);
       const char16_t* where = line.data();
+      const char* whereBytes = lineBytes.data();
       const bool taken = reader.TakeLine(takenText, takenBytes);
       if (taken) {
         EXPECT_EQ(takenText, text);
         EXPECT_EQ(takenBytes, copy);
         // The line's own buffer, not a copy, with room for the line end the pager adds.
         EXPECT_EQ(takenText.data(), where);
+        EXPECT_EQ(takenBytes.data(), whereBytes);
         EXPECT_GE(takenText.capacity(), takenText.size() + 2);
         EXPECT_GE(takenBytes.capacity(), takenBytes.size() + 2);
       }

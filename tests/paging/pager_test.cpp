@@ -258,6 +258,56 @@ TEST_F(PagerTest, A5001stPageFailsTheWholeRead) {
   EXPECT_TRUE(PageFiles().empty());
 }
 
+TEST_F(PagerTest, ALogChangedWhileReadFailsAndOneThatGrowsPagesWhatItHeld) {
+  // Longer than a read block, so that the change comes while the file is half read.
+  std::string log;
+  for (int i = 0; i < 4500; ++i) {
+    log += "From " + std::to_string(i) + "\r\nbody " + std::string(600, 'b') + "\r\n";
+  }
+  std::string rewritten = log;
+  for (size_t at = rewritten.find("body"); at != std::string::npos;
+       at = rewritten.find("body", at)) {
+    rewritten.replace(at, 4, "BODY");
+  }
+  struct Case {
+    const char* name;
+    std::string now;  // what the file holds after the change
+    bool fails;
+  };
+  const Case cases[] = {
+      {"truncated", log.substr(0, 100), true},
+      {"rewritten with as many bytes", rewritten, true},
+      {"rewritten longer", rewritten + "From x\r\ny\r\n", true},
+      {"grown", log + "From late\r\nnew\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseDocument(s);
+    platform.messages.clear();
+    WriteBytes("test.log", log);
+    bool changed = false;
+    platform.onDoEvents = [&](int) {
+      if (!changed) WriteBytes("test.log", c.now);  // in place, as the writer had it open
+      changed = true;
+    };
+    int16_t position = 0;
+    const int16_t result = ReadLogFile(s, PathOf("test.log"), position);
+    ASSERT_TRUE(changed);
+    if (c.fails) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(platform.LastMessage(),
+                PathOf("test.log") + u"の読み込みに失敗しました。" + DecimalText(EIO));
+      EXPECT_EQ(s.pageCount, 0);
+      EXPECT_TRUE(PageFiles().empty());
+    } else {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(platform.messages.empty());
+      EXPECT_EQ(s.pageCount, 4500);
+      EXPECT_EQ(EncodeCp932(AllText()), log);
+    }
+  }
+}
+
 TEST_F(PagerTest, AMissingFileNamesThePathAndTheError) {
   int16_t position = 0;
   EXPECT_EQ(ReadLogFile(s, PathOf("missing.log"), position), -1);
