@@ -40,8 +40,6 @@ class LogLineReader {
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
 
-  // Bytes read from the file so far.
-  int64_t BytesRead() const { return bytesRead_; }
 
  private:
   // Reads and decodes the next block up to its last line end, or only its first line when that is
