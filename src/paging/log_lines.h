@@ -40,7 +40,6 @@ class LogLineReader {
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
 
-
  private:
   // Reads and decodes the next block up to its last line end, or only its first line when that is
   // longer than a read block; false when nothing is left.
