@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include "state/frm_env.h"
+#include "state/frm_net_env.h"
+#include "state/frm_new_net.h"
 #include "state/frm_page_jump.h"
 #include "state/frm_read_log.h"
 #include "state/frm_title.h"

@@ -16,6 +16,9 @@ namespace bextu {
 class FrmTitle;
 class FrmReadLog;
 class FrmPageJump;
+class FrmEnv;
+class FrmNetEnv;
+class FrmNewNet;
 
 // The environment settings kept in the settings file.
 struct Settings {
@@ -60,6 +63,9 @@ struct AppState {
   std::unique_ptr<FrmTitle> frmTitle;
   std::unique_ptr<FrmReadLog> frmReadLog;
   std::unique_ptr<FrmPageJump> frmPageJump;
+  std::unique_ptr<FrmEnv> frmEnv;
+  std::unique_ptr<FrmNetEnv> frmNetEnv;
+  std::unique_ptr<FrmNewNet> frmNewNet;
 
   // Start-up and the document.
   std::u16string iniPath;
@@ -76,6 +82,11 @@ struct AppState {
   Settings settings;
   NetTable nets;
   int16_t currentNet = 0;
+
+  // The environment dialog's working copy of the net table, and the net that the net
+  // definitions dialog shows first.
+  NetTable envNets;
+  int16_t selectedNet = 0;
 
   // The page buffer.
   int16_t clipFlag = 0;

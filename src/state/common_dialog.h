@@ -15,6 +15,7 @@ class CommonDialog {
 
   // Flag bits the program uses.
   static constexpr int32_t kOverwritePrompt = 2;  // ask before overwriting (save dialog)
+  static constexpr int32_t kScreenFonts = 1;      // list the screen fonts (font dialog)
 
   // Help commands the program uses.
   static constexpr int16_t kHelpQuit = 2;      // close the help window

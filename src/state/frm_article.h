@@ -84,6 +84,8 @@ class FrmArticle : public Form {
   void mnuDisp_Click();
   void mnuDispArray_Click(int16_t index);
   void mnuOpt_Click();
+  // Entry 4 opens the environment dialog; the other entries are submenus or separators.
+  void mnuOptArray_Click(int16_t index);
   void mnuOptModeArray_Click(int16_t index);
   void mnuOptChgMode_Click(int16_t index);
   void mnuHelpArray_Click(int16_t index);
