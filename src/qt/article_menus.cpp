@@ -45,7 +45,8 @@ ArticleMenus::ArticleMenus(ArticleWindow& window) : QObject(&window), window_(wi
   addEntries(addSubmenu(opt, m.mnuOptArray[OptEntry::EditMode]), m.mnuOptChgMode,
              runIndex(&FrmArticle::mnuOptChgMode_Click));
   addEntry(opt, m.mnuOptArray[3], nullptr, 3);
-  addEntry(opt, m.mnuOptArray[OptEntry::Environment], nullptr, OptEntry::Environment);
+  addEntry(opt, m.mnuOptArray[OptEntry::Environment], runIndex(&FrmArticle::mnuOptArray_Click),
+           OptEntry::Environment);
 
   QMenu* help = addTopMenu(m.mnuHelp, nullptr);
   addEntries(help, m.mnuHelpArray, runIndex(&FrmArticle::mnuHelpArray_Click));

@@ -1,8 +1,13 @@
 #include "qt/dialogs.h"
 
+#include "qt/env_dialog.h"
+#include "qt/net_env_dialog.h"
 #include "qt/page_jump_dialog.h"
 #include "qt/read_log_dialog.h"
 #include "qt/skin.h"
+#include "state/frm_env.h"
+#include "state/frm_net_env.h"
+#include "state/frm_new_net.h"
 #include "state/frm_page_jump.h"
 #include "state/frm_read_log.h"
 
@@ -11,6 +16,9 @@ namespace bextu {
 void RegisterDialogs(Skin& skin) {
   skin.registerDialog<FrmPageJump, PageJumpDialog>();
   skin.registerDialog<FrmReadLog, ReadLogDialog>();
+  skin.registerDialog<FrmEnv, EnvDialog>();
+  skin.registerDialog<FrmNetEnv, NetEnvDialog>();
+  skin.registerDialog<FrmNewNet, NewNetDialog>();
 }
 
 }  // namespace bextu

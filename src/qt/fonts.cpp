@@ -29,6 +29,8 @@ void InstallFonts() {
   if (!mono.isEmpty()) QFont::insertSubstitutions("Terminal", mono);
   if (!gothic.isEmpty()) {
     QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐゴシック"), gothic);
+    // The vertical-writing variant, a form font of the dialogs: the same face here.
+    QFont::insertSubstitutions(QString::fromUtf8("@ＭＳ Ｐゴシック"), gothic);
     QFont app = QApplication::font();
     app.setFamilies(gothic);
     QApplication::setFont(app);

@@ -158,6 +158,9 @@ void LineEditView::render() {
                                                 : Qt::AlignLeft);
   RenderFont(widget_, model_.font, shownFont_);
   RenderControl(widget_, model_);
+  // A box given the height of one line of text still shows that line whole, frame included.
+  const int least = widget_->minimumSizeHint().height();
+  if (widget_->height() < least) widget_->resize(widget_->width(), least);
 }
 
 ComboBoxView::ComboBoxView(ComboBox& model, Skin& skin, QWidget* parent,

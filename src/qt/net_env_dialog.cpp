@@ -1,0 +1,43 @@
+#include "qt/net_env_dialog.h"
+
+#include "qt/choice_views.h"
+#include "qt/text_views.h"
+#include "state/frm_net_env.h"
+#include "state/frm_new_net.h"
+
+namespace bextu {
+
+NetEnvDialog::NetEnvDialog(FrmNetEnv& m, Skin& skin) : ModalDialog(m, skin) {
+  place<LabelView>(m.lblNetName, this);
+  place<ComboBoxView>(m.cmbNetName, this, [&m] { m.cmbNetName_Click(); });
+  for (int16_t i = 0; i < 2; ++i) {
+    place<ButtonView>(m.cmdNewNet[static_cast<size_t>(i)], this, [&m, i] { m.cmdNewNet_Click(i); });
+  }
+  place<LabelView>(m.lblLogFilePrefix, this);
+  place<LineEditView>(m.txtLogFilePrefix, this);
+  place<LabelView>(m.lblSeparetior, this);
+  place<ListBoxView>(m.lstSeparator, this, [&m] { m.lstSeparator_Click(); });
+  for (int16_t i = 0; i < 2; ++i) {
+    place<ButtonView>(m.cmdSepEdit[static_cast<size_t>(i)], this,
+                      [&m, i] { m.cmdSepEdit_Click(i); });
+  }
+  place<LabelView>(m.lblSeparatorEdit, this);
+  place<LineEditView>(m.txtSeparatorEdit, this).KeyDown = [&m](int16_t& code, int16_t shift) {
+    m.txtSeparatorEdit_KeyDown(code, shift);
+  };
+  place<ButtonView>(m.cmdOK, this, [&m] { m.cmdOK_Click(0); });
+  place<ButtonView>(m.cmdCancel, this, [&m] { m.cmdCancel_Click(1); });
+}
+
+NewNetDialog::NewNetDialog(FrmNewNet& m, Skin& skin) : ModalDialog(m, skin) {
+  place<LabelView>(m.lblNewNetName, this);
+  place<LineEditView>(m.txtNewNetName, this).KeyDown = [&m](int16_t& code, int16_t shift) {
+    m.txtNewNetName_KeyDown(code, shift);
+  };
+  for (int16_t i = 0; i < 2; ++i) {
+    place<ButtonView>(m.cmdOKCancel[static_cast<size_t>(i)], this,
+                      [&m, i] { m.cmdOKCancel_Click(i); });
+  }
+}
+
+}  // namespace bextu
