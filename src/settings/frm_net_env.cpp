@@ -169,6 +169,7 @@ void FrmNetEnv::cmdSepEdit_Click(int16_t index) {
 
 void FrmNetEnv::txtSeparatorEdit_KeyDown(int16_t& keyCode, int16_t) {
   if (keyCode != Key::Return) return;
+  keyCode = 0;  // taken: the focus moves to the button without pressing it
   cmdSepEdit_Click(SepEditButton::Confirm);
   SetFocus(cmdSepEdit[SepEditButton::Confirm]);
 }

@@ -38,7 +38,10 @@ void FrmNewNet::Form_QueryUnload() {
 }
 
 void FrmNewNet::txtNewNetName_KeyDown(int16_t& keyCode, int16_t) {
-  if (keyCode == Key::Return) SetFocus(cmdOKCancel[OkCancel::Ok]);
+  if (keyCode != Key::Return) return;
+  // The key is taken here: only a second Enter, on OK, presses it.
+  keyCode = 0;
+  SetFocus(cmdOKCancel[OkCancel::Ok]);
 }
 
 void FrmNewNet::cmdOKCancel_Click(int16_t index) {

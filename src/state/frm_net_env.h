@@ -44,7 +44,7 @@ class FrmNetEnv : public Form {
   void lstSeparator_Click();
   // 0 copies the chosen line into the edit box, 1 writes the edit box into the chosen line.
   void cmdSepEdit_Click(int16_t index);
-  // Enter writes the edit box into the chosen line.
+  // Enter writes the edit box into the chosen line and is taken (set to 0).
   void txtSeparatorEdit_KeyDown(int16_t& keyCode, int16_t shift);
   // Hands the nets back to the environment dialog and closes.
   void cmdOK_Click(int16_t index);

@@ -22,7 +22,7 @@ class FrmNewNet : public Form {
   void Form_Load() override;
   // The close box closes it like Cancel.
   void Form_QueryUnload() override;
-  // Enter moves the focus to OK.
+  // Enter moves the focus to OK and is taken (set to 0).
   void txtNewNetName_KeyDown(int16_t& keyCode, int16_t shift);
   // OK hands a non-empty name to the net definitions dialog and closes; Cancel only closes.
   void cmdOKCancel_Click(int16_t index);

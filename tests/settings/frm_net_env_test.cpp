@@ -250,6 +250,7 @@ TEST_F(FrmNetEnvTest, TheEditButtonsAndEnterMoveTextAndFocus) {
     f.txtSeparatorEdit_KeyDown(key, 0);
     EXPECT_EQ(f.lstSeparator.List[1], u"From: ");
     EXPECT_EQ(f.ActiveControl, &f.cmdSepEdit[SepEditButton::Confirm]);
+    EXPECT_EQ(key, 0);
     int16_t other = 'A';
     f.txtSeparatorEdit.UserEdit(u"x", 1, 0);
     f.txtSeparatorEdit_KeyDown(other, 0);
@@ -321,6 +322,7 @@ TEST_F(FrmNetEnvTest, TheNewNetDialogWantsAName) {
       int16_t key = Key::Return;
       n.txtNewNetName_KeyDown(key, 0);
       EXPECT_EQ(n.ActiveControl, &n.cmdOKCancel[OkCancel::Ok]);
+      EXPECT_EQ(key, 0);
       n.cmdOKCancel_Click(OkCancel::Ok);
       EXPECT_FALSE(n.Visible);
     };

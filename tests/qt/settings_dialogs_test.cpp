@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/startup.h"
+#include "qt/env_dialog.h"
+#include "qt/net_env_dialog.h"
+#include "qt/qt_text.h"
+#include "qt/twips.h"
+#include "qt_test_support.h"
+#include "state/app_state.h"
+#include "state/frm_env.h"
+#include "state/frm_net_env.h"
+#include "state/frm_new_net.h"
+#include "support/fake_platform.h"
+
+namespace bextu {
+namespace {
+
+class SettingsDialogsSkinTest : public testing::Test {
+ protected:
+  SettingsDialogsSkinTest() : s(platform) { SetDefaultSettings(s); }
+
+  // A key pressed in `target`, as the user types it there.
+  static void Key(QWidget* target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+  }
+  // The line edit of `dialog` that shows `text`.
+  static QLineEdit* LineShowing(QDialog& dialog, const QString& text) {
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+      if (edit->text() == text) return edit;
+    }
+    return nullptr;
+  }
+  static QPushButton* Button(QDialog& dialog, const char16_t* caption) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      if (button->text() == ToQString(caption)) return button;
+    }
+    return nullptr;
+  }
+  // Every control lies inside the dialog and is as tall as its widget needs.
+  static void ExpectNothingCutOff(QDialog& dialog) {
+    const QRect inner(QPoint(0, 0), dialog.size());
+    for (QWidget* w : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      SCOPED_TRACE(w->metaObject()->className());
+      EXPECT_FALSE(w->isHidden());
+      EXPECT_TRUE(inner.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+      if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+          qobject_cast<QAbstractButton*>(w)) {
+        EXPECT_GE(w->height(), w->minimumSizeHint().height());
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+      }
+    }
+  }
+
+  FakePlatform platform;
+  AppState s;
+  Skin skin;
+};
+
+TEST_F(SettingsDialogsSkinTest, TheEnvironmentDialogShowsEveryControlWhole) {
+  s.settings.quoteMark = u"> ";
+  s.frmEnv = std::make_unique<FrmEnv>(s);
+  FrmEnv& m = *s.frmEnv;
+  EnsureLoaded(m);
+  m.Visible = true;
+  EnvDialog dialog(m, skin);
+  dialog.render();
+  EXPECT_EQ(dialog.size(), QSize(ToPixels(m.ScaleWidth), ToPixels(m.ScaleHeight)));
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("bexTU:環境設定"));
+  EXPECT_FALSE(dialog.windowFlags() &
+               (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+  ExpectNothingCutOff(dialog);
+  EXPECT_TRUE(Button(dialog, u"ｷｬﾝｾﾙ(&C)")->isDefault());
+  EXPECT_EQ(dialog.findChildren<QComboBox*>().front()->isEditable(), true);
+}
+
+TEST_F(SettingsDialogsSkinTest, EnterInTheEnvironmentDialogCancelsAndEscapeDoesNothing) {
+  s.frmEnv = std::make_unique<FrmEnv>(s);
+  FrmEnv& m = *s.frmEnv;
+  EnsureLoaded(m);
+  m.Visible = true;
+  EnvDialog dialog(m, skin);
+  dialog.render();
+  QLineEdit* pattern = LineShowing(dialog, "*.log");
+  ASSERT_NE(pattern, nullptr);
+  pattern->setText("*.txt");
+  emit pattern->textEdited("*.txt");
+  Key(pattern, Qt::Key_Escape);
+  EXPECT_TRUE(m.Visible);
+  Key(pattern, Qt::Key_Return);
+  EXPECT_FALSE(m.Visible);
+  EXPECT_EQ(s.settings.logFilePattern, u"*.log");
+}
+
+TEST_F(SettingsDialogsSkinTest, TheNetDialogsEditLinesAndTakeEnterOnce) {
+  s.frmEnv = std::make_unique<FrmEnv>(s);
+  EnsureLoaded(*s.frmEnv);
+  s.frmNetEnv = std::make_unique<FrmNetEnv>(s);
+  FrmNetEnv& m = *s.frmNetEnv;
+  EnsureLoaded(m);
+  m.Visible = true;
+  NetEnvDialog dialog(m, skin);
+  dialog.render();
+  ExpectNothingCutOff(dialog);
+  auto* list = dialog.findChildren<QListWidget*>().front();
+  ASSERT_EQ(list->count(), 5);
+  EXPECT_EQ(list->item(1)->text(), "(non)");
+  list->setCurrentRow(1);
+  QLineEdit* edit = dialog.findChildren<QLineEdit*>().back();
+  edit->setText("#");
+  emit edit->textEdited("#");
+  Key(edit, Qt::Key_Return);
+  EXPECT_EQ(m.lstSeparator.List[1], u"#");
+  EXPECT_EQ(m.ActiveControl, &m.cmdSepEdit[SepEditButton::Confirm]);
+  Key(dialog.findChildren<QLineEdit*>().back(), Qt::Key_Escape);
+  EXPECT_FALSE(m.Visible);
+
+  s.frmNewNet = std::make_unique<FrmNewNet>(s);
+  FrmNewNet& n = *s.frmNewNet;
+  EnsureLoaded(n);
+  n.Visible = true;
+  NewNetDialog naming(n, skin);
+  naming.render();
+  naming.show();
+  naming.activateWindow();
+  ASSERT_TRUE(test::WaitFor([&] { return naming.isActiveWindow(); }));
+  ExpectNothingCutOff(naming);
+  QLineEdit* name = naming.findChildren<QLineEdit*>().front();
+  name->setText("NEW");
+  emit name->textEdited("NEW");
+  Key(name, Qt::Key_Return);
+  EXPECT_TRUE(n.Visible);  // the first Enter only moves the focus to OK
+  EXPECT_EQ(n.ActiveControl, &n.cmdOKCancel[OkCancel::Ok]);
+  ASSERT_TRUE(test::WaitFor([&] { return Button(naming, u"&OK")->hasFocus(); }));
+  Key(Button(naming, u"&OK"), Qt::Key_Return);
+  EXPECT_FALSE(n.Visible);
+  EXPECT_EQ(m.cmbNetName.Text(), u"NEW");
+}
+
+}  // namespace
+}  // namespace bextu
