@@ -336,29 +336,49 @@ TEST_F(FrmNetEnvTest, TheNewNetDialogWantsAName) {
 }
 
 // A net added through the dialogs, made the default and written; after a restart a log whose name
-// has its prefix is paged at its separators, a pattern that is not valid included.
+// has its prefix is paged at its separators. Patterns that are not valid are stored as typed and
+// paged by the pager's rules: an unknown escape is skipped, a bad header count fails the read.
 TEST_F(FrmNetEnvTest, ANewDefaultNetPagesItsLogsAfterARestart) {
-  OpenEnv([&](FrmEnv& env) {
-    OpenNetEnv(env, [&](FrmNetEnv& f) {
-      AddNet(f, u"NIFTY");
-      f.txtLogFilePrefix.UserEdit(u"nif", 3, 0);
-      EditLine(f, 0, u"■");
-      EditLine(f, 1, u"[[^x");
-      f.cmdOK_Click(0);
+  struct Case {
+    std::u16string second;  // the second separator
+    int16_t result;
+    int16_t pages;
+    size_t messages;
+  };
+  const Case cases[] = {
+      {u"##", 0, 3, 0},
+      {u"#$q#", 0, 3, 0},  // "$q" is no escape: skipped
+      {u"$lx", -1, 0, 1},  // a header count that is not a digit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.second.begin(), c.second.end()));
+    s.nets.netName[2].clear();  // the slot that the new net takes
+    s.settings.defaultNet = 0;
+    OpenEnv([&](FrmEnv& env) {
+      OpenNetEnv(env, [&](FrmNetEnv& f) {
+        AddNet(f, u"NIFTY");
+        f.txtLogFilePrefix.UserEdit(u"nif", 3, 0);
+        EditLine(f, 0, u"■");
+        EditLine(f, 1, c.second);
+        f.cmdOK_Click(0);
+      });
+      ChooseItem(env.cmbDefaultNet, u"NIFTY");
+      env.cmdOKCAN_Click(EnvButton::Ok);
     });
-    ChooseItem(env.cmbDefaultNet, u"NIFTY");
-    env.cmdOKCAN_Click(EnvButton::Ok);
-  });
-  FakePlatform other;
-  AppState t(other);
-  SetDefaultSettings(t);
-  ReadSettingsFile(t, s.iniPath);
-  EXPECT_EQ(t.currentNet, 2);
-  t.tempDir = dir.folder();
-  dir.Write("nifty01.log", EncodeCp932(u"■1\r\na\r\n[[^x\r\nb\r\n■2\r\nc\r\n"));
-  ASSERT_EQ(PageLogFile(t, dir.folder(), u"nifty01.log"), 0);
-  EXPECT_EQ(t.pageCount, 3);
-  ResetPageStore(t);
+    FakePlatform other;
+    AppState t(other);
+    SetDefaultSettings(t);
+    ReadSettingsFile(t, s.iniPath);
+    EXPECT_EQ(t.currentNet, 2);
+    EXPECT_EQ(t.nets.separator[1][2], c.second);
+    t.tempDir = dir.folder();
+    dir.Write("nifty01.log", EncodeCp932(u"■1\r\na\r\n##2\r\nb\r\n■3\r\nc\r\n"));
+    EXPECT_EQ(PageLogFile(t, dir.folder(), u"nifty01.log"), c.result);
+    EXPECT_EQ(t.pageCount, c.pages);
+    EXPECT_EQ(other.messages.size(), c.messages);
+    EXPECT_EQ(other.endCount, 0);
+    ResetPageStore(t);
+  }
 }
 
 }  // namespace
