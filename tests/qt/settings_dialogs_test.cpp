@@ -9,8 +9,10 @@
 #include <QPushButton>
 
 #include "app/startup.h"
+#include "qt/dialogs.h"
 #include "qt/env_dialog.h"
 #include "qt/net_env_dialog.h"
+#include "qt/qt_platform.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
 #include "qt_test_support.h"
@@ -18,6 +20,7 @@
 #include "state/frm_env.h"
 #include "state/frm_net_env.h"
 #include "state/frm_new_net.h"
+#include "state/menu_entries.h"
 #include "support/fake_platform.h"
 
 namespace bextu {
@@ -143,6 +146,23 @@ TEST_F(SettingsDialogsSkinTest, TheNetDialogsEditLinesAndTakeEnterOnce) {
   Key(Button(naming, u"&OK"), Qt::Key_Return);
   EXPECT_FALSE(n.Visible);
   EXPECT_EQ(m.cmbNetName.Text(), u"NEW");
+}
+
+TEST(SettingsDialogsSkin, OptionsEntryFourOpensTheEnvironmentDialog) {
+  Skin skin;
+  QtPlatform platform(skin);
+  RegisterDialogs(skin);
+  AppState s(platform);
+  SetDefaultSettings(s);
+  QString title;
+  test::OnNextModalDialog([&](QDialog& d) {
+    title = d.windowTitle();
+    d.close();  // the close box: like Cancel
+  });
+  s.frmArticle.mnuOptArray_Click(OptEntry::Environment);
+  EXPECT_EQ(title, QString::fromUtf8("bexTU:環境設定"));
+  EXPECT_EQ(s.frmEnv, nullptr);
+  EXPECT_EQ(s.settings.logFontSize, 13.5f);
 }
 
 }  // namespace
