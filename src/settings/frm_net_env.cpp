@@ -146,25 +146,28 @@ void FrmNetEnv::TakeNewNet(const std::u16string& name) {
   cmbNetName.SetText(name);
 }
 
-void FrmNetEnv::lstSeparator_Click() {
+std::u16string* FrmNetEnv::ChosenLine() {
   const int32_t line = lstSeparator.ListIndex;
-  if (line >= 0 && static_cast<size_t>(line) < lstSeparator.List.size()) {
-    txtSeparatorEdit.SetText(LineSeparator(lstSeparator.List[line]));
-  }
+  if (line < 0 || static_cast<size_t>(line) >= lstSeparator.List.size()) return nullptr;
+  return &lstSeparator.List[static_cast<size_t>(line)];
+}
+
+void FrmNetEnv::lstSeparator_Click() {
+  if (const std::u16string* line = ChosenLine()) txtSeparatorEdit.SetText(LineSeparator(*line));
   SetFocus(cmdSepEdit[SepEditButton::Edit]);
 }
 
 void FrmNetEnv::cmdSepEdit_Click(int16_t index) {
-  const int32_t line = lstSeparator.ListIndex;
-  const bool chosen = line >= 0 && static_cast<size_t>(line) < lstSeparator.List.size();
+  std::u16string* line = ChosenLine();
   if (index == SepEditButton::Edit) {
-    txtSeparatorEdit.SetText(chosen ? LineSeparator(lstSeparator.List[line]) : u"");
+    txtSeparatorEdit.SetText(line ? LineSeparator(*line) : u"");
     SetFocus(txtSeparatorEdit);
     return;
   }
-  if (!chosen) return;
+  // With no line chosen the edit box has nowhere to go, so nothing happens.
+  if (!line) return;
   const std::u16string& text = txtSeparatorEdit.Text();
-  lstSeparator.List[line] = text.empty() ? std::u16string(kNoSeparator) : text;
+  *line = text.empty() ? std::u16string(kNoSeparator) : text;
 }
 
 void FrmNetEnv::txtSeparatorEdit_KeyDown(int16_t& keyCode, int16_t) {

@@ -61,6 +61,8 @@ class FrmNetEnv : public Form {
   void StoreNet();
   // The box's text names the shown net; the name list is rebuilt and the net shown.
   void TakeNameAndShow();
+  // The chosen line of the separator list, or null when none is chosen.
+  std::u16string* ChosenLine();
 
   AppState& s_;
 };
