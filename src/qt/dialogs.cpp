@@ -2,6 +2,7 @@
 
 #include "qt/env_dialog.h"
 #include "qt/net_env_dialog.h"
+#include "qt/new_net_dialog.h"
 #include "qt/page_jump_dialog.h"
 #include "qt/read_log_dialog.h"
 #include "qt/skin.h"

@@ -3,7 +3,6 @@
 #include "qt/choice_views.h"
 #include "qt/text_views.h"
 #include "state/frm_net_env.h"
-#include "state/frm_new_net.h"
 
 namespace bextu {
 
@@ -27,17 +26,6 @@ NetEnvDialog::NetEnvDialog(FrmNetEnv& m, Skin& skin) : ModalDialog(m, skin) {
   };
   place<ButtonView>(m.cmdOK, this, [&m] { m.cmdOK_Click(0); });
   place<ButtonView>(m.cmdCancel, this, [&m] { m.cmdCancel_Click(1); });
-}
-
-NewNetDialog::NewNetDialog(FrmNewNet& m, Skin& skin) : ModalDialog(m, skin) {
-  place<LabelView>(m.lblNewNetName, this);
-  place<LineEditView>(m.txtNewNetName, this).KeyDown = [&m](int16_t& code, int16_t shift) {
-    m.txtNewNetName_KeyDown(code, shift);
-  };
-  for (int16_t i = 0; i < 2; ++i) {
-    place<ButtonView>(m.cmdOKCancel[static_cast<size_t>(i)], this,
-                      [&m, i] { m.cmdOKCancel_Click(i); });
-  }
 }
 
 }  // namespace bextu

@@ -1,5 +1,4 @@
-// NetEnvDialog and NewNetDialog: the net definitions dialog and the new-net dialog's widgets,
-// mirroring FrmNetEnv and FrmNewNet.
+// NetEnvDialog: the net definitions dialog's widgets, mirroring FrmNetEnv.
 #pragma once
 
 #include "qt/modal_dialog.h"
@@ -7,16 +6,10 @@
 namespace bextu {
 
 class FrmNetEnv;
-class FrmNewNet;
 
 class NetEnvDialog : public ModalDialog {
  public:
   NetEnvDialog(FrmNetEnv& model, Skin& skin);
-};
-
-class NewNetDialog : public ModalDialog {
- public:
-  NewNetDialog(FrmNewNet& model, Skin& skin);
 };
 
 }  // namespace bextu

@@ -12,6 +12,7 @@
 #include "qt/dialogs.h"
 #include "qt/env_dialog.h"
 #include "qt/net_env_dialog.h"
+#include "qt/new_net_dialog.h"
 #include "qt/qt_platform.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
