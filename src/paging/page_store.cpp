@@ -99,14 +99,17 @@ void MoveToFront(PageStore& c, int k) {
   c.cacheOrder[0] = slot;
 }
 
-void FillSlot(AppState& s, int slot) {
-  s.store.cacheClip[slot] = s.clipFlag;
-  s.store.cacheHeaderLength[slot] = s.headerLength;
-  s.store.cacheText[slot] = s.articleText;
+void FillSlot(PageStore& c, int slot, const AppState& s, std::u16string_view text,
+              std::string_view bytes) {
+  c.cacheClip[slot] = s.clipFlag;
+  c.cacheHeaderLength[slot] = s.headerLength;
+  c.cacheText[slot].assign(text);
+  c.cacheBytes[slot].assign(bytes);
 }
 
-// Reads record r + 1 into the page buffer.
-void ReadRecord(AppState& s, int16_t r) {
+// Reads record r + 1 into the page buffer; `bytes` receives the text's bytes in the file. Only
+// the page's own text is decoded, not the blanks that fill the record.
+void ReadRecord(AppState& s, int16_t r, std::string& bytes) {
   std::string record(kRecordSize, '\0');
   ReadAll(s, record.data(), record.size(), RecordOffset(r));
   ++s.store.fileReads;
@@ -117,40 +120,28 @@ void ReadRecord(AppState& s, int16_t r) {
   const char* text = record.data() + kRecordHeaderSize;
   if (length == kOversized) {
     const OverflowRef ref = GetOverflowRef(text);
-    std::string bytes;
     const int error = ReadOverflowText(s.store, ref, bytes);
     if (error != 0) PageFileFailure(s, error);
     s.articleText.reserve(static_cast<size_t>(ref.units));
-    DecodeCp932(bytes, s.articleText);
-    if (s.articleText.size() > static_cast<size_t>(ref.units)) {
-      s.articleText.resize(static_cast<size_t>(ref.units));
-    }
+    DecodeCp932Prefix(bytes, static_cast<size_t>(ref.units), s.articleText);
     return;
   }
-  s.articleText.reserve(kRecordTextSize);
-  DecodeCp932(std::string_view(text, kRecordTextSize), s.articleText);
-  size_t units = length > 0 ? static_cast<size_t>(length) / 2 : 0;
-  if (s.articleText.size() > units) s.articleText.resize(units);
+  const size_t units = length > 0 ? static_cast<size_t>(length) / 2 : 0;
+  const std::string_view field(text, kRecordTextSize);
+  const size_t used = DecodeCp932Prefix(field, units, s.articleText);
+  bytes.assign(field.substr(0, used));
 }
 
-// Writes the page buffer as record r + 1.
-void WriteRecord(AppState& s, int16_t r) {
+// Writes the page buffer as record r + 1 with `bytes` as its text, which a fetch decodes to
+// `units` UTF-16 units.
+void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) {
   std::string record(kRecordHeaderSize, '\0');
-  record.reserve(kRecordSize);
   PutInt16(record.data(), s.clipFlag);
   PutInt16(record.data() + 2, s.headerLength);
-  // The length recorded is that of the text a fetch gives back.
-  int64_t units = static_cast<int64_t>(s.articleText.size());
-  std::string encoded;
-  std::string_view bytes = s.store.encodedText;
-  if (!s.store.encodedValid) {
-    EncodeCp932(s.articleText, encoded);
-    bytes = encoded;
-    units = static_cast<int64_t>(Cp932RoundTripLength(s.articleText));
-  }
-  int64_t byteLength = 2 * units;
+  const int64_t byteLength = 2 * units;
   if (bytes.size() <= kRecordTextSize && byteLength <= INT16_MAX) {
     PutInt16(record.data() + 4, static_cast<int16_t>(byteLength));
+    record.reserve(kRecordSize);
     record += bytes;
     record.resize(kRecordSize, ' ');
   } else {
@@ -163,6 +154,72 @@ void WriteRecord(AppState& s, int16_t r) {
     PutOverflowRef(record.data() + kRecordHeaderSize, ref);
   }
   WriteAll(s, record.data(), record.size(), RecordOffset(r));
+}
+
+// Finds the lines of the kept page whose bytes are not what encoding their text gives.
+void FindKeptLines(PageStore& c) {
+  c.keptLines.clear();
+  c.keptLinesValid = true;
+  const std::u16string_view text = c.keptText;
+  const std::string_view bytes = c.keptBytes;
+  size_t t = 0;
+  size_t b = 0;
+  std::string encoded;
+  while (t < text.size() && b < bytes.size()) {
+    // A CR LF in the text is the bytes' CR LF: trail bytes are never CR or LF.
+    size_t tEnd = text.find(u"\r\n", t);
+    size_t bEnd = bytes.find("\r\n", b);
+    tEnd = tEnd == std::u16string_view::npos ? text.size() : tEnd + 2;
+    bEnd = bEnd == std::string_view::npos ? bytes.size() : bEnd + 2;
+    encoded.clear();
+    EncodeCp932(text.substr(t, tEnd - t), encoded);
+    if (encoded != bytes.substr(b, bEnd - b)) {
+      c.keptLines.push_back({t, tEnd - t, b, bEnd - b, false});
+    }
+    t = tEnd;
+    b = bEnd;
+  }
+  if (t != text.size() || b != bytes.size()) c.keptLines.clear();
+}
+
+// The kept line whose text is `line`: the first not used yet, else the last; null when none.
+const PageStore::KeptLine* FindKeptLine(PageStore& c, std::u16string_view line) {
+  PageStore::KeptLine* found = nullptr;
+  for (PageStore::KeptLine& k : c.keptLines) {
+    if (std::u16string_view(c.keptText).substr(k.text, k.textSize) != line) continue;
+    found = &k;
+    if (!k.used) break;
+  }
+  if (found) found->used = true;
+  return found;
+}
+
+// Encodes `text`, appending to `out`, with the kept bytes of every line the kept page holds;
+// true when the bytes decode to `text` again.
+bool EncodeKeepingLines(PageStore& c, std::u16string_view text, std::string& out) {
+  if (!c.keptLinesValid) FindKeptLines(c);
+  if (c.keptLines.empty()) return EncodeCp932(text, out);
+  bool exact = true;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(u"\r\n", start);
+    end = end == std::u16string_view::npos ? text.size() : end + 2;
+    const std::u16string_view line = text.substr(start, end - start);
+    if (const PageStore::KeptLine* k = FindKeptLine(c, line)) {
+      out.append(c.keptBytes, k->bytes, k->bytesSize);
+    } else if (!EncodeCp932(line, out)) {
+      exact = false;
+    }
+    start = end;
+  }
+  return exact;
+}
+
+void KeepFetchedPage(PageStore& c, std::u16string_view text, std::string_view bytes) {
+  if (c.keptHeld) return;
+  c.keptText.assign(text);
+  c.keptBytes.assign(bytes);
+  c.keptLinesValid = false;
 }
 
 bool IsPagePosition(int16_t position) {
@@ -183,9 +240,14 @@ void ResetPageStore(AppState& s) {
     c.cacheClip[k] = 0;
     c.cacheHeaderLength[k] = 0;
     c.cacheText[k].clear();
+    c.cacheBytes[k].clear();
   }
   c.encodedText.clear();
   c.encodedValid = false;
+  c.keptText.clear();
+  c.keptBytes.clear();
+  c.keptLines.clear();
+  c.keptLinesValid = false;
   ClosePageFile(s);
 }
 
@@ -228,6 +290,7 @@ int16_t FetchPage(AppState& s, int16_t& position) {
       s.clipFlag = c.cacheClip[slot];
       s.headerLength = c.cacheHeaderLength[slot];
       s.articleText = c.cacheText[slot];
+      KeepFetchedPage(c, s.articleText, c.cacheBytes[slot]);
       if (k > 0) MoveToFront(c, k);
       return 0;
     }
@@ -237,16 +300,19 @@ int16_t FetchPage(AppState& s, int16_t& position) {
     }
   }
   if (c.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
-  ReadRecord(s, r);
+  std::string bytes;
+  ReadRecord(s, r, bytes);
+  KeepFetchedPage(c, s.articleText, bytes);
   int slot = c.cacheOrder[chosen];
   if (ByteLength(s.articleText) > kCacheByteLimit) {
     c.cacheRecord[chosen] = -1;
     c.cacheClip[slot] = 0;
     c.cacheHeaderLength[slot] = 0;
     c.cacheText[slot].clear();
+    c.cacheBytes[slot].clear();
   } else {
     c.cacheRecord[chosen] = r;
-    FillSlot(s, slot);
+    FillSlot(c, slot, s, s.articleText, bytes);
   }
   return 0;
 }
@@ -255,14 +321,30 @@ int16_t StorePage(AppState& s, int16_t& position) {
   if (!IsPagePosition(position)) return -1;
   PageStore& c = s.store;
   int16_t r = s.pageOrder[position];
+  // The bytes to write: the file's own while a log is read, the kept page's for an unchanged
+  // page, else the text encoded with the kept bytes of its unchanged lines.
+  std::string encoded;
+  std::string_view bytes;
+  bool exact = true;
+  if (c.encodedValid) {
+    bytes = c.encodedText;
+  } else if (s.articleText == c.keptText) {
+    bytes = c.keptBytes;
+  } else {
+    exact = EncodeKeepingLines(c, s.articleText, encoded);
+    bytes = encoded;
+  }
+  // What is recorded is what a later fetch gives, from the cache or from the file.
+  const std::u16string fetched = exact ? std::u16string() : DecodeCp932(bytes);
+  const std::u16string_view text = exact ? std::u16string_view(s.articleText) : fetched;
   for (int k = 0; k < kCacheEntries; ++k) {
     if (c.cacheRecord[k] != r) continue;
-    FillSlot(s, c.cacheOrder[k]);
+    FillSlot(c, c.cacheOrder[k], s, text, bytes);
     if (k > 0) MoveToFront(c, k);
     break;
   }
   if (c.tempOpen != kPageFileOpen) OpenPageFile(s);
-  WriteRecord(s, r);
+  WriteRecord(s, r, bytes, static_cast<int64_t>(text.size()));
   return 0;
 }
 

@@ -25,6 +25,19 @@ int16_t CommitPage(AppState& s, int16_t& position);
 // Takes the page at `position` out of the document; `position` then names the page that followed.
 int16_t RemovePage(AppState& s, int16_t& position);
 
+// Keeps the page last fetched as the source of unchanged lines' bytes while it lives, so that the
+// pages re-paged from an edit of that page keep them whatever is fetched meanwhile.
+class KeptPageHold {
+ public:
+  explicit KeptPageHold(PageStore& store) : store_(store) { store_.keptHeld = true; }
+  ~KeptPageHold() { store_.keptHeld = false; }
+  KeptPageHold(const KeptPageHold&) = delete;
+  KeptPageHold& operator=(const KeptPageHold&) = delete;
+
+ private:
+  PageStore& store_;
+};
+
 // Closes and deletes the page file if it is open.
 void ClosePageFile(AppState& s);
 

@@ -1,142 +1,158 @@
 #include "platform/cp932.h"
 
-#include <iconv.h>
+#include <cstdint>
+#include <cstring>
 
-#include <cerrno>
-#include <stdexcept>
+#include "platform/cp932_table.h"
 
 namespace bextu {
 namespace {
 
-// One iconv descriptor per direction, opened on first use and kept for the run.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv: CP932 unavailable");
+constexpr uint64_t kHighBits8 = 0x8080808080808080ULL;  // any byte of eight not ASCII
+constexpr uint64_t kNonAscii4 = 0xFF80FF80FF80FF80ULL;  // any unit of four not ASCII
+
+// Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both.
+void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* end, char16_t*& dst,
+            char16_t* dstEnd) {
+  while (p < end && dst < dstEnd) {
+    if (*p < 0x80 && t.decodesAscii) {
+      // ASCII runs are the bulk of most logs: eight bytes at a time.
+      while (end - p >= 8 && dstEnd - dst >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & kHighBits8) break;
+        for (int i = 0; i < 8; ++i) dst[i] = p[i];
+        p += 8;
+        dst += 8;
+      }
+      while (p < end && dst < dstEnd && *p < 0x80) *dst++ = *p++;
+      continue;
+    }
+    const unsigned char b = *p;
+    if (t.row[b] != 0 && p + 1 < end) {
+      const char16_t u = t.pairs[t.row[b] - 1][p[1]];
+      if (u != 0) {
+        *dst++ = u;
+        p += 2;
+        continue;
+      }
+    }
+    *dst++ = t.single[b];
+    ++p;
   }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts as much as it can; returns false at an invalid or incomplete sequence.
-  bool Run(const char*& in, size_t& in_left, char*& out, size_t& out_left) {
-    char* src = const_cast<char*>(in);
-    size_t r = iconv(cd_, &src, &in_left, &out, &out_left);
-    in = src;
-    if (r != static_cast<size_t>(-1)) return true;
-    if (errno == E2BIG) return true;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    return false;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& Decoder() {
-  static Converter c("UTF-16LE", "CP932");
-  return c;
 }
 
-Converter& Encoder() {
-  static Converter c("CP932", "UTF-16LE");
-  return c;
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
+bool IsOneWay(const Cp932Table& t, char16_t u) {
+  return (t.oneWay[u / 64] >> (u % 64)) & 1;
 }
 
 }  // namespace
 
 void DecodeCp932(std::string_view bytes, std::u16string& out) {
-  // A CP932 byte never yields more than one UTF-16 unit: size the output once.
-  const size_t old = out.size();
-  out.resize(old + bytes.size());
-  char16_t* dst = out.data() + old;
-  const char* in = bytes.data();
-  size_t in_left = bytes.size();
-  while (in_left > 0) {
-    // ASCII is the bulk of most logs: copy it directly.
-    while (in_left > 0 && static_cast<unsigned char>(*in) < 0x80) {
-      *dst++ = static_cast<char16_t>(*in++);
-      --in_left;
-    }
-    if (in_left == 0) break;
-    char* out_bytes = reinterpret_cast<char*>(dst);
-    size_t out_left = in_left * sizeof(char16_t);
-    bool ok = Decoder().Run(in, in_left, out_bytes, out_left);
-    dst = reinterpret_cast<char16_t*>(out_bytes);
-    if (!ok && in_left > 0) {
-      *dst++ = static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(*in++));
-      --in_left;
-    }
-  }
-  out.resize(static_cast<size_t>(dst - out.data()));
+  DecodeCp932Prefix(bytes, bytes.size(), out);
 }
 
 std::u16string DecodeCp932(std::string_view bytes) {
   std::u16string out;
-  out.reserve(bytes.size());
   DecodeCp932(bytes, out);
   return out;
 }
 
-namespace {
-
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
+size_t DecodeCp932Prefix(std::string_view bytes, size_t units, std::u16string& out) {
+  // A byte never yields more than one unit: size the output once.
+  const size_t limit = units < bytes.size() ? units : bytes.size();
+  const size_t old = out.size();
+  out.resize(old + limit);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  char16_t* dst = out.data() + old;
+  Decode(Cp932DecodeTable(), p, p + bytes.size(), dst, dst + limit);
+  out.resize(static_cast<size_t>(dst - out.data()));
+  return static_cast<size_t>(reinterpret_cast<const char*>(p) - bytes.data());
 }
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
 
-}  // namespace
-
-void EncodeCp932(std::u16string_view text, std::string& out) {
+bool EncodeCp932(std::u16string_view text, std::string& out) {
+  const Cp932Table& t = Cp932EncodeTable();
   // A unit never yields more than two bytes: size the output once.
   const size_t old = out.size();
   out.resize(old + 2 * text.size());
   char* dst = out.data() + old;
   const char16_t* p = text.data();
   const char16_t* end = p + text.size();
+  // The last byte written when it stands for a lead byte that was not CP932 where it was read:
+  // should it pair with the byte that follows, it becomes "?".
+  char* openLead = nullptr;
+  bool exact = true;
   while (p < end) {
-    while (p < end && *p < 0x80) *dst++ = static_cast<char>(*p++);
-    if (p == end) break;
-    // A run for iconv ends before an escaped byte; a surrogate pair stays whole.
-    const char16_t* run = p;
-    while (p < end && !IsEscapedByte(*p)) {
-      p += (IsHighSurrogate(*p) && p + 1 < end && IsLowSurrogate(p[1])) ? 2 : 1;
+    const char16_t u = *p;
+    uint16_t code;
+    size_t step = 1;
+    if (u < 0x80 && t.encodesAscii) {
+      code = u;
+    } else if (IsEscapedByte(u)) {
+      const auto b = static_cast<uint16_t>(u - 0xDC00);
+      code = t.single[b] == u ? b : uint16_t{'?'};
+    } else if (IsSurrogate(u)) {
+      // Not in CP932: one "?" per character; a surrogate pair is one character.
+      step = IsHighSurrogate(u) && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF ? 2 : 1;
+      code = '?';
+    } else {
+      code = t.encode[u];
+      if (code == kNoCode) code = '?';
     }
-    const char* in = reinterpret_cast<const char*>(run);
-    size_t in_left = static_cast<size_t>(p - run) * sizeof(char16_t);
-    while (in_left > 0) {
-      size_t out_left = in_left;
-      bool ok = Encoder().Run(in, in_left, dst, out_left);
-      if (!ok && in_left > 0) {
-        // Not in CP932: one "?" per character; a surrogate pair is one character.
-        const char16_t* c = reinterpret_cast<const char16_t*>(in);
-        size_t skip = (IsHighSurrogate(c[0]) && in_left >= 4 && IsLowSurrogate(c[1])) ? 2 : 1;
-        *dst++ = '?';
-        in += skip * sizeof(char16_t);
-        in_left -= skip * sizeof(char16_t);
+    if (code == '?' && u != '?') {
+      exact = false;
+    } else if (!IsEscapedByte(u) && IsOneWay(t, u)) {
+      exact = false;
+    }
+    if (openLead) {
+      // A lead byte that was not CP932 where it was read pairs with nothing after it either: the
+      // character takes its other code if it has one that does not pair, else the lead is "?".
+      const auto lead = static_cast<uint8_t>(*openLead);
+      if (PairUnit(t, lead, static_cast<uint8_t>(code >= 0x100 ? code >> 8 : code)) != 0) {
+        const uint16_t other = DuplicateCodeAfter(t, u, lead);
+        if (other != kNoCode) {
+          code = other;
+        } else {
+          *openLead = '?';
+          exact = false;
+        }
+      }
+      openLead = nullptr;
+    }
+    if (code >= 0x100) {
+      *dst++ = static_cast<char>(code >> 8);
+      *dst++ = static_cast<char>(code & 0xFF);
+    } else {
+      *dst++ = static_cast<char>(code);
+      if (IsEscapedByte(u) && t.row[code] != 0) openLead = dst - 1;
+    }
+    p += step;
+    // ASCII after ASCII: four units at a time.
+    if (code < 0x80 && t.encodesAscii && !openLead) {
+      while (end - p >= 4) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & kNonAscii4) break;
+        for (int i = 0; i < 4; ++i) dst[i] = static_cast<char>(p[i]);
+        p += 4;
+        dst += 4;
       }
     }
-    while (p < end && IsEscapedByte(*p)) *dst++ = static_cast<char>(*p++ - 0xDC00);
   }
   out.resize(static_cast<size_t>(dst - out.data()));
-}
-
-size_t Cp932RoundTripLength(std::u16string_view text) {
-  size_t length = text.size();
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
-      --length;
-      ++i;
-    }
-  }
-  return length;
+  return exact;
 }
 
 std::string EncodeCp932(std::u16string_view text) {
   std::string out;
-  out.reserve(text.size() * 2);
   EncodeCp932(text, out);
   return out;
 }

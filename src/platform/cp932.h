@@ -1,10 +1,14 @@
-// The Shift-JIS (code page 932) text of logs and settings, converted to and from UTF-16 with iconv.
+// The Shift-JIS (code page 932) text of logs and settings, converted to and from UTF-16 through
+// tables built from the system's iconv.
 //
 // Bytes that are not valid CP932 decode to the reserved code points U+DC80..U+DCFF (one per byte)
-// and encode back to the same byte, so reading a file and writing it again loses nothing. A
-// character that CP932 cannot hold is written as "?".
+// and encode back to the same byte, so reading a file and writing it again loses nothing, apart
+// from the characters that CP932 holds under two codes: they are written under the code iconv
+// chooses. A character that CP932 cannot hold is written as "?", and so is a reserved code point
+// that would not read back as itself (a lead byte that would pair with the byte after it).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,15 +20,16 @@ void DecodeCp932(std::string_view bytes, std::u16string& out);
 // Decodes CP932 bytes to UTF-16.
 std::u16string DecodeCp932(std::string_view bytes);
 
-// Encodes UTF-16 text as CP932, appending to `out`.
-void EncodeCp932(std::u16string_view text, std::string& out);
+// Decodes the first `units` UTF-16 units of `bytes` (fewer when the bytes end first), appending
+// to `out`; returns the number of bytes they took.
+size_t DecodeCp932Prefix(std::string_view bytes, size_t units, std::u16string& out);
+
+// Encodes UTF-16 text as CP932, appending to `out`; true when the bytes decode to `text` again,
+// false when something was written as "?" or under a code that reads as another character.
+bool EncodeCp932(std::u16string_view text, std::string& out);
 
 // Encodes UTF-16 text as CP932.
 std::string EncodeCp932(std::u16string_view text);
-
-// The length in UTF-16 units of `text` after an encode and a decode: a surrogate pair, which
-// CP932 cannot hold, comes back as one "?".
-size_t Cp932RoundTripLength(std::u16string_view text);
 
 // True for the code points that stand for an undecodable byte.
 inline bool IsEscapedByte(char16_t c) {

@@ -43,12 +43,30 @@ struct PageStore {
   std::array<int16_t, kCacheEntries> cacheClip{};
   std::array<int16_t, kCacheEntries> cacheHeaderLength{};
   std::array<std::u16string, kCacheEntries> cacheText;
+  std::array<std::string, kCacheEntries> cacheBytes;  // per slot: the text's bytes in the file
 
   // The page buffer's text in CP932 as the pager read it from a log, so that a page read from a
   // file is written without encoding it again. Valid only while the pager keeps it in step with
   // the page buffer; every other change of the buffer leaves it invalid.
   std::string encodedText;
   bool encodedValid = false;
+
+  // The page last fetched as text and as the bytes the file holds for it. A store writes these
+  // bytes for every line whose text it still finds, so that a page stored again keeps the bytes
+  // of every line the user did not change: CP932 holds some characters under two codes, and
+  // encoding the text again would write the other one. While `keptHeld`, fetches leave it (the
+  // article being re-paged after an edit).
+  std::u16string keptText;
+  std::string keptBytes;
+  bool keptHeld = false;
+  // The lines of the kept page whose bytes differ from their text encoded anew, found when a
+  // store first needs them; `keptLinesValid` is false until then.
+  struct KeptLine {
+    size_t text, textSize, bytes, bytesSize;  // places in keptText and keptBytes
+    bool used;
+  };
+  std::vector<KeptLine> keptLines;
+  bool keptLinesValid = false;
 
   int64_t fileReads = 0;  // records read from the file, for tests and the benchmark
 };

@@ -224,6 +224,39 @@ TEST_F(CommitEditTest, ASeparatorLineTooLongForAHeaderKeepsThePageBeforeIt) {
   }
 }
 
+TEST_F(CommitEditTest, AnEditKeepsTheBytesOfEveryLineLeftAlone) {
+  // Characters with two codes in CP932 (NEC's ≒ and IBM's 纊) and bytes that are no character.
+  const std::string odd = "\x87\x90 \xed\x40\r\n";
+  const std::string stray = "\x81\xee\xe1\x80\r\n";
+  const std::string first = "From a\r\n" + odd + "old\r\n" + stray;
+  const std::string second = "From b\r\n" + odd;
+  temp.Write("odd.log", first + second);
+  int16_t q = 0;
+  ASSERT_EQ(ReadLogFile(s, temp.folder() + u"odd.log", q), 0);
+  auto stored = [&](int position) {
+    std::string file = ReadFileBytes(ToFsPath(s.store.tempPath));
+    std::string field = file.substr(s.pageOrder[position] * kRecordSize + 6, kRecordTextSize);
+    return field.substr(0, field.find_last_not_of(' ') + 1);
+  };
+
+  // A clip toggled on the second article, then an edit of the first that splits it in two.
+  Show(1);
+  MovePage(s, Move::ToggleClip);
+  StartEditing(0);
+  const std::u16string text = s.frmArticle.Article.Text();
+  const size_t old = text.find(u"old");
+  ASSERT_NE(old, std::u16string::npos);
+  Type(text.substr(0, old) + u"new\r\nFrom c\r\n" + text.substr(old + 5));
+  CommitEdit(s);
+
+  ASSERT_EQ(s.pageCount, 3);
+  EXPECT_EQ(stored(0), "From a\r\n" + odd + "new\r\n");
+  EXPECT_EQ(stored(1), "From c\r\n" + stray);
+  EXPECT_EQ(stored(2), second);
+  EXPECT_EQ(MarkAt(2), 1);
+  ExpectSettled();
+}
+
 TEST_F(CommitEditTest, OnlyAChangedClipMarkIsStoredWithoutRepaging) {
   LoadArticles(3);
   Show(1);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "paging/page_store.h"
+#include "paging/pager.h"
 #include "paging_fixture.h"
 #include "platform/file_io.h"
 #include "support/file_size_limit.h"
@@ -370,6 +371,83 @@ TEST_F(PageStoreTest, LongTextsTakeOnlyTheRoomTheyNeed) {
   EXPECT_EQ(std::filesystem::file_size(ToFsPath(s.store.tempPath)), 3u * kRecordSize);
   ResetPageStore(s);
   EXPECT_TRUE(PageFiles().empty());
+}
+
+// Lines whose bytes encoding their text anew would not give back: characters that CP932 holds
+// under two codes (NEC's ≒ and ≡, IBM's 纊, Ⅰ and ∵), a byte that is no character before one of
+// them, and bytes that are no character at all.
+const std::string kOddHeader = "From a\r\n";
+const std::string kOddLine = "\x87\x90\x87\x91 \xed\x40\xfa\x4a\xfa\x5b\r\n";
+const std::string kStrayLine = "\x81\xee\xe1 \x80\xff\r\n";
+
+// The text field of the record of the page at `position` without the blanks that fill it.
+std::string StoredBytes(const AppState& s, int16_t position) {
+  std::string file = ReadFileBytes(ToFsPath(s.store.tempPath));
+  std::string field = file.substr(s.pageOrder[position] * kRecordSize + 6, kRecordTextSize);
+  return field.substr(0, field.find_last_not_of(' ') + 1);
+}
+
+TEST_F(PageStoreTest, APageStoredAgainKeepsItsBytes) {
+  const std::string log = kOddHeader + kOddLine + kStrayLine;
+  WriteBytes("odd.log", log);
+  int16_t position = 0;
+  ASSERT_EQ(ReadLogFile(s, PathOf("odd.log"), position), 0);
+  ASSERT_EQ(StoredBytes(s, 0), log);
+  // Fetched from the file, then from the cache, and stored with another clip mark.
+  for (int16_t mark : {1, 0}) {
+    position = 0;
+    ASSERT_EQ(FetchPage(s, position), 0);
+    s.clipFlag = mark;
+    ASSERT_EQ(StorePage(s, position), 0);
+    EXPECT_EQ(StoredBytes(s, 0), log) << mark;
+  }
+  EXPECT_EQ(s.store.fileReads, 1);
+}
+
+TEST_F(PageStoreTest, AStoreKeepsTheBytesOfTheLinesItStillHolds) {
+  WriteBytes("odd.log", kOddHeader + kOddLine + "old\r\n" + kStrayLine + kOddLine);
+  int16_t position = 0;
+  ASSERT_EQ(ReadLogFile(s, PathOf("odd.log"), position), 0);
+  position = 0;
+  ASSERT_EQ(FetchPage(s, position), 0);
+  const std::u16string odd = DecodeCp932(kOddLine);
+  const std::u16string stray = DecodeCp932(kStrayLine);
+  s.articleText = u"From a\r\n" + stray + u"new\r\n" + odd + odd + u"≒";
+  ASSERT_EQ(StorePage(s, position), 0);
+  // Moved and copied lines keep their bytes too; new text is written as iconv writes it.
+  EXPECT_EQ(StoredBytes(s, 0),
+            kOddHeader + kStrayLine + "new\r\n" + kOddLine + kOddLine + "\x81\xe0");
+  s.store.cacheRecord.fill(-1);
+  EXPECT_EQ(TextAt(0), s.articleText);
+}
+
+TEST_F(PageStoreTest, WhatAStoreRecordsIsWhatAFetchGives) {
+  struct Case {
+    std::u16string text;
+    std::u16string fetched;
+  };
+  const std::u16string lead(1, char16_t(0xDC81));
+  const Case cases[] = {
+      {lead + u"@\r\n", u"?@\r\n"},       // 81 40 would read as a full-width blank
+      {lead + u"\r\n", lead + u"\r\n"},   // a lead byte before a line end stays
+      {u"a\U0001F400b\r\n", u"a?b\r\n"},  // a surrogate pair is one character
+      {u"\u00a5\r\n", u"\\\r\n"},         // iconv writes the yen sign as a backslash
+      {u"x" + lead, u"x" + lead},         // at the end, before the blanks of the record
+  };
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"first\r\n"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U16ToUtf8(c.fetched));
+    position = 0;
+    ASSERT_EQ(FetchPage(s, position), 0);  // cached, so that the store refreshes the cache
+    s.articleText = c.text;
+    ASSERT_EQ(StorePage(s, position), 0);
+    EXPECT_EQ(TextAt(0), c.fetched);  // from the cache
+    s.store.cacheRecord.fill(-1);
+    EXPECT_EQ(TextAt(0), c.fetched);  // from the file
+    std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+    EXPECT_EQ(Int16At(file, 4), ByteLength(c.fetched));
+  }
 }
 
 TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {

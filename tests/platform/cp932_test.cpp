@@ -1,11 +1,237 @@
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cerrno>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace bextu {
 namespace {
+
+// The system's converter, called directly: the reference the tables must agree with.
+class SystemIconv {
+ public:
+  SystemIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~SystemIconv() { iconv_close(cd_); }
+  SystemIconv(const SystemIconv&) = delete;
+  SystemIconv& operator=(const SystemIconv&) = delete;
+
+  // Converts all of `in`; false when iconv stops before the end.
+  bool Convert(std::string_view in, std::string& out) {
+    char* src = const_cast<char*>(in.data());
+    size_t left = in.size();
+    out.assign(4 * in.size() + 4, '\0');
+    char* dst = out.data();
+    size_t room = out.size();
+    size_t r = iconv(cd_, &src, &left, &dst, &room);
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    out.resize(out.size() - room);
+    return r != static_cast<size_t>(-1) && left == 0;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::u16string FromUtf16Le(const std::string& bytes) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  return text;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes.push_back(static_cast<char>(v));
+  return bytes;
+}
+
+// The reserved code point of byte `b`.
+std::u16string Escaped(int b) {
+  return std::u16string(1, static_cast<char16_t>(0xDC00 + b));
+}
+
+TEST(Cp932Test, DecodesEveryOneAndTwoByteInputAsTheSystemDoes) {
+  SystemIconv decoder("UTF-16LE", "CP932");
+  std::string out;
+  for (int a = 0; a < 256; ++a) {
+    const std::string one = Bytes({a});
+    const bool single = decoder.Convert(one, out);
+    const std::u16string alone = single ? FromUtf16Le(out) : Escaped(a);
+    ASSERT_EQ(DecodeCp932(one), alone) << a;
+    for (int b = 0; b < 256; ++b) {
+      const std::string two = Bytes({a, b});
+      std::u16string expected;
+      if (decoder.Convert(two, out) && out.size() == 2) {
+        expected = FromUtf16Le(out);  // one character of two bytes
+      } else {
+        expected = alone + DecodeCp932(Bytes({b}));  // the first byte on its own, then the second
+      }
+      ASSERT_EQ(DecodeCp932(two), expected) << a << " " << b;
+    }
+  }
+}
+
+TEST(Cp932Test, EncodesEveryCharacterAsTheSystemDoes) {
+  SystemIconv encoder("CP932", "UTF-16LE");
+  std::string out;
+  for (uint32_t u = 1; u < 0x10000; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    const char16_t unit = static_cast<char16_t>(u);
+    const std::string in(reinterpret_cast<const char*>(&unit), 2);
+    const std::string expected = encoder.Convert(in, out) ? out : "?";
+    ASSERT_EQ(EncodeCp932(std::u16string(1, unit)), expected) << u;
+  }
+}
+
+// The two-byte codes of characters that CP932 also holds under another code, which iconv writes.
+std::vector<int> DuplicateCodes() {
+  std::vector<int> codes;
+  for (int code = 0x8140; code <= 0xFCFC; ++code) {
+    const std::string bytes = Bytes({code >> 8, code & 0xFF});
+    const std::u16string text = DecodeCp932(bytes);
+    if (text.size() == 1 && !IsEscapedByte(text[0]) && EncodeCp932(text) != bytes) {
+      codes.push_back(code);
+    }
+  }
+  return codes;
+}
+
+TEST(Cp932Test, TheCharactersWithTwoCodesAreTheKnownOnes) {
+  const std::vector<int> codes = DuplicateCodes();
+  EXPECT_EQ(codes.size(), 398u);
+  for (int code : codes) {
+    EXPECT_TRUE((code >= 0x8790 && code <= 0x879C) || (code >= 0xED40 && code <= 0xEEFC) ||
+                (code >= 0xFA4A && code <= 0xFA5B))
+        << std::hex << code;
+  }
+}
+
+TEST(Cp932Test, EveryThreeByteInputReadsBackAsItself) {
+  std::set<char16_t> twoCodes;
+  for (int code : DuplicateCodes())
+    twoCodes.insert(DecodeCp932(Bytes({code >> 8, code & 0xFF}))[0]);
+  // Every pair of bytes, before and after a byte of each kind: line ends, ASCII, trail bounds,
+  // bytes that are no character, kana, lead bytes of each range and those of the second codes.
+  const int kinds[] = {0x00, 0x0D, 0x3F, 0x40, 0x7E, 0x7F, 0x80, 0x81, 0x87, 0x9F, 0xA0,
+                       0xA1, 0xDF, 0xE0, 0xED, 0xEE, 0xEF, 0xF0, 0xFA, 0xFC, 0xFD, 0xFF};
+  std::string bytes(3, '\0');
+  std::u16string text;
+  std::u16string again;
+  std::string encoded;
+  int changedBytes = 0;
+  for (int pair = 0; pair < 0x10000; ++pair) {
+    for (int kind : kinds) {
+      for (bool kindFirst : {true, false}) {
+        bytes = kindFirst ? Bytes({kind, pair >> 8, pair & 0xFF})
+                          : Bytes({pair >> 8, pair & 0xFF, kind});
+        text.clear();
+        DecodeCp932(bytes, text);
+        encoded.clear();
+        ASSERT_TRUE(EncodeCp932(text, encoded));
+        again.clear();
+        DecodeCp932(encoded, again);
+        // No byte pairs with a neighbour it was not read with: the text stays what it was.
+        ASSERT_EQ(again, text) << std::hex << pair << " " << kind;
+        if (encoded == bytes) continue;
+        // Other bytes only for a character written under its other code.
+        bool hasTwoCodes = false;
+        for (char16_t c : text) hasTwoCodes = hasTwoCodes || twoCodes.count(c) != 0;
+        ASSERT_TRUE(hasTwoCodes) << std::hex << pair << " " << kind;
+        ++changedBytes;
+      }
+    }
+  }
+  EXPECT_GT(changedBytes, 0);
+}
+
+TEST(Cp932Test, AnUndecodableLeadByteKeepsItsPlaceBeforeACharacterWithTwoCodes) {
+  // 81 EE is no character; EE E1 is one that iconv writes as FA xx, and 81 FA would pair.
+  const std::string bytes = Bytes({0x81, 0xEE, 0xE1});
+  const std::u16string text = DecodeCp932(bytes);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0], char16_t(0xDC81));
+  EXPECT_EQ(EncodeCp932(text), bytes);
+}
+
+TEST(Cp932Test, TextWrittenOnceReadsAndWritesTheSameEverAfter) {
+  // Settings values and edited pages are text that was never read from bytes: whatever is
+  // written once reads back as text that writes the same bytes again.
+  const std::u16string pieces[] = {
+      u"a",
+      u"@",
+      u"\r\n",
+      u"ｱ",
+      u"漢",
+      u"≒",
+      u"∵",
+      u"ⅰ",
+      u"￢",
+      u"纊",
+      u"\u00e9",
+      u"\U0001F400",
+      std::u16string(1, char16_t(0xDC81)),
+      std::u16string(1, char16_t(0xDC87)),
+      std::u16string(1, char16_t(0xDCEE)),
+      std::u16string(1, char16_t(0xDCFA)),
+      std::u16string(1, char16_t(0xDCFF)),
+      std::u16string(1, char16_t(0xDCB1)),
+      std::u16string(1, char16_t(0xD800)),
+  };
+  std::mt19937 random(932);
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string text;
+    const int length = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < length; ++i) text += pieces[random() % std::size(pieces)];
+    const std::string once = EncodeCp932(text);
+    const std::u16string read = DecodeCp932(once);
+    std::string twice;
+    EXPECT_TRUE(EncodeCp932(read, twice)) << round;
+    ASSERT_EQ(twice, once) << round;
+  }
+}
+
+TEST(Cp932Test, TheEncoderSaysWhenTheTextWouldNotReadBack) {
+  struct Case {
+    std::u16string text;
+    std::string bytes;
+    bool exact;
+  };
+  const Case cases[] = {
+      {u"日本 abc", "\x93\xfa\x96\x7b abc", true},
+      {Escaped(0x81) + Escaped(0xFF), "\x81\xff", true},
+      {Escaped(0x81) + u"@", "?@", false},  // 81 40 would read as a full-width blank
+      {Escaped(0xB1), "?", false},          // B1 reads as a katakana, not as this
+      {u"\u00a5", "\x5c", false},           // iconv writes the yen sign as a backslash
+      {u"a\u00e9", "a?", false},
+      {u"?", "?", true},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(EncodeCp932(c.text, out), c.exact) << c.bytes;
+    EXPECT_EQ(out, c.bytes);
+    EXPECT_EQ(DecodeCp932(out) == c.text, c.exact) << c.bytes;
+  }
+}
+
+TEST(Cp932Test, APrefixDecodesOnlyTheUnitsAskedFor) {
+  const std::string bytes = "ab\x93\xfa\x81" + std::string(10, ' ');
+  std::u16string out = u"x";
+  EXPECT_EQ(DecodeCp932Prefix(bytes, 3, out), 4u);
+  EXPECT_EQ(out, u"xab日");
+  out.clear();
+  EXPECT_EQ(DecodeCp932Prefix(bytes, 4, out), 5u);  // a lead byte before a blank stands alone
+  EXPECT_EQ(out, u"ab日" + Escaped(0x81));
+  out.clear();
+  EXPECT_EQ(DecodeCp932Prefix("ab", 10, out), 2u);
+  EXPECT_EQ(out, u"ab");
+}
 
 TEST(Cp932Test, DecodesAndEncodesJapaneseText) {
   const std::string bytes = "\x93\xfa\x96\x7b\x8c\xea abc \x83\x65\x83\x58\x83\x67\xb1\xb2";
