@@ -2,6 +2,7 @@
 // writes a synthetic log to page.
 //
 //   bextu_bench page LOG                 prints pages, bytes, seconds, peak_rss_kb, ...
+//   bextu_bench codec LOG                prints decode_mb_s and encode_mb_s beside iconv's
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "codec_bench.h"
 #include "make_log.h"
 #include "null_platform.h"
 #include "paging/document.h"
@@ -75,6 +77,7 @@ int Page(const char* logPath) {
 int Usage() {
   std::fprintf(stderr,
                "usage: bextu_bench page LOG\n"
+               "       bextu_bench codec LOG\n"
                "       bextu_bench make-log OUT ARTICLES\n");
   return 2;
 }
@@ -84,6 +87,8 @@ int Usage() {
 int main(int argc, char** argv) {
   bextu::IgnoreFileSizeSignal();
   if (argc == 3 && std::string(argv[1]) == "page") return Page(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "codec")
+    return bextu::bench::CodecBench(argv[2]) ? 0 : 1;
   if (argc == 4 && std::string(argv[1]) == "make-log") {
     long articles = std::strtol(argv[3], nullptr, 10);
     if (articles <= 0) return Usage();

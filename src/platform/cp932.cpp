@@ -9,13 +9,15 @@ namespace bextu {
 namespace {
 
 constexpr uint64_t kHighBits8 = 0x8080808080808080ULL;  // any byte of eight not ASCII
-constexpr uint64_t kNonAscii4 = 0xFF80FF80FF80FF80ULL;  // any unit of four not ASCII
 
 // Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both.
 void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* end, char16_t*& dst,
             char16_t* dstEnd) {
+  const char16_t* pairs = t.pairs.data();
+  const char16_t* single = t.single.data();
+  const bool ascii = t.decodesAscii;
   while (p < end && dst < dstEnd) {
-    if (*p < 0x80 && t.decodesAscii) {
+    if (*p < 0x80 && ascii) {
       // ASCII runs are the bulk of most logs: eight bytes at a time.
       while (end - p >= 8 && dstEnd - dst >= 8) {
         uint64_t word;
@@ -29,15 +31,15 @@ void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* e
       continue;
     }
     const unsigned char b = *p;
-    if (t.row[b] != 0 && p + 1 < end) {
-      const char16_t u = t.pairs[t.row[b] - 1][p[1]];
+    if (p + 1 < end) {
+      const char16_t u = pairs[b << 8 | p[1]];
       if (u != 0) {
         *dst++ = u;
         p += 2;
         continue;
       }
     }
-    *dst++ = t.single[b];
+    *dst++ = single[b];
     ++p;
   }
 }
@@ -50,8 +52,20 @@ bool IsSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDFFF;
 }
 
-bool IsOneWay(const Cp932Table& t, char16_t u) {
-  return (t.oneWay[u / 64] >> (u % 64)) & 1;
+// The code of the unit at `p` when it has none that reads back as itself, `step` the units it
+// takes: the byte of a reserved code point, else (and `exact` becomes false) iconv's code of a
+// one-way mapping or "?".
+uint16_t UnitCode(const Cp932Table& t, const char16_t* p, const char16_t* end, size_t& step,
+                  bool& exact) {
+  const char16_t u = *p;
+  step = 1;
+  if (IsEscapedByte(u) && t.single[u - 0xDC00] == u) return static_cast<uint16_t>(u - 0xDC00);
+  exact = false;
+  // Not in CP932: one "?" per character; a surrogate pair is one character.
+  if (IsHighSurrogate(u) && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) step = 2;
+  if (IsSurrogate(u)) return '?';
+  const uint16_t code = OneWayCode(t, u);
+  return code == kNoCode ? uint16_t{'?'} : code;
 }
 
 }  // namespace
@@ -86,65 +100,49 @@ bool EncodeCp932(std::u16string_view text, std::string& out) {
   char* dst = out.data() + old;
   const char16_t* p = text.data();
   const char16_t* end = p + text.size();
-  // The last byte written when it stands for a lead byte that was not CP932 where it was read:
-  // should it pair with the byte that follows, it becomes "?".
-  char* openLead = nullptr;
+  // Held in a local: the bytes written could alias the table for all the compiler knows.
+  const uint16_t* encode = t.encode.data();
   bool exact = true;
   while (p < end) {
-    const char16_t u = *p;
-    uint16_t code;
-    size_t step = 1;
-    if (u < 0x80 && t.encodesAscii) {
-      code = u;
-    } else if (IsEscapedByte(u)) {
-      const auto b = static_cast<uint16_t>(u - 0xDC00);
-      code = t.single[b] == u ? b : uint16_t{'?'};
-    } else if (IsSurrogate(u)) {
-      // Not in CP932: one "?" per character; a surrogate pair is one character.
-      step = IsHighSurrogate(u) && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF ? 2 : 1;
-      code = '?';
-    } else {
-      code = t.encode[u];
-      if (code == kNoCode) code = '?';
+    // The common case: characters whose code reads back as themselves. Two bytes are written
+    // either way (the output has room for them); one or both count.
+    for (uint16_t code; p < end && (code = encode[*p]) != kNoCode; ++p) {
+      const bool two = code > 0xFF;
+      dst[0] = static_cast<char>(two ? code >> 8 : code);
+      dst[1] = static_cast<char>(code & 0xFF);
+      dst += 1 + two;
     }
-    if (code == '?' && u != '?') {
-      exact = false;
-    } else if (!IsEscapedByte(u) && IsOneWay(t, u)) {
-      exact = false;
-    }
-    if (openLead) {
-      // A lead byte that was not CP932 where it was read pairs with nothing after it either: the
-      // character takes its other code if it has one that does not pair, else the lead is "?".
-      const auto lead = static_cast<uint8_t>(*openLead);
-      if (PairUnit(t, lead, static_cast<uint8_t>(code >= 0x100 ? code >> 8 : code)) != 0) {
-        const uint16_t other = DuplicateCodeAfter(t, u, lead);
-        if (other != kNoCode) {
-          code = other;
-        } else {
-          *openLead = '?';
-          exact = false;
+    // A unit that needs care, and while the byte before stands for a lead byte that was not
+    // CP932 where it was read, the unit after it: should the two bytes pair, the character takes
+    // its other code if it has one that does not pair, else the lead byte is written as "?".
+    char* openLead = nullptr;
+    while (p < end) {
+      const char16_t u = *p;
+      uint16_t code = encode[u];
+      size_t step = 1;
+      if (code == kNoCode) code = UnitCode(t, p, end, step, exact);
+      if (openLead) {
+        const auto lead = static_cast<uint8_t>(*openLead);
+        if (PairUnit(t, lead, static_cast<uint8_t>(code > 0xFF ? code >> 8 : code)) != 0) {
+          const uint16_t other = DuplicateCodeAfter(t, u, lead);
+          if (other != kNoCode) {
+            code = other;
+          } else {
+            *openLead = '?';
+            exact = false;
+          }
         }
+        openLead = nullptr;
       }
-      openLead = nullptr;
-    }
-    if (code >= 0x100) {
-      *dst++ = static_cast<char>(code >> 8);
-      *dst++ = static_cast<char>(code & 0xFF);
-    } else {
-      *dst++ = static_cast<char>(code);
-      if (IsEscapedByte(u) && t.row[code] != 0) openLead = dst - 1;
-    }
-    p += step;
-    // ASCII after ASCII: four units at a time.
-    if (code < 0x80 && t.encodesAscii && !openLead) {
-      while (end - p >= 4) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & kNonAscii4) break;
-        for (int i = 0; i < 4; ++i) dst[i] = static_cast<char>(p[i]);
-        p += 4;
-        dst += 4;
+      if (code > 0xFF) {
+        *dst++ = static_cast<char>(code >> 8);
+        *dst++ = static_cast<char>(code & 0xFF);
+      } else {
+        *dst++ = static_cast<char>(code);
+        if (IsEscapedByte(u) && t.lead[code]) openLead = dst - 1;
       }
+      p += step;
+      if (!openLead) break;
     }
   }
   out.resize(static_cast<size_t>(dst - out.data()));

@@ -55,19 +55,16 @@ void BuildDecoding(Cp932Table& t) {
     int error = 0;
     const char16_t u = DecodedUnit(decoder, &byte, 1, error);
     // Only a lead byte is incomplete on its own.
-    if (error == EINVAL) {
-      t.pairs.emplace_back();
-      t.row[b] = static_cast<uint8_t>(t.pairs.size());
-    }
+    t.lead[b] = error == EINVAL;
     t.single[b] = u != 0 || (b == 0 && error == 0) ? u : static_cast<char16_t>(0xDC00 + b);
   }
+  t.pairs.assign(0x10000, 0);
   for (int lead = 0; lead < 256; ++lead) {
-    if (t.row[lead] == 0) continue;
-    std::array<char16_t, 256>& units = t.pairs[t.row[lead] - 1];
+    if (!t.lead[lead]) continue;
     for (int trail = 0; trail < 256; ++trail) {
       const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
       int error = 0;
-      units[trail] = DecodedUnit(decoder, bytes, 2, error);
+      t.pairs[lead << 8 | trail] = DecodedUnit(decoder, bytes, 2, error);
     }
   }
   t.decodesAscii = true;
@@ -79,30 +76,35 @@ void BuildDecoding(Cp932Table& t) {
 void BuildEncoding(Cp932Table& t) {
   Iconv encoder("CP932", "UTF-16LE");
   t.encode.assign(0x10000, kNoCode);
-  t.oneWay.assign(0x10000 / 64, 0);
   for (uint32_t u = 0; u < 0x10000; ++u) {
     if (IsSurrogate(u)) continue;
     const auto unit = static_cast<char16_t>(u);
-    unsigned char code[4];
+    unsigned char bytes[4];
     int error = 0;
     int n = encoder.Convert(reinterpret_cast<const char*>(&unit), sizeof(unit),
-                            reinterpret_cast<char*>(code), sizeof(code), error);
-    if (n == 1 && t.row[code[0]] == 0) {
-      t.encode[u] = code[0];
-    } else if (n == 2 && t.row[code[0]] != 0) {
-      t.encode[u] = static_cast<uint16_t>(code[0] << 8 | code[1]);
+                            reinterpret_cast<char*>(bytes), sizeof(bytes), error);
+    uint16_t code;
+    if (n == 1 && !t.lead[bytes[0]]) {
+      code = bytes[0];
+    } else if (n == 2 && t.lead[bytes[0]]) {
+      code = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
     } else {
       continue;
     }
-    const uint16_t c = t.encode[u];
-    const char16_t back = c < 0x100 ? t.single[c] : PairUnit(t, c >> 8, c & 0xFF);
-    if (back != unit) t.oneWay[u / 64] |= uint64_t{1} << (u % 64);
+    const char16_t back = code < 0x100 ? t.single[code] : PairUnit(t, code >> 8, code & 0xFF);
+    if (back == unit) {
+      t.encode[u] = code;
+    } else {
+      t.oneWay.push_back(u << 16 | code);
+    }
   }
   for (int lead = 0; lead < 256; ++lead) {
     for (int trail = 0; trail < 256; ++trail) {
       const char16_t u = PairUnit(t, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
       const auto code = static_cast<uint16_t>(lead << 8 | trail);
-      if (u != 0 && t.encode[u] != code) t.duplicates.push_back(uint32_t{u} << 16 | code);
+      if (u != 0 && t.encode[u] != code && t.encode[u] != kNoCode) {
+        t.duplicates.push_back(uint32_t{u} << 16 | code);
+      }
     }
   }
   std::sort(t.duplicates.begin(), t.duplicates.end());
@@ -129,6 +131,12 @@ const Cp932Table& Cp932EncodeTable() {
   static const bool built = (Cp932DecodeTable(), BuildEncoding(Table()), true);
   (void)built;
   return Table();
+}
+
+uint16_t OneWayCode(const Cp932Table& t, char16_t unit) {
+  auto it = std::lower_bound(t.oneWay.begin(), t.oneWay.end(), uint32_t{unit} << 16);
+  return it != t.oneWay.end() && (*it >> 16) == unit ? static_cast<uint16_t>(*it & 0xFFFF)
+                                                     : kNoCode;
 }
 
 uint16_t DuplicateCodeAfter(const Cp932Table& t, char16_t unit, uint8_t lead) {

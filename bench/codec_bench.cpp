@@ -1,0 +1,114 @@
+#include "codec_bench.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/cp932.h"
+
+namespace bextu::bench {
+namespace {
+
+constexpr int kRounds = 11;  // the best of these rounds counts
+
+// Seconds that `work` takes.
+double Seconds(const std::function<void()>& work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return elapsed.count();
+}
+
+// iconv over all of `in` into `out`, skipping what it cannot convert as the codec's callers
+// would: the same work as the codec's, done by the system.
+void IconvAll(iconv_t cd, const std::string& in, size_t unit, std::string& out) {
+  char* src = const_cast<char*>(in.data());
+  size_t left = in.size();
+  out.resize(2 * in.size() + 16);
+  char* dst = out.data();
+  size_t room = out.size();
+  while (left > 0) {
+    if (iconv(cd, &src, &left, &dst, &room) != static_cast<size_t>(-1)) break;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    size_t skip = std::min(unit, left);
+    src += skip;
+    left -= skip;
+  }
+  out.resize(out.size() - room);
+}
+
+bool ReadWhole(const char* path, std::string& bytes) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  char block[1 << 16];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof(block), f)) > 0) bytes.append(block, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+double MbPerSecond(size_t bytes, double seconds) {
+  return static_cast<double>(bytes) / 1e6 / seconds;
+}
+
+}  // namespace
+
+bool CodecBench(const char* path) {
+  std::string bytes;
+  if (!ReadWhole(path, bytes)) {
+    std::fprintf(stderr, "cannot read %s\n", path);
+    return false;
+  }
+  auto start = std::chrono::steady_clock::now();
+  std::u16string text = DecodeCp932(std::string_view(bytes.data(), 1));
+  EncodeCp932(text);  // both tables built
+  std::chrono::duration<double> tables = std::chrono::steady_clock::now() - start;
+
+  text.clear();
+  DecodeCp932(bytes, text);
+  const std::string utf16(reinterpret_cast<const char*>(text.data()), 2 * text.size());
+  iconv_t toUtf16 = iconv_open("UTF-16LE", "CP932");
+  iconv_t toCp932 = iconv_open("CP932", "UTF-16LE");
+  if (toUtf16 == reinterpret_cast<iconv_t>(-1) || toCp932 == reinterpret_cast<iconv_t>(-1)) {
+    std::fprintf(stderr, "iconv: CP932 unavailable\n");
+    return false;
+  }
+  // The rounds take turns, so that the codec and iconv meet the same load of the machine.
+  double decode = 1e9, encode = 1e9, iconvDecode = 1e9, iconvEncode = 1e9;
+  std::u16string decoded;
+  std::string encoded;
+  std::string out;
+  for (int round = 0; round < kRounds; ++round) {
+    decode = std::min(decode, Seconds([&] {
+                        decoded.clear();
+                        DecodeCp932(bytes, decoded);
+                      }));
+    iconvDecode = std::min(iconvDecode, Seconds([&] { IconvAll(toUtf16, bytes, 1, out); }));
+    encode = std::min(encode, Seconds([&] {
+                        encoded.clear();
+                        EncodeCp932(text, encoded);
+                      }));
+    iconvEncode = std::min(iconvEncode, Seconds([&] { IconvAll(toCp932, utf16, 2, out); }));
+  }
+  iconv_close(toUtf16);
+  iconv_close(toCp932);
+  if (encoded != bytes) std::fprintf(stderr, "note: the encoded bytes differ from the file\n");
+
+  std::printf("bytes: %zu\n", bytes.size());
+  std::printf("units: %zu\n", text.size());
+  std::printf("tables_ms: %.2f\n", tables.count() * 1e3);
+  std::printf("decode_mb_s: %.0f\n", MbPerSecond(bytes.size(), decode));
+  std::printf("iconv_decode_mb_s: %.0f\n", MbPerSecond(bytes.size(), iconvDecode));
+  std::printf("encode_mb_s: %.0f\n", MbPerSecond(bytes.size(), encode));
+  std::printf("iconv_encode_mb_s: %.0f\n", MbPerSecond(bytes.size(), iconvEncode));
+  std::printf("decode_time_ratio: %.2f\n", decode / iconvDecode);
+  std::printf("encode_time_ratio: %.2f\n", encode / iconvEncode);
+  return true;
+}
+
+}  // namespace bextu::bench
