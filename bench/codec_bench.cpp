@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 
 namespace bextu::bench {
 namespace {
@@ -41,17 +42,6 @@ void IconvAll(iconv_t cd, const std::string& in, size_t unit, std::string& out) 
   out.resize(out.size() - room);
 }
 
-bool ReadWhole(const char* path, std::string& bytes) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  char block[1 << 16];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof(block), f)) > 0) bytes.append(block, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
 double MbPerSecond(size_t bytes, double seconds) {
   return static_cast<double>(bytes) / 1e6 / seconds;
 }
@@ -60,7 +50,7 @@ double MbPerSecond(size_t bytes, double seconds) {
 
 bool CodecBench(const char* path) {
   std::string bytes;
-  if (!ReadWhole(path, bytes)) {
+  if (ReadWholeFile(path, bytes) != 0) {
     std::fprintf(stderr, "cannot read %s\n", path);
     return false;
   }
