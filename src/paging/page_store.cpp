@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "paging/document.h"
 #include "paging/overflow_file.h"
@@ -156,11 +157,31 @@ void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) 
   WriteAll(s, record.data(), record.size(), RecordOffset(r));
 }
 
+// Makes the page just fetched, whose bytes are `bytes`, the kept page; its text is decoded from
+// them when a store first needs it, so that a long page is not held twice more.
+void KeepFetchedPage(PageStore& c, std::string&& bytes) {
+  if (c.keptHeld) return;
+  c.keptBytes = std::move(bytes);
+  c.keptText.clear();
+  c.keptTextValid = false;
+  c.keptLinesValid = false;
+}
+
+// The kept page's text.
+const std::u16string& KeptText(PageStore& c) {
+  if (!c.keptTextValid) {
+    c.keptText.clear();
+    DecodeCp932(c.keptBytes, c.keptText);
+    c.keptTextValid = true;
+  }
+  return c.keptText;
+}
+
 // Finds the lines of the kept page whose bytes are not what encoding their text gives.
 void FindKeptLines(PageStore& c) {
   c.keptLines.clear();
   c.keptLinesValid = true;
-  const std::u16string_view text = c.keptText;
+  const std::u16string_view text = KeptText(c);
   const std::string_view bytes = c.keptBytes;
   size_t t = 0;
   size_t b = 0;
@@ -215,13 +236,6 @@ bool EncodeKeepingLines(PageStore& c, std::u16string_view text, std::string& out
   return exact;
 }
 
-void KeepFetchedPage(PageStore& c, std::u16string_view text, std::string_view bytes) {
-  if (c.keptHeld) return;
-  c.keptText.assign(text);
-  c.keptBytes.assign(bytes);
-  c.keptLinesValid = false;
-}
-
 bool IsPagePosition(int16_t position) {
   return position >= 0 && position < kMaxPages;
 }
@@ -246,6 +260,7 @@ void ResetPageStore(AppState& s) {
   c.encodedValid = false;
   c.keptText.clear();
   c.keptBytes.clear();
+  c.keptTextValid = true;
   c.keptLines.clear();
   c.keptLinesValid = false;
   ClosePageFile(s);
@@ -290,7 +305,7 @@ int16_t FetchPage(AppState& s, int16_t& position) {
       s.clipFlag = c.cacheClip[slot];
       s.headerLength = c.cacheHeaderLength[slot];
       s.articleText = c.cacheText[slot];
-      KeepFetchedPage(c, s.articleText, c.cacheBytes[slot]);
+      KeepFetchedPage(c, std::string(c.cacheBytes[slot]));
       if (k > 0) MoveToFront(c, k);
       return 0;
     }
@@ -302,7 +317,6 @@ int16_t FetchPage(AppState& s, int16_t& position) {
   if (c.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
   std::string bytes;
   ReadRecord(s, r, bytes);
-  KeepFetchedPage(c, s.articleText, bytes);
   int slot = c.cacheOrder[chosen];
   if (ByteLength(s.articleText) > kCacheByteLimit) {
     c.cacheRecord[chosen] = -1;
@@ -314,6 +328,7 @@ int16_t FetchPage(AppState& s, int16_t& position) {
     c.cacheRecord[chosen] = r;
     FillSlot(c, slot, s, s.articleText, bytes);
   }
+  KeepFetchedPage(c, std::move(bytes));
   return 0;
 }
 
@@ -328,7 +343,7 @@ int16_t StorePage(AppState& s, int16_t& position) {
   bool exact = true;
   if (c.encodedValid) {
     bytes = c.encodedText;
-  } else if (s.articleText == c.keptText) {
+  } else if (s.articleText == KeptText(c)) {
     bytes = c.keptBytes;
   } else {
     exact = EncodeKeepingLines(c, s.articleText, encoded);

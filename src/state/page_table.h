@@ -51,13 +51,14 @@ struct PageStore {
   std::string encodedText;
   bool encodedValid = false;
 
-  // The page last fetched as text and as the bytes the file holds for it. A store writes these
-  // bytes for every line whose text it still finds, so that a page stored again keeps the bytes
-  // of every line the user did not change: CP932 holds some characters under two codes, and
-  // encoding the text again would write the other one. While `keptHeld`, fetches leave it (the
-  // article being re-paged after an edit).
-  std::u16string keptText;
+  // The page last fetched as the bytes the file holds for it, and its text once a store needed
+  // it. A store writes these bytes for every line whose text it still finds, so that a page
+  // stored again keeps the bytes of every line the user did not change: CP932 holds some
+  // characters under two codes, and encoding the text again would write the other one. While
+  // `keptHeld`, fetches leave it (the article being re-paged after an edit).
   std::string keptBytes;
+  std::u16string keptText;
+  bool keptTextValid = true;
   bool keptHeld = false;
   // The lines of the kept page whose bytes differ from their text encoded anew, found when a
   // store first needs them; `keptLinesValid` is false until then.
