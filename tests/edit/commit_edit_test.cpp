@@ -7,6 +7,7 @@
 
 #include "navigation/navigation.h"
 #include "support/document_fixture.h"
+#include "support/page_records.h"
 
 namespace bextu {
 namespace {
@@ -233,12 +234,6 @@ TEST_F(CommitEditTest, AnEditKeepsTheBytesOfEveryLineLeftAlone) {
   temp.Write("odd.log", first + second);
   int16_t q = 0;
   ASSERT_EQ(ReadLogFile(s, temp.folder() + u"odd.log", q), 0);
-  auto stored = [&](int position) {
-    std::string file = ReadFileBytes(ToFsPath(s.store.tempPath));
-    std::string field = file.substr(s.pageOrder[position] * kRecordSize + 6, kRecordTextSize);
-    return field.substr(0, field.find_last_not_of(' ') + 1);
-  };
-
   // A clip toggled on the second article, then an edit of the first that splits it in two.
   Show(1);
   MovePage(s, Move::ToggleClip);
@@ -250,9 +245,9 @@ TEST_F(CommitEditTest, AnEditKeepsTheBytesOfEveryLineLeftAlone) {
   CommitEdit(s);
 
   ASSERT_EQ(s.pageCount, 3);
-  EXPECT_EQ(stored(0), "From a\r\n" + odd + "new\r\n");
-  EXPECT_EQ(stored(1), "From c\r\n" + stray);
-  EXPECT_EQ(stored(2), second);
+  EXPECT_EQ(StoredBytes(s, 0), "From a\r\n" + odd + "new\r\n");
+  EXPECT_EQ(StoredBytes(s, 1), "From c\r\n" + stray);
+  EXPECT_EQ(StoredBytes(s, 2), second);
   EXPECT_EQ(MarkAt(2), 1);
   ExpectSettled();
 }

@@ -11,6 +11,7 @@
 #include "paging_fixture.h"
 #include "platform/file_io.h"
 #include "support/file_size_limit.h"
+#include "support/page_records.h"
 
 namespace bextu {
 namespace {
@@ -379,13 +380,6 @@ TEST_F(PageStoreTest, LongTextsTakeOnlyTheRoomTheyNeed) {
 const std::string kOddHeader = "From a\r\n";
 const std::string kOddLine = "\x87\x90\x87\x91 \xed\x40\xfa\x4a\xfa\x5b\r\n";
 const std::string kStrayLine = "\x81\xee\xe1 \x80\xff\r\n";
-
-// The text field of the record of the page at `position` without the blanks that fill it.
-std::string StoredBytes(const AppState& s, int16_t position) {
-  std::string file = ReadFileBytes(ToFsPath(s.store.tempPath));
-  std::string field = file.substr(s.pageOrder[position] * kRecordSize + 6, kRecordTextSize);
-  return field.substr(0, field.find_last_not_of(' ') + 1);
-}
 
 TEST_F(PageStoreTest, APageStoredAgainKeepsItsBytes) {
   const std::string log = kOddHeader + kOddLine + kStrayLine;

@@ -1,0 +1,20 @@
+// A look into the page file for tests of what the store records.
+#pragma once
+
+#include <string>
+
+#include "platform/text.h"
+#include "state/app_state.h"
+#include "support/temp_dir.h"
+
+namespace bextu {
+
+// The text field of the record of the page at `position`, without the blanks that fill it.
+inline std::string StoredBytes(const AppState& s, int16_t position) {
+  const std::string file = ReadFileBytes(ToFsPath(s.store.tempPath));
+  const std::string field =
+      file.substr(static_cast<size_t>(s.pageOrder[position]) * kRecordSize + 6, kRecordTextSize);
+  return field.substr(0, field.find_last_not_of(' ') + 1);
+}
+
+}  // namespace bextu
