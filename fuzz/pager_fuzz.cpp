@@ -1,5 +1,6 @@
 // The pager on any log: the pages, joined, are the log's lines, each ended by CR LF, where CR LF,
-// a lone CR and a lone LF each end a line and a last line without an end is kept.
+// a lone CR and a lone LF each end a line and a last line without an end is kept; the bytes the
+// page file holds for them are the log's own bytes, line by line.
 #include <cstdlib>
 #include <string_view>
 
@@ -10,20 +11,19 @@
 
 namespace {
 
-std::u16string ExpectedText(std::string_view bytes) {
-  std::u16string text;
+// The log's lines, each followed by CR LF, as bytes and as text.
+void ExpectedLines(std::string_view bytes, std::string& lines, std::u16string& text) {
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
+    lines += bytes.substr(start, end - start);
+    lines += "\r\n";
     bextu::DecodeCp932(bytes.substr(start, end - start), text);
     text += u"\r\n";
-    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
-        bytes[end + 1] == '\n')
-      ++end;
+    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
     start = end + 1;
   }
-  return text;
 }
 
 }  // namespace
@@ -40,11 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   std::u16string joined;
+  std::string joinedBytes;
   for (int16_t p = 0; p <= f.s.lastPage; ++p) {
     int16_t at = p;
     if (FetchPage(f.s, at) != 0) std::abort();
     joined += f.s.articleText;
+    joinedBytes += f.s.store.keptBytes;
   }
-  if (joined != ExpectedText(bytes)) std::abort();
+  std::string lines;
+  std::u16string text;
+  ExpectedLines(bytes, lines, text);
+  if (joined != text || joinedBytes != lines) std::abort();
   return 0;
 }
