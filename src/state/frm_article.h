@@ -79,6 +79,8 @@ class FrmArticle : public Form {
 
   // Menus: a menu's Click runs when it drops down; an array's Click when an entry is chosen.
   void mnuFile_Click();
+  void mnuEdit_Click();
+  void mnuEditArray_Click(int16_t index);
   void mnuFind_Click();
   void mnuFindArray_Click(int16_t index);
   void mnuDisp_Click();
