@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "state/frm_find.h"
 #include "state/frm_page_jump.h"
 #include "state/frm_read_log.h"
 #include "state/frm_title.h"

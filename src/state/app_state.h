@@ -16,6 +16,7 @@ namespace bextu {
 class FrmTitle;
 class FrmReadLog;
 class FrmPageJump;
+class FrmFind;
 
 // The environment settings kept in the settings file.
 struct Settings {
@@ -60,6 +61,7 @@ struct AppState {
   std::unique_ptr<FrmTitle> frmTitle;
   std::unique_ptr<FrmReadLog> frmReadLog;
   std::unique_ptr<FrmPageJump> frmPageJump;
+  std::unique_ptr<FrmFind> frmFind;  // loaded at the first search, then hidden between uses
 
   // Start-up and the document.
   std::u16string iniPath;
@@ -112,8 +114,8 @@ struct AppState {
 
   // Search.
   std::u16string findText;
-  int16_t findMode = 0;
-  int16_t findClip = 0;
+  int16_t findMode = 0;  // FindMode
+  int16_t findClip = 0;  // flag
 };
 
 // The folder separator of this system, which ends every folder the program keeps.
