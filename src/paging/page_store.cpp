@@ -127,10 +127,15 @@ void ReadRecord(AppState& s, int16_t r) {
     }
     return;
   }
-  s.articleText.reserve(kRecordTextSize);
-  DecodeCp932(std::string_view(text, kRecordTextSize), s.articleText);
-  size_t units = length > 0 ? static_cast<size_t>(length) / 2 : 0;
-  if (s.articleText.size() > units) s.articleText.resize(units);
+  // The blanks that fill the record are not decoded: a blank byte is never part of a two-byte
+  // character, so the text's own trailing blanks come back one unit each.
+  std::string_view stored(text, kRecordTextSize);
+  const size_t last = stored.find_last_not_of(' ');
+  stored = stored.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  const size_t units = length > 0 ? static_cast<size_t>(length) / 2 : 0;
+  s.articleText.reserve(units);
+  DecodeCp932(stored, s.articleText);
+  s.articleText.resize(units, u' ');
 }
 
 // Writes the page buffer as record r + 1.
@@ -263,6 +268,23 @@ int16_t StorePage(AppState& s, int16_t& position) {
   }
   if (c.tempOpen != kPageFileOpen) OpenPageFile(s);
   WriteRecord(s, r);
+  return 0;
+}
+
+int16_t StoreClipFlag(AppState& s, int16_t position) {
+  if (position < 0 || position > s.lastPage) return -1;
+  PageStore& c = s.store;
+  if (c.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
+  const int16_t r = s.pageOrder[position];
+  for (int k = 0; k < kCacheEntries; ++k) {
+    if (c.cacheRecord[k] != r) continue;
+    c.cacheClip[c.cacheOrder[k]] = s.clipFlag;
+    if (k > 0) MoveToFront(c, k);
+    break;
+  }
+  char mark[2];
+  PutInt16(mark, s.clipFlag);
+  WriteAll(s, mark, sizeof(mark), RecordOffset(r));
   return 0;
 }
 
