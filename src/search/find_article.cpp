@@ -38,7 +38,7 @@ size_t HitInPage(AppState& s) {
 void ClipHit(AppState& s, int16_t position) {
   if (s.clipFlag == ClipMark::None) ++s.clipCount;
   s.clipFlag = ClipMark::Found;
-  StorePage(s, position);
+  StoreClipFlag(s, position);
 }
 
 struct Hit {
