@@ -18,7 +18,7 @@ void ShowFindDialog(AppState& s) {
   EnsureLoaded(form);
   const TextBox& shown = s.displayMode == DisplayMode::HeaderList ? w.txtTitle : w.Article;
   std::u16string selected = shown.SelText();
-  if (!selected.empty()) form.cmbFindString.Text = std::move(selected);
+  if (!selected.empty()) form.cmbFindString.SetText(std::move(selected));
   if (s.findMode >= FindMode::Header && s.findMode <= FindMode::Whole) {
     form.SelectFindMode(static_cast<int16_t>(s.findMode - FindMode::Header));
   }

@@ -103,7 +103,7 @@ void FrmFind::cmdFind_Click(int16_t index) {
     Hide();
     return;
   }
-  s_.findText = cmbFindString.Text;
+  s_.findText = cmbFindString.Text();
   if (s_.findText.empty()) {
     ShowFailure(s_, u"検索文字列が指定されていません。");
     return;
@@ -113,7 +113,10 @@ void FrmFind::cmdFind_Click(int16_t index) {
   if (std::find(history.begin(), history.end(), s_.findText) == history.end()) {
     history.push_back(s_.findText);
   }
-  if (n >= kHistoryKept) history.erase(history.begin());
+  if (n >= kHistoryKept) {
+    history.erase(history.begin());
+    if (cmbFindString.ListIndex >= 0) --cmbFindString.ListIndex;
+  }
   Hide();
   FindArticle(s_, index);
 }

@@ -27,7 +27,7 @@ class FrmFindTest : public DocumentTest {
   // Opens the dialog, types `text` and presses the button `button`.
   void Search(const std::u16string& text, int16_t button = FindButton::Next) {
     Open([&](FrmFind& f) {
-      f.cmbFindString.Text = text;
+      f.cmbFindString.SetText(text);
       f.cmdFind_Click(button);
     });
   }
@@ -69,11 +69,11 @@ TEST_F(FrmFindTest, OpeningTakesTheSelectionAndTheSearchSettings) {
   s.findMode = FindMode::Body;
   s.findClip = -1;
   Open([](FrmFind& f) {
-    EXPECT_EQ(f.cmbFindString.Text, u"body 1");
+    EXPECT_EQ(f.cmbFindString.Text(), u"body 1");
     EXPECT_TRUE(f.optFindMode[1].Value);
     EXPECT_FALSE(f.optFindMode[2].Value);
     EXPECT_EQ(f.chkFindClip.Value, 1);
-    f.cmbFindString.Text = u"typed";
+    f.cmbFindString.SetText(u"typed");
     f.chkFindClip.Value = 0;
     f.chkFindClip_Click();
     f.cmdFind_Click(FindButton::Cancel);
@@ -82,7 +82,7 @@ TEST_F(FrmFindTest, OpeningTakesTheSelectionAndTheSearchSettings) {
   // Without a selection the text stays; nothing clears the clip box.
   w.Article.SelLength = 0;
   Open([](FrmFind& f) {
-    EXPECT_EQ(f.cmbFindString.Text, u"typed");
+    EXPECT_EQ(f.cmbFindString.Text(), u"typed");
     EXPECT_EQ(f.chkFindClip.Value, 0);
     f.cmdFind_Click(FindButton::Cancel);
   });
@@ -108,7 +108,7 @@ TEST_F(FrmFindTest, ScopeButtonsAndClipBoxSetTheSearchSettings) {
 TEST_F(FrmFindTest, AnEmptyStringIsRefusedAndTheDialogStays) {
   s.findText = u"old";
   Open([this](FrmFind& f) {
-    f.cmbFindString.Text = u"";
+    f.cmbFindString.SetText(u"");
     f.cmdFind_Click(FindButton::All);
     EXPECT_TRUE(f.Visible);
     EXPECT_EQ(s.findText, u"");
@@ -173,7 +173,7 @@ TEST_F(FrmFindTest, TheDialogStaysLoadedUntilItsCloseBox) {
   EXPECT_EQ(s.frmFind, nullptr);
   Open([](FrmFind& f) {
     EXPECT_TRUE(f.cmbFindString.List.empty());
-    EXPECT_EQ(f.cmbFindString.Text, u"");
+    EXPECT_EQ(f.cmbFindString.Text(), u"");
     EXPECT_EQ(f.Left, 1500);
     f.cmdFind_Click(FindButton::Cancel);
   });
