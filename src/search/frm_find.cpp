@@ -60,21 +60,13 @@ FrmFind::FrmFind(AppState& s) : s_(s) {
   cmdFind[FindButton::Cancel].Move(2790, 4680, 1815, 375);
 }
 
-const Frame* FrmFind::Container(const Control& control) const {
-  const Control* c = &control;
-  for (const auto& option : optFindMode) {
-    if (c == &option) return &fraFindMode;
-  }
-  if (c == &chkFindClip || c == &cmdFind[FindButton::Next] || c == &cmdFind[FindButton::Previous]) {
-    return &frmFind1;
-  }
-  if (c == &ChkDummyFindMode || c == &cmdFind[FindButton::All]) return &frmFind2;
-  return nullptr;
-}
-
 void FrmFind::Form_Load() {
   Top = std::max(s_.frmArticle.Top, 0);
   Left = std::max(s_.frmArticle.Left, 0);
+}
+
+void FrmFind::Form_Activate() {
+  SetFocus(cmbFindString);
 }
 
 void FrmFind::Form_QueryUnload() {

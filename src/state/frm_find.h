@@ -1,5 +1,7 @@
 // FrmFind: the find dialog. It stays loaded and hidden between uses, so that its place, its
-// history of search strings and its settings last for the run.
+// history of search strings and its settings last for the run. The controls in a frame have
+// their place relative to the frame: the scope buttons in fraFindMode, the clip box and the
+// stepwise buttons in frmFind1, the fixed clip box and the all-pages button in frmFind2.
 #pragma once
 
 #include <array>
@@ -33,12 +35,10 @@ class FrmFind : public Form {
   Frame frmFind2;
   CheckBox ChkDummyFindMode;
 
-  // The frame that holds a control of the dialog, or null for the form itself. Controls inside a
-  // frame have their place relative to it.
-  const Frame* Container(const Control& control) const;
-
   // Opens at the main window's top-left corner.
   void Form_Load() override;
+  // The focus goes to the search string.
+  void Form_Activate() override;
   // The close box unloads the dialog: its history is gone, and the next opening loads it anew.
   void Form_QueryUnload() override;
   // The scope button `index` was clicked.

@@ -57,10 +57,6 @@ TEST_F(FrmFindTest, TheDialogHasItsCaptionsAndDesignState) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(f.cmdFind[i].Caption, captions[i]);
   EXPECT_TRUE(f.cmdFind[FindButton::Next].Default);
   EXPECT_TRUE(f.cmdFind[FindButton::Cancel].Cancel);
-  EXPECT_EQ(f.Container(f.optFindMode[1]), &f.fraFindMode);
-  EXPECT_EQ(f.Container(f.cmdFind[FindButton::Previous]), &f.frmFind1);
-  EXPECT_EQ(f.Container(f.cmdFind[FindButton::All]), &f.frmFind2);
-  EXPECT_EQ(f.Container(f.cmdFind[FindButton::Cancel]), nullptr);
 }
 
 TEST_F(FrmFindTest, OpeningTakesTheSelectionAndTheSearchSettings) {
