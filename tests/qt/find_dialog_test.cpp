@@ -85,6 +85,14 @@ TEST_F(FindDialogTest, EscapeHidesTheDialogWithoutASearch) {
   FindDialog dialog(form, skin);
   dialog.render();
   dialog.show();
+  // Escape in the open history list closes the list alone.
+  form.cmbFindString.List = {u"older"};
+  dialog.render();
+  dialog.findString()->showPopup();
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  Key(QApplication::activePopupWidget()->focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(form.Visible);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   Key(dialog.findString()->lineEdit(), Qt::Key_Escape);
   EXPECT_FALSE(form.Visible);
   EXPECT_TRUE(platform.messages.empty());
