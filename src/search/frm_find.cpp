@@ -27,7 +27,8 @@ FrmFind::FrmFind(AppState& s) : s_(s) {
   lblFindString.Move(240, 120);
   cmbFindString.Move(240, 360, 4365, 300);
 
-  fraFindMode.Move(240, 840, 4365, 1335);
+  // Each frame is as wide as the search string; the controls in it are placed within it.
+  fraFindMode.Move(240, 780, 4365, 1215);
   optFindMode[2].Caption = u"ｱｰﾃｨｸﾙ全文から検索";
   optFindMode[2].Value = true;
   optFindMode[0].Caption = u"ｱｰﾃｨｸﾙのﾍｯﾀﾞｰのみ検索";
@@ -38,26 +39,26 @@ FrmFind::FrmFind(AppState& s) : s_(s) {
     top += 360;
   }
 
-  frmFind1.Move(240, 2280, 4365, 1335);
+  frmFind1.Move(240, 2100, 4365, 1215);
   chkFindClip.Caption = std::u16string(kClipHits);
   chkFindClip.Move(240, 180, 3855, 300);
   cmdFind[FindButton::Next].Caption = u"次を検索(&N)";
   cmdFind[FindButton::Next].Default = true;
-  cmdFind[FindButton::Next].Move(240, 660, 1815, 435);
+  cmdFind[FindButton::Next].Move(240, 600, 1815, 435);
   cmdFind[FindButton::Previous].Caption = u"前を検索(&P)";
-  cmdFind[FindButton::Previous].Move(2280, 660, 1815, 435);
+  cmdFind[FindButton::Previous].Move(2280, 600, 1815, 435);
 
-  frmFind2.Move(240, 3720, 4365, 855);
+  frmFind2.Move(240, 3420, 4365, 1215);
   ChkDummyFindMode.Caption = std::u16string(kClipHits);
   ChkDummyFindMode.Value = 1;
   ChkDummyFindMode.Enabled = false;
-  ChkDummyFindMode.Move(240, 180, 2175, 555);
+  ChkDummyFindMode.Move(240, 180, 3855, 300);
   cmdFind[FindButton::All].Caption = u"全件検索(&A)";
-  cmdFind[FindButton::All].Move(2280, 240, 1815, 435);
+  cmdFind[FindButton::All].Move(2280, 600, 1815, 435);
 
   cmdFind[FindButton::Cancel].Caption = u"ｷｬﾝｾﾙ(&C)";
   cmdFind[FindButton::Cancel].Cancel = true;
-  cmdFind[FindButton::Cancel].Move(2790, 4680, 1815, 375);
+  cmdFind[FindButton::Cancel].Move(2790, 4740, 1815, 375);
 }
 
 void FrmFind::Form_Load() {
