@@ -40,8 +40,8 @@ class EditSkinTest : public ArticleWindowFixture {
     ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
     window.activateWindow();
     window.article().widget()->setFocus();
-    ASSERT_TRUE(test::WaitFor(
-        [&] { return QApplication::focusWidget() == window.article().widget(); }));
+    ASSERT_TRUE(
+        test::WaitFor([&] { return QApplication::focusWidget() == window.article().widget(); }));
   }
   void TearDown() override {
     window.hide();
