@@ -3,6 +3,8 @@
 //
 //   bextu_bench page LOG                 prints pages, bytes, seconds, peak_rss_kb, ...
 //   bextu_bench codec LOG                prints decode_mb_s and encode_mb_s beside iconv's
+//   bextu_bench search LOG TEXT          pages LOG, then searches all pages for TEXT
+//   bextu_bench paste LOG                pastes LOG's text into an empty document
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,12 +17,15 @@
 
 #include "app/startup.h"
 #include "codec_bench.h"
+#include "edit/article_commands.h"
 #include "make_log.h"
 #include "null_platform.h"
 #include "paging/document.h"
 #include "paging/pager.h"
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "search/find_article.h"
 #include "state/app_state.h"
 
 namespace {
@@ -33,43 +38,111 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
-int Page(const char* logPath) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path tempDir = fs::temp_directory_path() / ("bextu_bench_" + std::to_string(getpid()));
-  fs::create_directories(tempDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "cannot make %s\n", tempDir.c_str());
-    return 1;
+// A document with its own page-file folder and a platform that shows nothing; the folder goes
+// with it.
+class BenchDocument {
+ public:
+  BenchDocument() : s(platform) {
+    namespace fs = std::filesystem;
+    tempDir_ = fs::temp_directory_path() / ("bextu_bench_" + std::to_string(getpid()));
+    fs::create_directories(tempDir_, error_);
+    bextu::SetDefaultSettings(s);
+    bextu::CloseDocument(s);
+    s.tempDir = bextu::Utf8ToU16(tempDir_.string()) + bextu::kFolderSeparator;
+  }
+  ~BenchDocument() {
+    bextu::CloseDocument(s);
+    std::filesystem::remove_all(tempDir_, error_);
+  }
+  BenchDocument(const BenchDocument&) = delete;
+  BenchDocument& operator=(const BenchDocument&) = delete;
+
+  // False (and said so) when the page-file folder could not be made.
+  bool Ready() const {
+    if (error_) std::fprintf(stderr, "cannot make %s\n", tempDir_.c_str());
+    return !error_;
+  }
+  // Pages the log at `logPath` into the empty document; false (and said why) when it failed.
+  bool PageLog(const char* logPath) {
+    int16_t position = 0;
+    int16_t result = -1;
+    try {
+      result = bextu::ReadLogFile(s, bextu::Utf8ToU16(logPath), position);
+    } catch (const bextu::ProgramEnd&) {
+      result = -1;
+    }
+    if (result != 0) std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(platform.lastMessage).c_str());
+    return result == 0;
   }
 
   bextu::NullPlatform platform;
-  AppState s(platform);
-  bextu::SetDefaultSettings(s);
-  bextu::CloseDocument(s);
-  s.tempDir = bextu::Utf8ToU16(tempDir.string()) + bextu::kFolderSeparator;
+  AppState s;
 
-  std::u16string path = bextu::Utf8ToU16(logPath);
-  int16_t position = 0;
+ private:
+  std::filesystem::path tempDir_;
+  mutable std::error_code error_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Page(const char* logPath) {
+  BenchDocument doc;
+  if (!doc.Ready()) return 1;
   auto start = std::chrono::steady_clock::now();
-  int16_t result = -1;
-  try {
-    result = bextu::ReadLogFile(s, path, position);
-  } catch (const bextu::ProgramEnd&) {
-    result = -1;
-  }
-  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  int64_t pages = s.pageCount;
-  bextu::CloseDocument(s);
-  fs::remove_all(tempDir, ec);
+  if (!doc.PageLog(logPath)) return 1;
+  const double seconds = SecondsSince(start);
+  std::error_code ec;
+  std::printf("pages: %d\n", doc.s.pageCount);
+  std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(logPath, ec)));
+  std::printf("seconds: %.3f\n", seconds);
+  std::printf("peak_rss_kb: %ld\n", PeakRssKb());
+  return 0;
+}
 
-  if (result != 0) {
-    std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(platform.lastMessage).c_str());
+// The seconds that the iconv program takes to decode the file, as the search's yardstick.
+double IconvSeconds(const char* logPath) {
+  const std::string command =
+      "iconv -f CP932 -t UTF-16LE '" + std::string(logPath) + "' > /dev/null 2>&1";
+  auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) return -1;
+  return SecondsSince(start);
+}
+
+int Search(const char* logPath, const char* text) {
+  BenchDocument doc;
+  if (!doc.Ready() || !doc.PageLog(logPath)) return 1;
+  AppState& s = doc.s;
+  s.findText = bextu::Utf8ToU16(text);
+  s.findMode = bextu::FindMode::Whole;
+  auto start = std::chrono::steady_clock::now();
+  bextu::FindArticle(s, bextu::FindScan::All);
+  const double seconds = SecondsSince(start);
+  std::printf("pages: %d\n", s.pageCount);
+  std::printf("hits: %d\n", s.clipCount);
+  std::printf("seconds: %.3f\n", seconds);
+  std::printf("iconv_seconds: %.3f\n", IconvSeconds(logPath));
+  std::printf("peak_rss_kb: %ld\n", PeakRssKb());
+  return 0;
+}
+
+int Paste(const char* logPath) {
+  BenchDocument doc;
+  if (!doc.Ready()) return 1;
+  std::string bytes;
+  if (bextu::ReadWholeFile(logPath, bytes) != 0) {
+    std::fprintf(stderr, "cannot read %s\n", logPath);
     return 1;
   }
-  std::printf("pages: %lld\n", static_cast<long long>(pages));
-  std::printf("bytes: %lld\n", static_cast<long long>(fs::file_size(logPath, ec)));
-  std::printf("seconds: %.3f\n", elapsed.count());
+  doc.s.docState = bextu::DocState::Changed;
+  std::u16string text = bextu::DecodeCp932(bytes);
+  bytes = std::string();
+  auto start = std::chrono::steady_clock::now();
+  bextu::PasteArticle(doc.s, text);
+  const double seconds = SecondsSince(start);
+  std::printf("pages: %d\n", doc.s.pageCount);
+  std::printf("seconds: %.3f\n", seconds);
   std::printf("peak_rss_kb: %ld\n", PeakRssKb());
   return 0;
 }
@@ -78,6 +151,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: bextu_bench page LOG\n"
                "       bextu_bench codec LOG\n"
+               "       bextu_bench search LOG TEXT\n"
+               "       bextu_bench paste LOG\n"
                "       bextu_bench make-log OUT ARTICLES\n");
   return 2;
 }
@@ -89,6 +164,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "page") return Page(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "codec")
     return bextu::bench::CodecBench(argv[2]) ? 0 : 1;
+  if (argc == 4 && std::string(argv[1]) == "search") return Search(argv[2], argv[3]);
+  if (argc == 3 && std::string(argv[1]) == "paste") return Paste(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "make-log") {
     long articles = std::strtol(argv[3], nullptr, 10);
     if (articles <= 0) return Usage();

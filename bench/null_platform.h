@@ -29,6 +29,13 @@ class NullPlatform : public Platform {
   std::optional<Font> ShowFontDialog(const Font&) override { return std::nullopt; }
   void ShowHelp(std::u16string_view) override {}
   void CloseHelp() override {}
+  void ClearClipboard() override { clipboard.clear(); }
+  void SetClipboardText(std::u16string_view text) override { clipboard = text; }
+  std::u16string ClipboardText() override { return clipboard; }
+  bool ClipboardHasText() override { return !clipboard.empty(); }
+
+  // The clipboard's text; the paste benchmark puts a log's text here.
+  std::u16string clipboard;
 
   // The text of the last message box, so that a failed run can say why.
   std::u16string lastMessage;

@@ -1,4 +1,5 @@
-// The Find menu's moves: page jump, first and last page, and the clip marks of all pages.
+#include "navigation/find_moves.h"
+
 #include <memory>
 
 #include "edit/commit_edit.h"
@@ -55,30 +56,27 @@ void MarkAllPages(AppState& s, int16_t mark) {
 
 }  // namespace
 
-void FrmArticle::mnuFindArray_Click(int16_t index) {
-  // Showing pages and changing clip marks never make the document count as modified.
-  const int16_t docState = s_.docState;
-  const bool hasPages = s_.pageCount > 0;
+void RunFindMove(AppState& s, int16_t index) {
+  if (s.pageCount < 1) return;
   switch (index) {
     case FindEntry::PageJump:
-      if (hasPages) ShowPageJump(s_);
+      ShowPageJump(s);
       break;
     case FindEntry::FirstPage:
-      if (hasPages) GoToEnd(s_, false);
+      GoToEnd(s, false);
       break;
     case FindEntry::LastPage:
-      if (hasPages) GoToEnd(s_, true);
+      GoToEnd(s, true);
       break;
     case FindEntry::RemoveAllClips:
-      if (hasPages) MarkAllPages(s_, ClipMark::None);
+      MarkAllPages(s, ClipMark::None);
       break;
     case FindEntry::ClipAll:
-      if (hasPages) MarkAllPages(s_, ClipMark::Clipped);
+      MarkAllPages(s, ClipMark::Clipped);
       break;
     default:
       break;
   }
-  s_.docState = docState;
 }
 
 }  // namespace bextu

@@ -3,6 +3,7 @@
 #include "navigation/navigation.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "state/menu_entries.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -19,7 +20,33 @@ void ToggleView(AppState& s) {
 
 }  // namespace
 
+int16_t FrmArticle::EditShortcutEntry(int16_t keyCode, int16_t shift) {
+  if ((shift & (Key::ShiftMask | Key::CtrlMask | Key::AltMask)) != Key::CtrlMask) return -1;
+  switch (keyCode) {
+    case 'E':
+      return EditEntry::CopyForReply;
+    case 'X':
+      return EditEntry::Cut;
+    case 'C':
+      return EditEntry::Copy;
+    case 'V':
+      return EditEntry::Paste;
+    case 'Y':
+      return EditEntry::Delete;
+    default:
+      return -1;
+  }
+}
+
 void FrmArticle::Form_KeyDown(int16_t& keyCode, int16_t shift) {
+  // The Edit menu's shortcuts act as the menu's last drop-down left their entries, whatever the
+  // focused text box would do with the key itself.
+  const int16_t entry = EditShortcutEntry(keyCode, shift);
+  if (entry >= 0) {
+    keyCode = 0;
+    if (mnuEditArray[entry].Enabled) mnuEditArray_Click(entry);
+    return;
+  }
   if (s_.pageCount == 0) return;
   const bool headerList = s_.displayMode == DisplayMode::HeaderList;
   const bool modified = (shift & (Key::ShiftMask | Key::CtrlMask | Key::AltMask)) != 0;

@@ -363,6 +363,23 @@ int16_t StorePage(AppState& s, int16_t& position) {
   return 0;
 }
 
+int16_t StoreClipFlag(AppState& s, int16_t position) {
+  if (position < 0 || position > s.lastPage) return -1;
+  PageStore& c = s.store;
+  if (c.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
+  const int16_t r = s.pageOrder[position];
+  for (int k = 0; k < kCacheEntries; ++k) {
+    if (c.cacheRecord[k] != r) continue;
+    c.cacheClip[c.cacheOrder[k]] = s.clipFlag;
+    if (k > 0) MoveToFront(c, k);
+    break;
+  }
+  char mark[2];
+  PutInt16(mark, s.clipFlag);
+  WriteAll(s, mark, sizeof(mark), RecordOffset(r));
+  return 0;
+}
+
 int16_t CommitPage(AppState& s, int16_t& position) {
   if (s.lastPage >= kMaxPages - 1) return -1;
   int16_t target = position;

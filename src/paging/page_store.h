@@ -19,6 +19,10 @@ int16_t FetchPage(AppState& s, int16_t& position);
 // Writes the page buffer to the record of the page at `position`; creates the page file if needed.
 int16_t StorePage(AppState& s, int16_t& position);
 
+// Writes only the page buffer's clip mark to the page at `position`, whose text and header the
+// buffer holds as they were fetched; cheaper than StorePage for a changed mark alone.
+int16_t StoreClipFlag(AppState& s, int16_t position);
+
 // Adds the page buffer as a new page after `position` and moves `position` to it; -1 at 5000 pages.
 int16_t CommitPage(AppState& s, int16_t& position);
 

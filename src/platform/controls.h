@@ -2,10 +2,12 @@
 // Geometry is in twips. The skin copies these into widgets and copies the user's changes back.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bextu {
@@ -66,6 +68,16 @@ struct TextBox : Control {
   std::u16string SelText() const {
     if (SelStart < 0 || static_cast<size_t>(SelStart) > text_.size()) return {};
     return text_.substr(static_cast<size_t>(SelStart), static_cast<size_t>(SelLength));
+  }
+  // Replaces the selection (or inserts at the caret) with `text`; the caret goes after it.
+  void SetSelText(std::u16string_view text) {
+    const size_t start = std::min(static_cast<size_t>(std::max(SelStart, 0)), text_.size());
+    const size_t length =
+        std::min(static_cast<size_t>(std::max(SelLength, 0)), text_.size() - start);
+    text_.replace(start, length, text);
+    SelStart = static_cast<int32_t>(start + text.size());
+    SelLength = 0;
+    if (Change) Change();
   }
 
  protected:

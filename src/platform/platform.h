@@ -76,6 +76,16 @@ class Platform {
   // Closes a help window the program opened.
   virtual void CloseHelp() = 0;
 
+  // The clipboard in its plain-text format. Line ends are CR LF in the text the program gives.
+  // Empties the clipboard.
+  virtual void ClearClipboard() = 0;
+  // Puts `text` on the clipboard in place of what it held.
+  virtual void SetClipboardText(std::u16string_view text) = 0;
+  // The clipboard's text; empty when it holds none.
+  virtual std::u16string ClipboardText() = 0;
+  // True when the clipboard holds text.
+  virtual bool ClipboardHasText() = 0;
+
  protected:
   // Told that the program is ending, just before ProgramEnd is thrown.
   virtual void ProgramEnding() {}

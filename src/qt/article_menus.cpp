@@ -28,8 +28,8 @@ ArticleMenus::ArticleMenus(ArticleWindow& window) : QObject(&window), window_(wi
   QMenu* file = addTopMenu(m.mnuFile, run(&FrmArticle::mnuFile_Click));
   addEntries(file, m.mnuFileArray, nullptr);
 
-  QMenu* edit = addTopMenu(m.mnuEdit, nullptr);
-  addEntries(edit, m.mnuEditArray, nullptr);
+  QMenu* edit = addTopMenu(m.mnuEdit, run(&FrmArticle::mnuEdit_Click));
+  addEntries(edit, m.mnuEditArray, runIndex(&FrmArticle::mnuEditArray_Click));
 
   QMenu* find = addTopMenu(m.mnuFind, run(&FrmArticle::mnuFind_Click));
   addEntries(find, m.mnuFindArray, runIndex(&FrmArticle::mnuFindArray_Click));

@@ -1,12 +1,14 @@
 #include "qt/dialogs.h"
 
 #include "qt/env_dialog.h"
+#include "qt/find_dialog.h"
 #include "qt/net_env_dialog.h"
 #include "qt/new_net_dialog.h"
 #include "qt/page_jump_dialog.h"
 #include "qt/read_log_dialog.h"
 #include "qt/skin.h"
 #include "state/frm_env.h"
+#include "state/frm_find.h"
 #include "state/frm_net_env.h"
 #include "state/frm_new_net.h"
 #include "state/frm_page_jump.h"
@@ -15,6 +17,7 @@
 namespace bextu {
 
 void RegisterDialogs(Skin& skin) {
+  skin.registerDialog<FrmFind, FindDialog>();
   skin.registerDialog<FrmPageJump, PageJumpDialog>();
   skin.registerDialog<FrmReadLog, ReadLogDialog>();
   skin.registerDialog<FrmEnv, EnvDialog>();

@@ -46,9 +46,20 @@ bool KeyPreview::isWindowKey(QObject* watched) const {
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
+    return false;
+  }
   if (window_.skin().ending() || !isWindowKey(watched)) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
+  if (type == QEvent::ShortcutOverride) {
+    // The Edit menu's shortcuts come as key presses to KeyDown, which hands them to the menu;
+    // neither the text box nor the menu's own shortcut acts on them.
+    if (FrmArticle::EditShortcutEntry(KeyCode(key.key()), ShiftCode(key.modifiers())) < 0) {
+      return false;
+    }
+    event->accept();
+    return true;
+  }
   if (type == QEvent::KeyPress) return keyPressed(key);
   int16_t code = KeyCode(key.key());
   if (code == 0 || key.isAutoRepeat()) return false;

@@ -116,7 +116,15 @@ bool ModalDialog::handleKey(const QKeyEvent& key, ControlView* view) {
 
 bool ModalDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    if (handleKey(static_cast<const QKeyEvent&>(*event), viewOf(watched))) return true;
+    // The keys of an open drop-down list (a combo box's) are the list's, also when the list
+    // passes them on after closing: Escape only closes it.
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (widget && widget->window()->windowType() == Qt::Popup) {
+      popupKey_ = event;
+    } else {
+      popupKey_ = nullptr;
+      if (handleKey(static_cast<const QKeyEvent&>(*event), viewOf(watched))) return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -124,7 +132,9 @@ bool ModalDialog::eventFilter(QObject* watched, QEvent* event) {
 void ModalDialog::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-    if (!handleKey(*event, nullptr)) event->ignore();
+    const bool fromPopup = event == popupKey_;
+    popupKey_ = nullptr;
+    if (fromPopup || !handleKey(*event, nullptr)) event->ignore();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -59,6 +59,7 @@ class ModalDialog : public QDialog, public SkinWindow {
   QMetaObject::Connection focusWatch_;
   std::vector<std::unique_ptr<ControlView>> views_;
   const Control* shownFocus_ = nullptr;
+  const QEvent* popupKey_ = nullptr;  // the last key pressed in an open drop-down list
   std::optional<Font> shownFont_;
 };
 

@@ -1,6 +1,7 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 
+#include "platform/display_text.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "qt/fonts.h"
@@ -257,6 +260,24 @@ void QtPlatform::ShowHelp(std::u16string_view helpFile) {
 
 void QtPlatform::CloseHelp() {
   if (help_) help_->close();
+}
+
+void QtPlatform::ClearClipboard() {
+  QGuiApplication::clipboard()->clear();
+}
+
+// Other programs here take text with one LF per line.
+void QtPlatform::SetClipboardText(std::u16string_view text) {
+  QGuiApplication::clipboard()->setText(ToQString(ToDisplayText(text)));
+}
+
+std::u16string QtPlatform::ClipboardText() {
+  return FromQString(QGuiApplication::clipboard()->text());
+}
+
+bool QtPlatform::ClipboardHasText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
 }
 
 }  // namespace bextu

@@ -41,6 +41,10 @@ class QtPlatform : public Platform {
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;
   void CloseHelp() override;
+  void ClearClipboard() override;
+  void SetClipboardText(std::u16string_view text) override;
+  std::u16string ClipboardText() override;
+  bool ClipboardHasText() override;
 
  private:
   // Hands a ProgramEnd to the model when the program ended while Qt ran.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "state/frm_env.h"
+#include "state/frm_find.h"
 #include "state/frm_net_env.h"
 #include "state/frm_new_net.h"
 #include "state/frm_page_jump.h"

@@ -19,6 +19,7 @@ class FrmPageJump;
 class FrmEnv;
 class FrmNetEnv;
 class FrmNewNet;
+class FrmFind;
 
 // The environment settings kept in the settings file.
 struct Settings {
@@ -66,6 +67,7 @@ struct AppState {
   std::unique_ptr<FrmEnv> frmEnv;
   std::unique_ptr<FrmNetEnv> frmNetEnv;
   std::unique_ptr<FrmNewNet> frmNewNet;
+  std::unique_ptr<FrmFind> frmFind;  // loaded at the first search, then hidden between uses
 
   // Start-up and the document.
   std::u16string iniPath;
@@ -123,8 +125,8 @@ struct AppState {
 
   // Search.
   std::u16string findText;
-  int16_t findMode = 0;
-  int16_t findClip = 0;
+  int16_t findMode = 0;  // FindMode
+  int16_t findClip = 0;  // flag
 };
 
 // The folder separator of this system, which ends every folder the program keeps.

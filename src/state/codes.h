@@ -25,6 +25,13 @@ constexpr int16_t Clipped = 1;
 constexpr int16_t Found = 2;  // clipped by a search hit and not yet shown
 }  // namespace ClipMark
 
+// findMode: the part of each page that a search looks at.
+namespace FindMode {
+constexpr int16_t Header = 3;
+constexpr int16_t Body = 4;  // the page without its header
+constexpr int16_t Whole = 5;
+}  // namespace FindMode
+
 // pageEdited and clipChanged: 0 nothing pending, -1 a user change, kPending a change stored
 // before a re-paging that still has to be written back.
 constexpr int16_t kPending = 2;

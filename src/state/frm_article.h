@@ -69,6 +69,8 @@ class FrmArticle : public Form {
   void Form_KeyDown(int16_t& keyCode, int16_t shift);
   void Form_KeyUp(int16_t& keyCode, int16_t shift);
   void Form_KeyPress(char16_t& key);
+  // The Edit menu entry whose shortcut (Ctrl+E, X, C, V or Y) the key is, or -1.
+  static int16_t EditShortcutEntry(int16_t keyCode, int16_t shift);
 
   // The navigation strip and its auto-repeat.
   void Arrow_MouseDown(int16_t index, int16_t button, int16_t shift);
@@ -79,6 +81,8 @@ class FrmArticle : public Form {
 
   // Menus: a menu's Click runs when it drops down; an array's Click when an entry is chosen.
   void mnuFile_Click();
+  void mnuEdit_Click();
+  void mnuEditArray_Click(int16_t index);
   void mnuFind_Click();
   void mnuFindArray_Click(int16_t index);
   void mnuDisp_Click();

@@ -2,6 +2,7 @@
 
 #include "navigation/display_switch.h"
 #include "navigation/navigation.h"
+#include "state/menu_entries.h"
 #include "support/document_fixture.h"
 #include "view/header_view.h"
 
@@ -155,6 +156,33 @@ TEST_F(KeysTest, KeyUpInTheHeaderListSelectsTheCurrentEntryAgain) {
   int16_t key = Key::Left;
   w.Form_KeyUp(key, 0);
   EXPECT_EQ(w.txtTitle.SelStart, 3);
+}
+
+// The Edit menu's shortcuts go to the menu, which acts with the state of its last drop-down;
+// the text box never acts on them itself.
+TEST_F(KeysTest, EditShortcutsActAsTheMenuLeftTheirEntries) {
+  LoadArticles(2);
+  w.mnuOptChgMode_Click(0);
+  Show(0);
+  w.Article.SelStart = 0;
+  w.Article.SelLength = 4;
+  platform.clipboard = u"old";
+  w.mnuEdit_Click();
+  EXPECT_EQ(KeyDown('C', Key::CtrlMask), 0);
+  EXPECT_EQ(platform.clipboard, u"From");
+
+  w.Article.SelLength = 4;
+  w.mnuEditArray[EditEntry::Cut].Enabled = false;
+  EXPECT_EQ(KeyDown('X', Key::CtrlMask), 0);
+  EXPECT_EQ(w.Article.Text(), ArticleText(1));
+
+  EXPECT_EQ(KeyDown('Y', Key::CtrlMask), 0);  // Ctrl+Y deletes the selection
+  EXPECT_EQ(w.Article.Text(), u" 1\r\nbody 1\r\n");
+  EXPECT_EQ(KeyDown('C', Key::CtrlMask | Key::ShiftMask), 'C');
+  EXPECT_EQ(KeyDown('C'), 'C');
+  EXPECT_EQ(FrmArticle::EditShortcutEntry('E', Key::CtrlMask), EditEntry::CopyForReply);
+  EXPECT_EQ(FrmArticle::EditShortcutEntry('V', Key::CtrlMask), EditEntry::Paste);
+  EXPECT_EQ(FrmArticle::EditShortcutEntry('Z', Key::CtrlMask), -1);
 }
 
 }  // namespace

@@ -295,6 +295,35 @@ TEST_F(PageStoreTest, DoubleByteTextsSurviveAStoreAndAFetch) {
   EXPECT_EQ(file.substr(6, kRecordTextSize), EncodeCp932(texts[0]));
 }
 
+TEST_F(PageStoreTest, BlanksAtTheEndOfATextAreNotTakenForTheFiller) {
+  const std::u16string texts[] = {u"ends in blanks   ", u"   ", u"漢字  ", u"", u"x\r\n "};
+  int16_t position = 0;
+  for (const auto& text : texts) ASSERT_EQ(Commit(position, text), 0);
+  for (int16_t p = 0; p < 5; ++p) EXPECT_EQ(TextAt(p), texts[p]) << p;
+}
+
+TEST_F(PageStoreTest, StoreClipFlagChangesTheMarkAlone) {
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"From a\r\n本文\r\n", 0, 10), 0);
+  ASSERT_EQ(Commit(position, PageText(u'長', 9000), 1, 0), 0);  // kept after the records
+  for (int16_t p : {0, 1}) {
+    ASSERT_EQ(FetchPage(s, p), 0);
+    s.clipFlag = 2;
+    EXPECT_EQ(StoreClipFlag(s, p), 0);
+  }
+  EXPECT_EQ(StoreClipFlag(s, 2), -1);
+  const std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  EXPECT_EQ(Int16At(file, 0), 2);
+  EXPECT_EQ(Int16At(file, kRecordSize), 2);
+  for (int16_t p : {1, 0}) {
+    EXPECT_EQ(FetchPage(s, p), 0);
+    EXPECT_EQ(s.clipFlag, 2);
+  }
+  EXPECT_EQ(s.headerLength, 10);
+  EXPECT_EQ(s.articleText, u"From a\r\n本文\r\n");
+  EXPECT_EQ(TextAt(1), PageText(u'長', 9000));
+}
+
 TEST_F(PageStoreTest, ACharacterOutsideTheCodePageComesBackAsOneQuestionMark) {
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"a\U0001F400b\r\n"), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
@@ -258,6 +259,19 @@ TEST(QtPlatform, DoEventsRendersAndLetsQueuedEventsRun) {
   EXPECT_TRUE(ran);
   EXPECT_EQ(window.renders, 1);
   skin.remove(&window);
+}
+
+TEST(QtPlatform, ClipboardHoldsTheTextWithOneLineFeedPerLine) {
+  Skin skin;
+  QtPlatform platform(skin);
+  platform.ClearClipboard();
+  EXPECT_FALSE(platform.ClipboardHasText());
+  EXPECT_EQ(platform.ClipboardText(), u"");
+  platform.SetClipboardText(u"> a\r\n> \r\n");
+  EXPECT_TRUE(platform.ClipboardHasText());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("> a\n> \n"));
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("他のプログラム\r\nから"));
+  EXPECT_EQ(platform.ClipboardText(), u"他のプログラム\r\nから");
 }
 
 }  // namespace

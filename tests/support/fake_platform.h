@@ -57,6 +57,9 @@ class FakePlatform : public Platform {
   std::vector<std::u16string> helpShown;
   int helpClosed = 0;
 
+  // The clipboard: its text, or nullopt while it holds none.
+  std::optional<std::u16string> clipboard;
+
   int endCount = 0;
   std::vector<MousePointer> pointers;
 
@@ -78,6 +81,11 @@ class FakePlatform : public Platform {
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;
   void CloseHelp() override { ++helpClosed; }
+
+  void ClearClipboard() override { clipboard.reset(); }
+  void SetClipboardText(std::u16string_view text) override { clipboard = std::u16string(text); }
+  std::u16string ClipboardText() override { return clipboard.value_or(u""); }
+  bool ClipboardHasText() override { return clipboard.has_value(); }
 
   void ProgramEnding() override { ++endCount; }
 

@@ -1,0 +1,81 @@
+#include "edit/article_commands.h"
+
+#include "edit/commit_edit.h"
+#include "paging/page_store.h"
+#include "paging/pager.h"
+#include "platform/text.h"
+#include "state/app_state.h"
+#include "state/failure_box.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+// The end of the line that starts at `start`: the first CR or LF, or the text's end.
+size_t LineEnd(std::u16string_view text, size_t start) {
+  const size_t end = text.find_first_of(u"\r\n", start);
+  return end == std::u16string_view::npos ? text.size() : end;
+}
+
+// The start of the next line after the line end at `end` (a CR LF counts as one).
+size_t PastLineEnd(std::u16string_view text, size_t end) {
+  if (end >= text.size()) return text.size();
+  if (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') return end + 2;
+  return end + 1;
+}
+
+// Feeds every line of `text` to the pager after `q` and commits what is left; false when a page
+// could not be added.
+bool PageText(AppState& s, std::u16string_view text, int16_t& q) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = LineEnd(text, start);
+    if (FeedLine(s, q, text.substr(start, end - start)) != 0) return false;
+    start = PastLineEnd(text, end);
+  }
+  if (s.headerLength != 0 || !s.articleText.empty()) {
+    s.clipFlag = ClipMark::None;
+    if (CommitPage(s, q) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::u16string WithCrLf(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size() + text.size() / 32);
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = LineEnd(text, start);
+    out.append(text.substr(start, end - start));
+    if (end < text.size()) out.append(u"\r\n");
+    start = PastLineEnd(text, end);
+  }
+  return out;
+}
+
+void PasteArticle(AppState& s, std::u16string_view text) {
+  s.frmArticle.SetMousePointer(MousePointer::Hourglass);
+  const int16_t b = s.pageCount;
+  CommitEdit(s);
+  int16_t q = s.currentPage;
+  StartPage(s);
+  s.clipFlag = ClipMark::None;
+  const bool ok = PageText(s, text, q);
+  s.frmArticle.SetMousePointer(MousePointer::Default);
+  if (!ok) ShowFailure(s, u"アーティクルの貼り付けに失敗しました。" + DecimalText(kStepFailed));
+  if (s.currentPage < q && b > 1) ++s.currentPage;
+  ShowPage(s, s.currentPage);
+  UpdatePageInfo(s);
+}
+
+void DeleteArticle(AppState& s) {
+  CommitEdit(s);
+  s.frmArticle.Article.SetText(u"");
+  if (RemovePage(s, s.currentPage) != 0) return;
+  ShowPage(s, s.currentPage);
+  UpdatePageInfo(s);
+}
+
+}  // namespace bextu

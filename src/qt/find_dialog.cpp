@@ -1,0 +1,44 @@
+#include "qt/find_dialog.h"
+
+#include "qt/twips.h"
+#include "state/frm_find.h"
+
+namespace bextu {
+
+FindDialog::FindDialog(FrmFind& model, Skin& skin) : ModalDialog(model, skin), model_(model) {
+  place<LabelView>(model_.lblFindString, this);
+  // Choosing a string of the history only sets the text; the form has no handler for it.
+  cmbFindString_ = &place<ComboBoxView>(model_.cmbFindString, this, [] {});
+
+  QWidget* scopes = place<FrameView>(model_.fraFindMode, this).widget();
+  for (size_t i = 0; i < optFindMode_.size(); ++i) {
+    const auto index = static_cast<int16_t>(i);
+    optFindMode_[i] =
+        &place<OptionButtonView>(model_.optFindMode[i], scopes, std::span(model_.optFindMode),
+                                 [this, index] { model_.optFindMode_Click(index); });
+  }
+
+  QWidget* stepwise = place<FrameView>(model_.frmFind1, this).widget();
+  chkFindClip_ =
+      &place<CheckBoxView>(model_.chkFindClip, stepwise, [this] { model_.chkFindClip_Click(); });
+  QWidget* all = place<FrameView>(model_.frmFind2, this).widget();
+  place<CheckBoxView>(model_.ChkDummyFindMode, all, [] {});
+
+  for (size_t i = 0; i < cmdFind_.size(); ++i) {
+    const auto index = static_cast<int16_t>(i);
+    QWidget* parent = index == FindButton::All      ? all
+                      : index == FindButton::Cancel ? static_cast<QWidget*>(this)
+                                                    : stepwise;
+    cmdFind_[i] = &place<ButtonView>(model_.cmdFind[i], parent,
+                                     [this, index] { model_.cmdFind_Click(index); });
+  }
+}
+
+void FindDialog::moveEvent(QMoveEvent* event) {
+  ModalDialog::moveEvent(event);
+  if (!isVisible()) return;
+  model_.Left = ToTwips(pos().x());
+  model_.Top = ToTwips(pos().y());
+}
+
+}  // namespace bextu

@@ -1,0 +1,117 @@
+#include "state/frm_find.h"
+
+#include <algorithm>
+
+#include "search/find_article.h"
+#include "state/app_state.h"
+#include "state/failure_box.h"
+
+namespace bextu {
+namespace {
+
+constexpr size_t kHistoryKept = 11;  // entries the history holds at most after a search
+constexpr std::u16string_view kClipHits = u"ﾋｯﾄしたﾍﾟｰｼﾞにｸﾘｯﾌﾟをつける";
+
+}  // namespace
+
+FrmFind::FrmFind(AppState& s) : s_(s) {
+  Caption = u"bexTU:検索";
+  Width = 4935;
+  Height = 5610;
+  // The inner area of a fixed dialog of that size, without the frame and the title bar.
+  ScaleWidth = 4845;
+  ScaleHeight = 5190;
+
+  lblFindString.Caption = u"検索文字列";
+  lblFindString.AutoSize = true;
+  lblFindString.Move(240, 120);
+  cmbFindString.Move(240, 360, 4365, 300);
+
+  // Each frame is as wide as the search string; the controls in it are placed within it.
+  fraFindMode.Move(240, 780, 4365, 1215);
+  optFindMode[2].Caption = u"ｱｰﾃｨｸﾙ全文から検索";
+  optFindMode[2].Value = true;
+  optFindMode[0].Caption = u"ｱｰﾃｨｸﾙのﾍｯﾀﾞｰのみ検索";
+  optFindMode[1].Caption = u"ｱｰﾃｨｸﾙのﾍｯﾀﾞｰを除いて検索";
+  int32_t top = 180;
+  for (int i : {2, 0, 1}) {
+    optFindMode[i].Move(240, top, 3855, 300);
+    top += 360;
+  }
+
+  frmFind1.Move(240, 2100, 4365, 1215);
+  chkFindClip.Caption = std::u16string(kClipHits);
+  chkFindClip.Move(240, 180, 3855, 300);
+  cmdFind[FindButton::Next].Caption = u"次を検索(&N)";
+  cmdFind[FindButton::Next].Default = true;
+  cmdFind[FindButton::Next].Move(240, 600, 1815, 435);
+  cmdFind[FindButton::Previous].Caption = u"前を検索(&P)";
+  cmdFind[FindButton::Previous].Move(2280, 600, 1815, 435);
+
+  frmFind2.Move(240, 3420, 4365, 1215);
+  ChkDummyFindMode.Caption = std::u16string(kClipHits);
+  ChkDummyFindMode.Value = 1;
+  ChkDummyFindMode.Enabled = false;
+  ChkDummyFindMode.Move(240, 180, 3855, 300);
+  cmdFind[FindButton::All].Caption = u"全件検索(&A)";
+  cmdFind[FindButton::All].Move(2280, 600, 1815, 435);
+
+  cmdFind[FindButton::Cancel].Caption = u"ｷｬﾝｾﾙ(&C)";
+  cmdFind[FindButton::Cancel].Cancel = true;
+  cmdFind[FindButton::Cancel].Move(2790, 4740, 1815, 375);
+}
+
+void FrmFind::Form_Load() {
+  Top = std::max(s_.frmArticle.Top, 0);
+  Left = std::max(s_.frmArticle.Left, 0);
+}
+
+void FrmFind::Form_Activate() {
+  SetFocus(cmbFindString);
+}
+
+void FrmFind::Form_QueryUnload() {
+  Hide();
+  Loaded = false;
+}
+
+void FrmFind::SelectFindMode(int16_t index) {
+  for (size_t i = 0; i < optFindMode.size(); ++i)
+    optFindMode[i].Value = i == static_cast<size_t>(index);
+  optFindMode_Click(index);
+}
+
+void FrmFind::optFindMode_Click(int16_t index) {
+  if (optFindMode[static_cast<size_t>(index)].Value) {
+    s_.findMode = static_cast<int16_t>(FindMode::Header + index);
+  }
+}
+
+void FrmFind::chkFindClip_Click() {
+  s_.findClip = chkFindClip.Value == 1 ? -1 : 0;
+}
+
+void FrmFind::cmdFind_Click(int16_t index) {
+  if (index == FindButton::Cancel) {
+    Hide();
+    return;
+  }
+  s_.findText = cmbFindString.Text();
+  if (s_.findText.empty()) {
+    ShowFailure(s_, u"検索文字列が指定されていません。");
+    return;
+  }
+  std::vector<std::u16string>& history = cmbFindString.List;
+  const size_t n = history.size();
+  if (std::find(history.begin(), history.end(), s_.findText) == history.end()) {
+    history.push_back(s_.findText);
+  }
+  if (n >= kHistoryKept) {
+    history.erase(history.begin());
+    if (cmbFindString.ListIndex >= 0) --cmbFindString.ListIndex;
+  }
+  Hide();
+  FindArticle(s_, index);
+}
+
+}  // namespace bextu

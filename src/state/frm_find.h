@@ -1,0 +1,58 @@
+// FrmFind: the find dialog. It stays loaded and hidden between uses, so that its place, its
+// history of search strings and its settings last for the run. The controls in a frame have
+// their place relative to the frame: the scope buttons in fraFindMode, the clip box and the
+// stepwise buttons in frmFind1, the fixed clip box and the all-pages button in frmFind2.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/controls.h"
+
+namespace bextu {
+
+struct AppState;
+
+// The indexes of cmdFind.
+namespace FindButton {
+constexpr int16_t Next = 0;
+constexpr int16_t Previous = 1;
+constexpr int16_t All = 2;
+constexpr int16_t Cancel = 3;
+}  // namespace FindButton
+
+class FrmFind : public Form {
+ public:
+  explicit FrmFind(AppState& s);
+
+  Label lblFindString;
+  ComboBox cmbFindString;  // its list is the history, newest last
+  Frame fraFindMode;
+  std::array<OptionButton, 3> optFindMode;  // 0 header, 1 body, 2 whole article
+  Frame frmFind1;
+  CheckBox chkFindClip;
+  std::array<CommandButton, 4> cmdFind;
+  Frame frmFind2;
+  CheckBox ChkDummyFindMode;
+
+  // Opens at the main window's top-left corner.
+  void Form_Load() override;
+  // The focus goes to the search string.
+  void Form_Activate() override;
+  // The close box unloads the dialog: its history is gone, and the next opening loads it anew.
+  void Form_QueryUnload() override;
+  // The scope button `index` was clicked.
+  void optFindMode_Click(int16_t index);
+  // The clip box was clicked.
+  void chkFindClip_Click();
+  // Searches forward, backward or all pages with the string typed, or hides the dialog.
+  void cmdFind_Click(int16_t index);
+
+  // Selects the scope button `index` and clears the others, as a click on it would.
+  void SelectFindMode(int16_t index);
+
+ private:
+  AppState& s_;
+};
+
+}  // namespace bextu

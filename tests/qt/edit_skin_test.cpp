@@ -1,0 +1,106 @@
+// The Edit menu in the main window: its drop-down and entries reach the model, and its shortcuts
+// reach the menu instead of the text box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/startup.h"
+#include "article_window_fixture.h"
+#include "paging/page_store.h"
+#include "paging/pager.h"
+#include "qt_test_support.h"
+#include "state/menu_entries.h"
+#include "view/page_view.h"
+
+namespace bextu {
+namespace {
+
+class EditSkinTest : public ArticleWindowFixture {
+ protected:
+  void SetUp() override {
+    ArticleWindowFixture::SetUp();
+    SetDefaultSettings(s);
+    int16_t q = 0;
+    StartPage(s);
+    for (const char16_t* line : {u"From a", u"body a", u"From b", u"body b"}) {
+      ASSERT_EQ(FeedLine(s, q, line), 0);
+    }
+    ASSERT_EQ(CommitPage(s, q), 0);
+    m.Article.Enabled = true;
+    ShowPage(s, 0);
+    UpdatePageInfo(s);
+    s.docState = DocState::Loaded;
+    m.Visible = true;
+    window.render();
+    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
+    window.activateWindow();
+    window.article().widget()->setFocus();
+    ASSERT_TRUE(
+        test::WaitFor([&] { return QApplication::focusWidget() == window.article().widget(); }));
+  }
+  void TearDown() override {
+    window.hide();
+    ResetPageStore(s);
+  }
+
+  QMenu* EditMenu() const { return window.menuBar()->actions().at(1)->menu(); }
+
+  // Ctrl and `key` pressed in the article text box, as the toolkit delivers it: the shortcut
+  // check first, then the key press unless a shortcut took it.
+  void CtrlKey(int key) {
+    QWidget* target = window.article().widget();
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+    override.ignore();
+    QApplication::sendEvent(target, &override);
+    EXPECT_TRUE(override.isAccepted());
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+    QApplication::sendEvent(target, &release);
+  }
+};
+
+TEST_F(EditSkinTest, DropDownAndEntriesRunTheModel) {
+  emit EditMenu()->aboutToShow();
+  const QList<QAction*> entries = EditMenu()->actions();
+  EXPECT_FALSE(entries[EditEntry::DeleteArticle]->isEnabled());
+  EXPECT_TRUE(entries[EditEntry::CopyArticle]->isEnabled());
+  entries[EditEntry::CopyArticle]->trigger();
+  EXPECT_EQ(platform.clipboard, u"From a\r\nbody a\r\n");
+}
+
+TEST_F(EditSkinTest, ShortcutsGoToTheMenuAndActAsItsLastDropDownLeftThem) {
+  QGuiApplication::clipboard()->setText("untouched");
+  m.Article.SelStart = 0;
+  m.Article.SelLength = 6;
+  window.render();
+  emit EditMenu()->aboutToShow();
+  CtrlKey(Qt::Key_C);
+  EXPECT_EQ(platform.clipboard, u"From a");
+
+  // Copy disabled: neither the menu nor the text box copies.
+  platform.clipboard.reset();
+  m.mnuEditArray[EditEntry::Copy].Enabled = false;
+  m.Article.SelLength = 6;
+  window.render();
+  CtrlKey(Qt::Key_C);
+  EXPECT_EQ(platform.clipboard, std::nullopt);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("untouched"));
+
+  // Ctrl+Y is the menu's delete, not the text box's redo.
+  m.mnuOptChgMode_Click(EditModeEntry::On);
+  emit EditMenu()->aboutToShow();
+  m.Article.SelLength = 6;
+  window.render();
+  CtrlKey(Qt::Key_Y);
+  EXPECT_EQ(m.Article.Text(), u"\r\nbody a\r\n");
+  EXPECT_EQ(window.article().widget()->toPlainText(), QString("\nbody a\n"));
+}
+
+}  // namespace
+}  // namespace bextu
