@@ -1,5 +1,6 @@
-// File I/O on POSIX descriptors: whole transfers that retry interrupted calls, and replacing a
-// file so that its name always holds either the old or the new complete contents.
+// File I/O on POSIX descriptors: whole transfers that retry interrupted calls, replacing a file
+// so that its name always holds either the old or the new complete contents, and appending so
+// that a failed append leaves the file as it was.
 #pragma once
 
 #include <sys/types.h>
@@ -18,6 +19,8 @@ class FileHandle {
   ~FileHandle() { Close(); }
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
+  FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileHandle& operator=(FileHandle&& other) noexcept;
 
   // True while a descriptor is held.
   bool IsOpen() const { return fd_ >= 0; }
@@ -52,10 +55,51 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // True when the calling process may create files in `folder`.
 bool FolderIsWritable(const std::filesystem::path& folder);
 
-// Replaces the file at `target` with `bytes`: written to a temporary file in the same folder,
-// flushed to the disk, then renamed over the target. 0 or the error; on failure the target is as
-// it was and the temporary file is gone.
+// New contents for a file, written to a temporary file in the file's folder and put in place by
+// one rename in Commit. Until then the file is untouched; destroyed without a successful Commit,
+// the temporary file is removed. A symbolic link is followed: the file it names is replaced and
+// the link stays. An existing file's permission bits are kept.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Starts new contents for `target` (a directory or a dangling link is an error); 0 or the error.
+  int Begin(const std::filesystem::path& target);
+  // True when the file existed at Begin.
+  bool TargetExists() const { return exists_; }
+  // Adds `bytes` to the new contents; 0 or the error, which every later call repeats.
+  int Write(std::string_view bytes);
+  // Flushes the new contents to the disk and renames them over the file. With a `backup` name,
+  // the old contents are put under it first, replacing a file of that name (an error when that
+  // name is the file itself). 0 or the error; on failure the file holds its old contents.
+  int Commit(const std::filesystem::path& backup = {});
+
+ private:
+  // Gives the old contents the name `backup`: a hard link, or a copy where links are refused.
+  int PlaceBackup(const std::filesystem::path& backup);
+  // Ends the attempt: the temporary file is removed unless it was renamed into place.
+  void Discard();
+
+  std::filesystem::path file_;  // the file replaced, links resolved
+  std::filesystem::path temp_;
+  FileHandle out_;
+  int error_ = 0;
+  bool exists_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+// Replaces the file at `target` with `bytes` through a FileReplacement. 0 or the error; on
+// failure the target is as it was and the temporary file is gone.
 int ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+// Appends `bytes` to the file at `path`, creating it when missing, and flushes them to the disk.
+// 0 or the error; on failure the file holds exactly what it held before (a file it created is
+// removed).
+int AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Makes a write beyond the process's file-size limit fail with EFBIG, so that the program reports
 // it, instead of the system ending the process without a word (SIGXFSZ).

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "settings/settings_file.h"
 #include "settings_dialogs_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace bextu {
 namespace {
@@ -250,12 +251,18 @@ TEST_F(FrmEnvTest, AFontSizeBeyondSixteenBitsIsKept) {
 
 TEST_F(FrmEnvTest, AnUnwritableSettingsFileEndsTheProgramAndKeepsTheOldFile) {
   dir.Write("bexTU.ini", "old contents");
-  // The writer's temporary file beside the settings file cannot be made.
-  std::filesystem::create_directory(ToFsPath(s.iniPath + u".tmp"));
-  EXPECT_THROW(OpenEnv([&](FrmEnv& f) { f.cmdOKCAN_Click(EnvButton::Ok); }), ProgramEnd);
-  EXPECT_EQ(platform.LastMessage(), s.iniPath + u"の作成に失敗しました。");
-  EXPECT_EQ(platform.messages.back().icon, Icon::Exclamation);
-  EXPECT_EQ(platform.endCount, 1);
+  // The new settings file cannot be written, as on a full disk.
+  const int result = UnderFileSizeLimit(8, [&] {
+    try {
+      OpenEnv([&](FrmEnv& f) { f.cmdOKCAN_Click(EnvButton::Ok); });
+    } catch (const ProgramEnd&) {
+      const bool told = platform.LastMessage() == s.iniPath + u"の作成に失敗しました。" &&
+                        platform.messages.back().icon == Icon::Exclamation;
+      return told && platform.endCount == 1 ? 0 : 2;
+    }
+    return 1;
+  });
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(IniBytes(), "old contents");
 }
 

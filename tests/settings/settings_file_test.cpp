@@ -466,13 +466,15 @@ TEST_F(SettingsFileTest, UnwritablePathReportsCreationFailure) {
   EXPECT_EQ(fake.endCount, 1);
 }
 
-TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
+// A temporary file left behind by an earlier run (here a folder of its name) does not block the
+// write and is left alone.
+TEST_F(SettingsFileTest, ALeftoverTemporaryFileDoesNotBlockTheWrite) {
   WriteBytes("old contents");
-  // The temporary file beside the settings file cannot be made.
   fs::create_directory(ToFsPath(ini + u".tmp"));
-  EXPECT_THROW(WriteSettingsFile(s, ini), ProgramEnd);
-  EXPECT_EQ(fake.LastMessage(), ini + u"の作成に失敗しました。");
-  EXPECT_EQ(ReadBytes(), "old contents");
+  WriteSettingsFile(s, ini);
+  EXPECT_TRUE(fake.messages.empty());
+  EXPECT_EQ(ReadBytes(), kBuiltInFile);
+  EXPECT_TRUE(fs::is_directory(ToFsPath(ini + u".tmp")));
 }
 
 TEST_F(SettingsFileTest, WriteReplacesAnExistingFileWhole) {
