@@ -1,0 +1,25 @@
+// Writing log files: the whole document over a file (keeping a backup), and the clipped pages
+// appended to a file. Both write CP932 with CR LF line ends and never leave a file half-written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bextu {
+
+struct AppState;
+
+// The backup name of `path`: a one- to three-character extension replaced by "BAK"; none when
+// no dot stands at those places.
+std::optional<std::u16string> BackupName(std::u16string_view path);
+
+// Writes all pages in order to the file `path`, the old contents kept under the backup name when
+// logBackUp is on; "OK", or "NG" after telling the user (the file then is as it was).
+std::u16string SaveLog(AppState& s, std::u16string_view path);
+
+// Appends the lines of the clipped pages to the file `path`, creating it when missing; "OK", or
+// "NG" after telling the user (the file then holds what it held).
+std::u16string SaveClippedPages(AppState& s, std::u16string_view path);
+
+}  // namespace bextu

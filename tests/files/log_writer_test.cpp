@@ -1,0 +1,208 @@
+#include "files/log_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "files_fixture.h"
+#include "support/file_size_limit.h"
+
+namespace bextu {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BackupCase {
+  std::u16string path;
+  std::optional<std::u16string> backup;
+};
+
+TEST(BackupName, ReplacesAnExtensionOfOneToThreeCharacters) {
+  const BackupCase cases[] = {
+      {u"/logs/0501.LOG", u"/logs/0501.BAK"},
+      {u"/logs/0501.lo", u"/logs/0501.BAK"},
+      {u"/logs/0501.l", u"/logs/0501.BAK"},
+      {u"/logs/A.B.C", u"/logs/A.BAK"},
+      {u"/logs/a.log.", std::nullopt},
+      {u"/logs/0501.LOGS", std::nullopt},
+      {u"/logs/0501", std::nullopt},
+      {u".ab", u".BAK"},
+      {u"ab", std::nullopt},
+      {u"", std::nullopt},
+      {u"/logs/a.BAK", u"/logs/a.BAK"},
+      // A dot in a folder's name is no extension of the file.
+      {u"/x/a.b/c", std::nullopt},
+      {u"/x/a.b/cd", std::nullopt},
+  };
+  for (const BackupCase& c : cases) {
+    EXPECT_EQ(BackupName(c.path), c.backup) << U16ToUtf8(c.path);
+  }
+}
+
+// CP932 text, bytes that are no CP932 (a lone lead byte at a line end, undefined bytes) and
+// blank lines.
+constexpr std::string_view kLog =
+    "From a\r\n\x93\xfa\x96\x7b\x8c\xea\r\n\r\nabc\x82\r\n"
+    "From b\r\n\x80\xa0\xfd\xfe\xff\r\n"
+    "From c\r\nlast\r\n";
+
+TEST_F(FilesTest, ALogSavedUnchangedIsByteIdentical) {
+  Open("a.log", kLog);
+  ASSERT_EQ(s.pageCount, 3);
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  EXPECT_EQ(Bytes("b.log"), kLog);
+  Clip(1);
+  EXPECT_EQ(SaveLog(s, Path("c.log")), u"OK");
+  EXPECT_EQ(Bytes("c.log"), kLog) << "a saved log holds no clip marks";
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
+}
+
+TEST_F(FilesTest, SaveWritesBackAPendingEdit) {
+  Open("a.log", Mailbox(1, 2));
+  s.editEnabled = -1;
+  s.frmArticle.Article.SetText(u"From 1\r\nedited\r\n");
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  EXPECT_EQ(Bytes("b.log"), "From 1\r\nedited\r\nFrom 2\r\nbody 2\r\n");
+}
+
+TEST_F(FilesTest, SavingOverTheLogKeepsItsOldContentsAsTheBackup) {
+  Open("a.log", Mailbox(1, 2));
+  logs.Write("a.BAK", "an older backup");
+  int16_t p = 0;
+  ASSERT_EQ(RemovePage(s, p), 0);
+  EXPECT_EQ(SaveLog(s, Path("a.log")), u"OK");
+  EXPECT_EQ(Bytes("a.log"), Mailbox(2, 1));
+  EXPECT_EQ(Bytes("a.BAK"), Mailbox(1, 2));
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.BAK", "a.log"}));
+}
+
+TEST_F(FilesTest, WithoutTheBackupOptionTheOldFileIsReplaced) {
+  Open("a.log", Mailbox(1, 2));
+  s.settings.logBackUp = 0;
+  logs.Write("b.log", "old");
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  EXPECT_EQ(Bytes("b.log"), Mailbox(1, 2));
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.log", "b.log"}));
+}
+
+TEST_F(FilesTest, ALogReachedThroughALinkIsSavedToItsFileWithItsPermissions) {
+  Open("a.log", Mailbox(1, 1));
+  fs::create_directory(FsPath("real"));
+  logs.Write("real/b.log", "old");
+  ASSERT_EQ(chmod(FsPath("real/b.log").c_str(), 0604), 0);
+  fs::create_symlink("real/b.log", FsPath("b.log"));
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  EXPECT_TRUE(fs::is_symlink(FsPath("b.log")));
+  EXPECT_EQ(Bytes("real/b.log"), Mailbox(1, 1));
+  EXPECT_EQ(Bytes("b.BAK"), "old");
+  struct stat st {};
+  ASSERT_EQ(stat(FsPath("real/b.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+// Each way a save can fail: the message naming the file, "NG", the old file as it was, no file
+// left over, docState kept.
+TEST_F(FilesTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {
+  struct FailCase {
+    const char* name;
+    std::function<void()> prepare;
+  };
+  const FailCase cases[] = {
+      {"LOGFILE", [&] { logs.Write("LOGFILE", "old"); }},  // no backup name
+      {"x.BAK", [&] { logs.Write("x.BAK", "old"); }},      // its own backup name
+      {"y.log", [&] { logs.Write("y.log", "old"), fs::create_directory(FsPath("y.BAK")); }},
+      {"dir.log", [&] { fs::create_directory(FsPath("dir.log")); }},
+      {"link.log", [&] { fs::create_symlink("gone.log", FsPath("link.log")); }},
+      {"none/z.log", [] {}},
+  };
+  Open("a.log", Mailbox(1, 2));
+  s.docState = DocState::Changed;
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    const std::set<std::string> before = Names();
+    const std::string old = Bytes(c.name);
+    platform.messages.clear();
+    EXPECT_EQ(SaveLog(s, Path(c.name)), u"NG");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, Path(c.name) + u"の保存に失敗しました。");
+    EXPECT_EQ(platform.messages[0].icon, Icon::Exclamation);
+    EXPECT_EQ(platform.messages[0].title, u"bexTU:メッセージ");
+    EXPECT_EQ(Bytes(c.name), old);
+    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(s.docState, DocState::Changed);
+    EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
+  }
+}
+
+TEST_F(FilesTest, ASaveOntoAFullDiskKeepsTheOldFileAndItsBackup) {
+  Open("a.log", Mailbox(1, 300));
+  logs.Write("b.log", "old");
+  logs.Write("b.BAK", "older");
+  const int result = UnderFileSizeLimit(1000, [&] {
+    const bool failed = SaveLog(s, Path("b.log")) == u"NG" &&
+                        platform.LastMessage() == Path("b.log") + u"の保存に失敗しました。";
+    return failed ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Bytes("b.log"), "old");
+  EXPECT_EQ(Bytes("b.BAK"), "older");
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.log", "b.BAK", "b.log"}));
+}
+
+TEST_F(FilesTest, ASaveIntoAReadOnlyFolderFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  Open("a.log", Mailbox(1, 1));
+  fs::create_directory(FsPath("ro"));
+  logs.Write("ro/b.log", "old");
+  ASSERT_EQ(chmod(FsPath("ro").c_str(), 0555), 0);
+  EXPECT_EQ(SaveLog(s, Path("ro/b.log")), u"NG");
+  chmod(FsPath("ro").c_str(), 0755);
+  EXPECT_EQ(Bytes("ro/b.log"), "old");
+}
+
+TEST_F(FilesTest, ClippedPagesAreAppendedInPageOrder) {
+  Open("a.log", Mailbox(1, 4));
+  Clip(3);
+  Clip(1);
+  EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
+  const std::string once = Mailbox(2, 1) + Mailbox(4, 1);
+  EXPECT_EQ(Bytes("clips.log"), once);
+  EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
+  EXPECT_EQ(Bytes("clips.log"), once + once);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// Each line gets CR LF, also a page's last line that the edit left without one.
+TEST_F(FilesTest, AppendedLinesEachEndInCrLf) {
+  Open("a.log", Mailbox(1, 2));
+  logs.Write("clips.log", "kept\r\n");
+  s.editEnabled = -1;
+  s.frmArticle.Article.SetText(u"From 1\r\n\u65e5\u672c");
+  s.shownClip = ClipMark::Clipped;
+  s.clipChanged = kPending;
+  ++s.clipCount;
+  EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
+  EXPECT_EQ(Bytes("clips.log"), "kept\r\nFrom 1\r\n\x93\xfa\x96\x7b\r\n");
+}
+
+TEST_F(FilesTest, AFailedAppendLeavesTheFileAsItWas) {
+  Open("a.log", Mailbox(1, 300));
+  for (int p = 0; p < 300; ++p) Clip(p);
+  logs.Write("clips.log", "kept\r\n");
+  const int result = UnderFileSizeLimit(
+      1000, [&] { return SaveClippedPages(s, Path("clips.log")) == u"NG" ? 0 : 1; });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Bytes("clips.log"), "kept\r\n");
+
+  fs::create_directory(FsPath("dir.log"));
+  EXPECT_EQ(SaveClippedPages(s, Path("dir.log")), u"NG");
+  EXPECT_EQ(platform.LastMessage(), Path("dir.log") + u"の保存に失敗しました。");
+}
+
+}  // namespace
+}  // namespace bextu
