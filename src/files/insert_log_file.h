@@ -1,0 +1,15 @@
+// Reading a further log into the open document, after the shown page.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace bextu {
+
+struct AppState;
+
+// Pages the file `path` in after the current page and shows the result; -1 on failure, when the
+// user has been told and the whole document discarded.
+int16_t InsertLogFile(AppState& s, std::u16string_view path);
+
+}  // namespace bextu
