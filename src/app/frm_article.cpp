@@ -50,10 +50,7 @@ void FrmArticle::Form_Load() {
 void FrmArticle::Form_GotFocus() {
   if (s_.docState != DocState::None || s_.pendingDir.empty() || s_.pendingName.empty()) return;
   if (s_.frmReadLog && s_.frmReadLog->Visible) return;
-  s_.frmReadLog = std::make_unique<FrmReadLog>(s_);
-  EnsureLoaded(*s_.frmReadLog);
-  s_.platform.ShowModal(*s_.frmReadLog);
-  s_.frmReadLog.reset();
+  ShowReadLog(s_);
 }
 
 void FrmArticle::Form_Activate() {

@@ -1,5 +1,6 @@
 #include "state/up_calls.h"
 
+#include "files/log_writer.h"
 #include "paging/page_store.h"
 #include "platform/numbers.h"
 #include "settings/settings_file.h"
@@ -15,6 +16,14 @@ int16_t Twips16(int32_t twips) {
 }  // namespace
 
 void QuitProgram(AppState& s) {
+  if (s.docState == DocState::Changed) {
+    const std::u16string path = s.docDir + s.docName;
+    // The program ends whatever the save's result: a failed save has shown its own message.
+    if (s.platform.MessageBox(path + u"を保存しますか？", Buttons::YesNo, Icon::None, u"BexTU") ==
+        Answer::Yes) {
+      SaveLog(s, path);
+    }
+  }
   FrmArticle& w = s.frmArticle;
   // The page file goes first: a failed settings write ends the program on the spot.
   ClosePageFile(s);

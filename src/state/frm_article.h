@@ -81,6 +81,7 @@ class FrmArticle : public Form {
 
   // Menus: a menu's Click runs when it drops down; an array's Click when an entry is chosen.
   void mnuFile_Click();
+  void mnuFileArray_Click(int16_t index);
   void mnuEdit_Click();
   void mnuEditArray_Click(int16_t index);
   void mnuFind_Click();

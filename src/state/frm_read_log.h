@@ -30,4 +30,7 @@ class FrmReadLog : public Form {
   AppState& s_;
 };
 
+// Loads the paging dialog, shows it modally (it pages the pending log) and unloads it.
+void ShowReadLog(AppState& s);
+
 }  // namespace bextu

@@ -8,7 +8,8 @@ namespace bextu {
 
 struct AppState;
 
-// Removes the page file, saves the window geometry if so set, closes help and ends the program.
+// Asks to save a changed document, removes the page file, saves the window geometry if so set,
+// closes help and ends the program.
 // Defined in files/quit_program.cpp; the page store calls it after a page-file failure.
 [[noreturn]] void QuitProgram(AppState& s);
 

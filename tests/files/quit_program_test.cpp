@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "app/startup.h"
 #include "files/split_path.h"
+#include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -23,6 +25,21 @@ class QuitProgramTest : public ::testing::Test {
   }
   std::string Ini() const { return ReadFileBytes(dir.path() / "bexTU.ini"); }
 
+  // Opens a.log of two articles as changed and returns the page file's path.
+  std::u16string OpenChanged() {
+    std::u16string log = dir.Write("a.log", kLog);
+    SplitPath(s, log);
+    EXPECT_EQ(PageLogFile(s, s.splitDir, s.splitName), 0);
+    s.docDir = s.splitDir;
+    s.docName = s.splitName;
+    int16_t p = 0;
+    EXPECT_EQ(RemovePage(s, p), 0);
+    s.docState = DocState::Changed;
+    return s.store.tempPath;
+  }
+
+  static constexpr std::string_view kLog = "From 1\r\nbody\r\nFrom 2\r\nbody\r\n";
+
   TempDir dir;
   FakePlatform fake;
   AppState s{fake};
@@ -37,6 +54,47 @@ TEST_F(QuitProgramTest, RemovesThePageFileClosesHelpAndEnds) {
   EXPECT_THROW(QuitProgram(s), ProgramEnd);
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
   EXPECT_EQ(fake.helpClosed, 1);
+  EXPECT_EQ(fake.endCount, 1);
+}
+
+TEST_F(QuitProgramTest, AsksToSaveAChangedDocumentAndSavesOnYes) {
+  const std::u16string pageFile = OpenChanged();
+  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  const ShownMessage& m = fake.messages[0];
+  EXPECT_EQ(m.text, s.docDir + u"a.logを保存しますか？");
+  EXPECT_EQ(m.buttons, Buttons::YesNo);
+  EXPECT_EQ(m.icon, Icon::None);
+  EXPECT_EQ(m.title, u"BexTU");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), "From 2\r\nbody\r\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "a.BAK"), kLog);
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
+}
+
+TEST_F(QuitProgramTest, OnNoOrUnchangedNothingIsSaved) {
+  OpenChanged();
+  fake.answers.push_back(Answer::No);
+  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), kLog);
+
+  OpenChanged();
+  s.docState = DocState::Loaded;
+  fake.messages.clear();
+  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_TRUE(fake.messages.empty());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), kLog);
+}
+
+// A save that fails shows its message; the program ends all the same, without its page file.
+TEST_F(QuitProgramTest, AFailedSaveStillEndsTheProgramAndRemovesThePageFile) {
+  const std::u16string pageFile = OpenChanged();
+  std::filesystem::create_directory(dir.path() / "a.BAK");
+  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  ASSERT_EQ(fake.messages.size(), 2u);
+  EXPECT_EQ(fake.messages[1].text, s.docDir + u"a.logの保存に失敗しました。");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), kLog);
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
   EXPECT_EQ(fake.endCount, 1);
 }
 

@@ -1,0 +1,126 @@
+// The File menu: open, save, save as, append clipped pages, read into, print and exit.
+#include <exception>
+#include <string_view>
+
+#include "edit/commit_edit.h"
+#include "files/insert_log_file.h"
+#include "files/log_writer.h"
+#include "files/split_path.h"
+#include "paging/document.h"
+#include "state/app_state.h"
+#include "state/frm_article.h"
+#include "state/frm_read_log.h"
+#include "state/menu_entries.h"
+#include "state/up_calls.h"
+
+namespace bextu {
+namespace {
+
+constexpr int32_t kFileFlags = 2621444;    // explorer style, long names, no read-only box
+constexpr int32_t kSaveAsFlags = 2621446;  // the same, asking before a file is replaced
+
+// Points the file dialog at the default log folder with the log pattern, when a folder is set;
+// otherwise the dialog keeps what an earlier command set.
+void PrepareDialog(AppState& s) {
+  const Settings& t = s.settings;
+  if (t.defaultLogDir.empty()) return;
+  CommonDialog& d = s.frmArticle.CommonDialog1;
+  d.InitDir = t.defaultLogDir;
+  d.Filter = u"Log Files(" + t.logFilePattern + u")|" + t.logFilePattern + u"|All Files(*.*)|*.*";
+}
+
+// Shows a file dialog preset with the empty name and splits its result; a cancel leaves the
+// name empty.
+void AskForFile(AppState& s, std::u16string_view title, int32_t flags, bool save) {
+  CommonDialog& d = s.frmArticle.CommonDialog1;
+  s.splitName.clear();
+  d.FileName = s.splitName;
+  d.DialogTitle = title;
+  d.Flags = flags;
+  if (save) {
+    d.ShowSave();
+  } else {
+    d.ShowOpen();
+  }
+  SplitPath(s, d.FileName);
+}
+
+void OpenLog(AppState& s) {
+  AskForFile(s, u"bexTU:ファイルオープン", kFileFlags, false);
+  if (s.splitDir.empty() || s.splitName.empty()) return;
+  CloseDocument(s);
+  s.pendingDir = s.splitDir;
+  s.pendingName = s.splitName;
+  ShowReadLog(s);
+  s.docDir = s.splitDir;
+  s.docName = s.splitName;
+}
+
+// Saves into the open document's folder under the name chosen in the dialog.
+void SaveOver(AppState& s) {
+  CommonDialog& d = s.frmArticle.CommonDialog1;
+  d.FileName = s.splitName;
+  d.DialogTitle = u"bexTU:保存";
+  d.Flags = kFileFlags;
+  if (!d.ShowSave()) return;
+  SplitPath(s, d.FileName);
+  if (SaveLog(s, s.docDir + s.splitName) == u"OK") s.docState = DocState::Loaded;
+}
+
+void SaveUnderNewName(AppState& s) {
+  AskForFile(s, u"bexTU:新規保存", kSaveAsFlags, true);
+  if (s.splitName.empty()) return;
+  if (SaveLog(s, s.splitDir + s.splitName) != u"OK") return;
+  s.docDir = s.splitDir;
+  s.docName = s.splitName;
+  s.docState = DocState::Loaded;
+}
+
+void AppendClipped(AppState& s) {
+  AskForFile(s, u"bexTU:ｸﾘｯﾌﾟﾍﾟｰｼﾞ保存", kFileFlags, true);
+  if (s.splitName.empty()) return;
+  SaveClippedPages(s, s.splitDir + s.splitName);
+}
+
+void ReadFileInto(AppState& s) {
+  AskForFile(s, u"bexTU:ファイル読み込み", kFileFlags, false);
+  if (s.splitName.empty()) return;
+  s.docState = InsertLogFile(s, s.splitDir + s.splitName) == 0 ? DocState::Changed : DocState::None;
+}
+
+void RunCommand(AppState& s, int16_t index) {
+  using namespace FileEntry;
+  if (index >= Open && index <= ReadInto) PrepareDialog(s);
+  switch (index) {
+    case Open:
+      return OpenLog(s);
+    case Save:
+      return SaveOver(s);
+    case SaveAs:
+      return SaveUnderNewName(s);
+    case SaveClipped:
+      return AppendClipped(s);
+    case ReadInto:
+      return ReadFileInto(s);
+    case Print:
+      // Printing is not built yet: the command writes back a pending edit and nothing else.
+      return CommitEdit(s);
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+void FrmArticle::mnuFileArray_Click(int16_t index) {
+  if (index == FileEntry::Exit) QuitProgram(s_);
+  // An error inside a command ends it without a message; the caption is refreshed after every
+  // command all the same. The end of the program passes on.
+  try {
+    RunCommand(s_, index);
+  } catch (const std::exception&) {
+  }
+  UpdateCaption(s_);
+}
+
+}  // namespace bextu
