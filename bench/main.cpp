@@ -1,7 +1,8 @@
-// bextu_bench: pages a log through the real pager with a null platform and prints figures, or
-// writes a synthetic log to page.
+// bextu_bench: pages a log through the real pager with a null platform and prints figures,
+// saves a paged log, or writes a synthetic log to page.
 //
 //   bextu_bench page LOG                 prints pages, bytes, seconds, peak_rss_kb, ...
+//   bextu_bench save LOG OUT             pages LOG, then times SaveLog(OUT) alone
 //   bextu_bench codec LOG                prints decode_mb_s and encode_mb_s beside iconv's
 //   bextu_bench search LOG TEXT          pages LOG, then searches all pages for TEXT
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
@@ -18,6 +19,7 @@
 #include "app/startup.h"
 #include "codec_bench.h"
 #include "edit/article_commands.h"
+#include "files/log_writer.h"
 #include "make_log.h"
 #include "null_platform.h"
 #include "paging/document.h"
@@ -101,6 +103,29 @@ int Page(const char* logPath) {
   return 0;
 }
 
+// Pages LOG, then saves the document as OUT; `bytes` is OUT's size, `seconds` the save alone.
+int Save(const char* logPath, const char* outPath) {
+  BenchDocument doc;
+  if (!doc.Ready() || !doc.PageLog(logPath)) return 1;
+  auto start = std::chrono::steady_clock::now();
+  bool saved = false;
+  try {
+    saved = bextu::SaveLog(doc.s, bextu::Utf8ToU16(outPath)) == u"OK";
+  } catch (const bextu::ProgramEnd&) {
+  }
+  const double seconds = SecondsSince(start);
+  if (!saved) {
+    std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(doc.platform.lastMessage).c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::printf("pages: %d\n", doc.s.pageCount);
+  std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(outPath, ec)));
+  std::printf("seconds: %.3f\n", seconds);
+  std::printf("peak_rss_kb: %ld\n", PeakRssKb());
+  return 0;
+}
+
 // The seconds that the iconv program takes to decode the file, as the search's yardstick.
 double IconvSeconds(const char* logPath) {
   const std::string command =
@@ -150,6 +175,7 @@ int Paste(const char* logPath) {
 int Usage() {
   std::fprintf(stderr,
                "usage: bextu_bench page LOG\n"
+               "       bextu_bench save LOG OUT\n"
                "       bextu_bench codec LOG\n"
                "       bextu_bench search LOG TEXT\n"
                "       bextu_bench paste LOG\n"
@@ -162,6 +188,7 @@ int Usage() {
 int main(int argc, char** argv) {
   bextu::IgnoreFileSizeSignal();
   if (argc == 3 && std::string(argv[1]) == "page") return Page(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "save") return Save(argv[2], argv[3]);
   if (argc == 3 && std::string(argv[1]) == "codec")
     return bextu::bench::CodecBench(argv[2]) ? 0 : 1;
   if (argc == 4 && std::string(argv[1]) == "search") return Search(argv[2], argv[3]);

@@ -16,7 +16,8 @@ namespace {
 // Encoded pages are handed to the file in blocks of about this size.
 constexpr size_t kWriteBlock = 1 << 20;
 
-// Writes every page into a replacement of `path` and puts it in place; false on any failure.
+// Writes every page in order into a replacement of `path` and puts it in place; false on any
+// failure.
 bool WritePages(AppState& s, std::u16string_view path) {
   FileReplacement file;
   if (file.Begin(ToFsPath(path)) != 0) return false;
@@ -27,12 +28,12 @@ bool WritePages(AppState& s, std::u16string_view path) {
     if (!name || *name == path) return false;
     backup = ToFsPath(*name);
   }
+  // The pages' stored CP932 bytes are the encoding of their texts: copied as they are, they are
+  // what converting each fetched text would give, and a page read from a log and not edited
+  // keeps its file's bytes exactly.
   std::string bytes;
   for (int16_t p = 0; p <= s.lastPage; ++p) {
-    int16_t position = p;
-    FetchPage(s, position);
-    if (s.articleText.empty()) continue;
-    EncodeCp932(s.articleText, bytes);
+    ReadPageBytes(s, p, bytes);
     if (bytes.size() < kWriteBlock) continue;
     if (file.Write(bytes) != 0) return false;
     bytes.clear();

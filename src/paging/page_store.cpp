@@ -133,6 +133,23 @@ void ReadRecord(AppState& s, int16_t r, std::string& bytes) {
   bytes.assign(field.substr(0, used));
 }
 
+// Appends the CP932 text of record r + 1, as stored, to `out`.
+void ReadRecordBytes(AppState& s, int16_t r, std::string& out) {
+  char head[kRecordHeaderSize + 24];
+  ReadAll(s, head, sizeof head, RecordOffset(r));
+  ++s.store.fileReads;
+  if (GetInt16(head + 4) == kOversized) {
+    std::string bytes;
+    const int error = ReadOverflowText(s.store, GetOverflowRef(head + kRecordHeaderSize), bytes);
+    if (error != 0) PageFileFailure(s, error);
+    out += bytes;
+    return;
+  }
+  const size_t old = out.size();
+  out.resize(old + static_cast<size_t>(s.store.recordBytes[r]));
+  ReadAll(s, out.data() + old, out.size() - old, RecordOffset(r) + kRecordHeaderSize);
+}
+
 // Writes the page buffer as record r + 1 with `bytes` as its text, which a fetch decodes to
 // `units` UTF-16 units.
 void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) {
@@ -144,6 +161,7 @@ void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) 
     PutInt16(record.data() + 4, static_cast<int16_t>(byteLength));
     record.reserve(kRecordSize);
     record += bytes;
+    s.store.recordBytes[r] = static_cast<int32_t>(bytes.size());
     record.resize(kRecordSize, ' ');
   } else {
     if (s.store.overflowFd < 0) OpenOverflowFile(s);
@@ -329,6 +347,14 @@ int16_t FetchPage(AppState& s, int16_t& position) {
     FillSlot(c, slot, s, s.articleText, bytes);
   }
   KeepFetchedPage(c, std::move(bytes));
+  return 0;
+}
+
+int16_t ReadPageBytes(AppState& s, int16_t position, std::string& bytes) {
+  if (s.pageCount == 0) return 0;
+  if (position < 0 || position > s.lastPage) return -1;
+  if (s.store.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
+  ReadRecordBytes(s, s.pageOrder[position], bytes);
   return 0;
 }
 

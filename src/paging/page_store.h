@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "state/page_table.h"
 
@@ -15,6 +16,10 @@ void ResetPageStore(AppState& s);
 
 // Loads the page at `position` into the page buffer; an empty page when there are no pages.
 int16_t FetchPage(AppState& s, int16_t& position);
+
+// Appends the text of the page at `position` in CP932, exactly as stored, to `bytes`, reading
+// its record without converting it and leaving the page buffer and the cache as they are.
+int16_t ReadPageBytes(AppState& s, int16_t position, std::string& bytes);
 
 // Writes the page buffer to the record of the page at `position`; creates the page file if needed.
 int16_t StorePage(AppState& s, int16_t& position);

@@ -69,6 +69,10 @@ struct PageStore {
   std::vector<KeptLine> keptLines;
   bool keptLinesValid = false;
 
+  // Per record, the CP932 length of the text last written into its text field, so that a save
+  // can copy a record's bytes without converting them.
+  std::array<int32_t, kMaxPages> recordBytes{};
+
   int64_t fileReads = 0;  // records read from the file, for tests and the benchmark
 };
 
