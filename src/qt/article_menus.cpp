@@ -26,7 +26,7 @@ ArticleMenus::ArticleMenus(ArticleWindow& window) : QObject(&window), window_(wi
   };
 
   QMenu* file = addTopMenu(m.mnuFile, run(&FrmArticle::mnuFile_Click));
-  addEntries(file, m.mnuFileArray, nullptr);
+  addEntries(file, m.mnuFileArray, runIndex(&FrmArticle::mnuFileArray_Click));
 
   QMenu* edit = addTopMenu(m.mnuEdit, run(&FrmArticle::mnuEdit_Click));
   addEntries(edit, m.mnuEditArray, runIndex(&FrmArticle::mnuEditArray_Click));

@@ -135,5 +135,22 @@ TEST_F(ArticleMenusTest, DisplayEditSwitchAndHelpEntriesReachTheirHandlers) {
   EXPECT_EQ(platform.helpShown, std::vector<std::u16string>{u"/opt/bexTU/bexTU.Hlp"});
 }
 
+TEST_F(ArticleMenusTest, FileEntriesRunTheFileCommands) {
+  m.Caption = u"stale";
+  Entries(Top(0)).at(0)->trigger();
+  ASSERT_EQ(platform.fileDialogRequests.size(), 1u);
+  EXPECT_EQ(platform.fileDialogRequests[0].title, u"bexTU:ファイルオープン");
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("bexTU:UNIX-MAIL"));
+
+  s.docState = 2;
+  s.docName = u"a.log";
+  platform.answers.push_back(Answer::No);
+  Entries(Top(0)).at(6)->trigger();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, u"a.logを保存しますか？");
+  EXPECT_EQ(platform.endCount, 1);
+  EXPECT_TRUE(skin.ending());
+}
+
 }  // namespace
 }  // namespace bextu
