@@ -155,6 +155,8 @@ int FileReplacement::Begin(const std::filesystem::path& target) {
   mode_t mode = 0666;
   if (::stat(file_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return error_ = EISDIR;
+    // A file its owner made read-only is not replaced behind its back.
+    if (::access(file_.c_str(), W_OK) != 0) return error_ = errno;
     exists_ = true;
     device_ = st.st_dev;
     inode_ = st.st_ino;

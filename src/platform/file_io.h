@@ -66,7 +66,8 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // Starts new contents for `target` (a directory or a dangling link is an error); 0 or the error.
+  // Starts new contents for `target` (a directory, a dangling link or a file that may not be
+  // written is an error); 0 or the error.
   int Begin(const std::filesystem::path& target);
   // True when the file existed at Begin.
   bool TargetExists() const { return exists_; }

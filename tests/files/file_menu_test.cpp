@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "files_fixture.h"
@@ -183,6 +184,16 @@ TEST_F(FileMenuTest, PrintWritesBackAPendingEditAndShowsNothingYet) {
   EXPECT_EQ(s.pageEdited, 0);
   EXPECT_TRUE(platform.modalForms.empty());
   EXPECT_TRUE(platform.fileDialogRequests.empty());
+}
+
+// An error raised inside a command ends it without a message; the caption is still refreshed.
+TEST_F(FileMenuTest, AnErrorInsideACommandEndsItSilently) {
+  logs.Write("b.log", Mailbox(1, 1));
+  platform.onShowModal = [](Form&) { throw std::runtime_error("dialog"); };
+  s.frmArticle.Caption = u"stale";
+  EXPECT_NO_THROW(Choose(FileEntry::Open, Path("b.log")));
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL");
 }
 
 TEST_F(FileMenuTest, ExitEndsTheProgram) {

@@ -175,6 +175,17 @@ TEST(FileIo, ReplacementInAReadOnlyFolderFails) {
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
 }
 
+TEST(FileIo, AReadOnlyFileIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes any file";
+  TempDir dir;
+  const fs::path target = dir.path() / "a.log";
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  EXPECT_EQ(ReplaceFile(target, "new"), EACCES);
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
+}
+
 TEST(FileIo, AppendAddsToTheEndOrCreatesTheFile) {
   TempDir dir;
   const fs::path path = dir.path() / "clips.log";
