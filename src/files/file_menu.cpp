@@ -1,6 +1,7 @@
 // The File menu: open, save, save as, append clipped pages, read into, print and exit.
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "edit/commit_edit.h"
 #include "files/insert_log_file.h"
@@ -45,8 +46,9 @@ void AskForFile(AppState& s, std::u16string_view title, int32_t flags, bool save
   SplitPath(s, d.FileName);
 }
 
-void OpenLog(AppState& s) {
-  AskForFile(s, u"bexTU:ファイルオープン", kFileFlags, false);
+// Opens the log named by splitDir and splitName: the document is discarded, changed or not, and
+// the log paged through the paging dialog.
+void OpenSplitPath(AppState& s) {
   if (s.splitDir.empty() || s.splitName.empty()) return;
   CloseDocument(s);
   s.pendingDir = s.splitDir;
@@ -54,6 +56,11 @@ void OpenLog(AppState& s) {
   ShowReadLog(s);
   s.docDir = s.splitDir;
   s.docName = s.splitName;
+}
+
+void OpenLog(AppState& s) {
+  AskForFile(s, u"bexTU:ファイルオープン", kFileFlags, false);
+  OpenSplitPath(s);
 }
 
 // Saves into the open document's folder under the name chosen in the dialog.
@@ -111,6 +118,13 @@ void RunCommand(AppState& s, int16_t index) {
 }
 
 }  // namespace
+
+void FrmArticle::Form_DropFiles(const std::vector<std::u16string>& paths) {
+  if (paths.empty()) return;
+  SplitPath(s_, paths.front());
+  OpenSplitPath(s_);
+  UpdateCaption(s_);
+}
 
 void FrmArticle::mnuFileArray_Click(int16_t index) {
   if (index == FileEntry::Exit) QuitProgram(s_);

@@ -7,6 +7,7 @@
 
 #include "qt/arrow_strip.h"
 #include "qt/article_menus.h"
+#include "qt/file_drop.h"
 #include "qt/fonts.h"
 #include "qt/key_preview.h"
 #include "qt/picture_label.h"
@@ -52,6 +53,7 @@ ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
   new ArticleMenus(*this);
   WireArrowStrip(*this);
   new KeyPreview(*this);
+  new FileDrop(*this);
 }
 
 ArticleWindow::~ArticleWindow() {

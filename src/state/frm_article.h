@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "state/common_dialog.h"
@@ -61,6 +63,9 @@ class FrmArticle : public Form {
   void Form_Resize();
   // Closing the main window ends the program.
   void Form_Unload();
+  // Files dropped on the window (not part of the original design): the first is opened as the
+  // Open command opens the file chosen in its dialog.
+  void Form_DropFiles(const std::vector<std::u16string>& paths);
 
   // The text box's change: an edit of the shown article.
   void Article_Change();

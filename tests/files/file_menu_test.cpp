@@ -100,6 +100,32 @@ TEST_F(FileMenuTest, OpenPagesTheChosenLogThroughThePagingDialog) {
   EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL [b.log]");
 }
 
+// A drop opens the first file exactly as Open opens the file chosen in its dialog: no dialog, the
+// document discarded without a question, the caption refreshed; a drop of nothing does nothing.
+TEST_F(FileMenuTest, DroppedFilesOpenTheFirstAsOpenDoes) {
+  Open("a.log", Mailbox(1, 3));
+  s.docState = DocState::Changed;
+  logs.Write("b.log", Mailbox(11, 2));
+  logs.Write("c.log", Mailbox(21, 4));
+  s.frmArticle.Form_DropFiles({Path("b.log"), Path("c.log")});
+  EXPECT_TRUE(platform.fileDialogRequests.empty());
+  ASSERT_EQ(platform.modalForms.size(), 1u);
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(s.pageCount, 2);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(s.docName, u"b.log");
+  EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL [b.log]");
+
+  s.frmArticle.Form_DropFiles({});
+  EXPECT_EQ(s.docName, u"b.log");
+  EXPECT_EQ(platform.modalForms.size(), 1u);
+
+  s.frmArticle.Form_DropFiles({Path("gone.log")});
+  EXPECT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_EQ(s.docState, DocState::None);
+}
+
 TEST_F(FileMenuTest, AFailedOpenLeavesNoDocument) {
   Open("a.log", Mailbox(1, 3));
   Choose(FileEntry::Open, Path("gone.log"));

@@ -1,0 +1,71 @@
+#include "qt/file_drop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/startup.h"
+#include "article_window_fixture.h"
+#include "paging/document.h"
+
+namespace bextu {
+namespace {
+
+class FileDropTest : public ArticleWindowFixture {
+ protected:
+  FileDropTest() {
+    SetDefaultSettings(s);
+    CloseDocument(s);
+    window.show();
+  }
+
+  QString Log(const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  // Drags `data` over `target` and drops it there, as a file manager does; true when accepted.
+  bool Drop(QWidget* target, const QMimeData& data) {
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+  }
+};
+
+// Dropped on the article, the first of several logs is paged as Open would page it; the text of
+// the article is not changed by the drop itself.
+TEST_F(FileDropTest, DroppingLogsOnTheArticleOpensTheFirst) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Log("b.log", "From b\r\nbody\r\nFrom c\r\n")),
+                QUrl::fromLocalFile(Log("c.log", "From x\r\n"))});
+  ASSERT_TRUE(Drop(window.article().widget()->viewport(), data));
+  EXPECT_EQ(platform.modalForms.size(), 1u);
+  EXPECT_EQ(s.docName, u"b.log");
+  EXPECT_EQ(s.pageCount, 2);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(window.windowTitle(), QString("bexTU:UNIX-MAIL [b.log]"));
+  EXPECT_EQ(window.article().widget()->toPlainText(), QString("From b\nbody\n"));
+}
+
+// A drag of plain text is not a file: it is left to the text box.
+TEST_F(FileDropTest, ADragOfTextIsNotTakenAsAFile) {
+  QMimeData data;
+  data.setText("From a");
+  Drop(window.article().widget()->viewport(), data);
+  EXPECT_TRUE(platform.modalForms.empty());
+  EXPECT_EQ(s.docState, DocState::None);
+}
+
+}  // namespace
+}  // namespace bextu
