@@ -65,6 +65,13 @@ std::optional<float> ToFloat(double value) {
   return static_cast<float>(value);
 }
 
+std::u16string NumberText(double value) {
+  char buffer[32];
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  return std::u16string(buffer, result.ptr);
+}
+
 std::u16string FloatText(float value) {
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);

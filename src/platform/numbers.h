@@ -21,6 +21,9 @@ std::optional<int16_t> ToInt16(double value);
 // The value as a single-precision float; nullopt when it lies beyond the float range.
 std::optional<float> ToFloat(double value);
 
+// A number as decimal text in its shortest form, up to 15 significant digits (12, -3, 2.5).
+std::u16string NumberText(double value);
+
 // A float as decimal text with up to seven significant digits and "." (12, 10.5).
 std::u16string FloatText(float value);
 

@@ -133,5 +133,28 @@ TEST(FloatTextTest, ReadsBackThroughLeadingNumber) {
   }
 }
 
+TEST(NumberTextTest, ShortestDecimalText) {
+  const std::pair<double, std::u16string> cases[] = {
+      {12, u"12"},
+      {-3, u"-3"},
+      {2.5, u"2.5"},
+      {0, u"0"},
+      {0.0001, u"0.0001"},
+      {32768, u"32768"},
+      {1e20, u"1e+20"},
+      {-0.125, u"-0.125"},
+      {123456789012345, u"123456789012345"},
+      {0.1 + 0.2, u"0.3"},
+      {1.0 / 3, u"0.333333333333333"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(NumberText(in), out) << in;
+}
+
+TEST(NumberTextTest, TypedNumbersReadBackUnchanged) {
+  for (const char16_t* typed : {u"2.5", u"-17", u"4999", u"1e+20", u"0.001"}) {
+    EXPECT_EQ(NumberText(LeadingNumber(typed)), typed);
+  }
+}
+
 }  // namespace
 }  // namespace bextu
