@@ -30,6 +30,12 @@ struct FileDialogRequest {
   bool confirmOverwrite = false;
 };
 
+// How a print document ended.
+struct PrintEnd {
+  bool ok = true;          // false: the document could not be sent or written
+  std::u16string pdfPath;  // the PDF file written instead of printing; empty otherwise
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -85,6 +91,24 @@ class Platform {
   virtual std::u16string ClipboardText() = 0;
   // True when the clipboard holds text.
   virtual bool ClipboardHasText() = 0;
+
+  // The printer. A document goes to the system's default printer; with no printer installed it
+  // is written to a PDF file instead, at `pdfPath` or, when that name is taken, beside it.
+  // Nothing reaches the printer or the file before the first line; the calls that print return
+  // false when the printer failed.
+  // Begins a print document.
+  virtual void PrinterBegin(std::u16string_view pdfPath) = 0;
+  // Prints one line `left` twips right of the printable area's edge; a full sheet goes on to the
+  // next.
+  virtual bool PrinterLine(std::u16string_view text, int32_t left) = 0;
+  // The next line begins a new sheet; a document that ends before it gets no empty sheet.
+  virtual bool PrinterNewSheet() = 0;
+  // Ends the document and sends what was printed; a document without lines sends nothing.
+  virtual PrintEnd PrinterEnd() = 0;
+  // Ends the document and discards it.
+  virtual void PrinterAbort() = 0;
+  // The average character width of the printer's font, in twips.
+  virtual int32_t PrinterCharWidth() = 0;
 
  protected:
   // Told that the program is ending, just before ProgramEnd is thrown.

@@ -280,4 +280,28 @@ bool QtPlatform::ClipboardHasText() {
   return data && data->hasText();
 }
 
+void QtPlatform::PrinterBegin(std::u16string_view pdfPath) {
+  printer_.begin(ToQString(pdfPath));
+}
+
+bool QtPlatform::PrinterLine(std::u16string_view text, int32_t left) {
+  return printer_.line(ToQString(text), left);
+}
+
+bool QtPlatform::PrinterNewSheet() {
+  return printer_.newSheet();
+}
+
+PrintEnd QtPlatform::PrinterEnd() {
+  return printer_.end();
+}
+
+void QtPlatform::PrinterAbort() {
+  printer_.abort();
+}
+
+int32_t QtPlatform::PrinterCharWidth() {
+  return printer_.charWidth();
+}
+
 }  // namespace bextu

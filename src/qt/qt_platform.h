@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "qt/help_window.h"
+#include "qt/printer.h"
 
 namespace bextu {
 
@@ -45,6 +46,12 @@ class QtPlatform : public Platform {
   void SetClipboardText(std::u16string_view text) override;
   std::u16string ClipboardText() override;
   bool ClipboardHasText() override;
+  void PrinterBegin(std::u16string_view pdfPath) override;
+  bool PrinterLine(std::u16string_view text, int32_t left) override;
+  bool PrinterNewSheet() override;
+  PrintEnd PrinterEnd() override;
+  void PrinterAbort() override;
+  int32_t PrinterCharWidth() override;
 
  private:
   // Hands a ProgramEnd to the model when the program ended while Qt ran.
@@ -56,6 +63,7 @@ class QtPlatform : public Platform {
   std::set<const Form*> waiting_;  // forms showing the hourglass
   QElapsedTimer lastYield_;        // since the events were last handled
   QPointer<HelpWindow> help_;
+  QtPrinter printer_;
 };
 
 }  // namespace bextu

@@ -74,4 +74,66 @@ void FakePlatform::ShowHelp(std::u16string_view helpFile) {
   helpShown.emplace_back(helpFile);
 }
 
+void FakePlatform::PrinterBegin(std::u16string_view pdfPath) {
+  printerCalls.push_back({PrinterCall::Begin, std::u16string(pdfPath)});
+}
+
+bool FakePlatform::PrinterLine(std::u16string_view text, int32_t left) {
+  if (++printedLines == printerFailAtLine) return false;
+  printerCalls.push_back({PrinterCall::Line, std::u16string(text), left});
+  return true;
+}
+
+bool FakePlatform::PrinterNewSheet() {
+  printerCalls.push_back({PrinterCall::NewSheet, {}});
+  return true;
+}
+
+PrintEnd FakePlatform::PrinterEnd() {
+  std::u16string pdf;
+  bool lines = false;
+  for (auto it = printerCalls.rbegin(); it != printerCalls.rend(); ++it) {
+    if (it->kind == PrinterCall::Begin) {
+      pdf = it->text;
+      break;
+    }
+    lines = lines || it->kind == PrinterCall::Line;
+  }
+  printerCalls.push_back({PrinterCall::End, {}});
+  if (printerEndFails) return {false, {}};
+  return {true, noPrinter && lines ? pdf : u""};
+}
+
+void FakePlatform::PrinterAbort() {
+  printerCalls.push_back({PrinterCall::Abort, {}});
+}
+
+std::vector<std::vector<std::u16string>> FakePlatform::SentSheets() const {
+  std::vector<std::vector<std::u16string>> sent;
+  std::vector<std::vector<std::u16string>> document;
+  bool sheetPending = false;
+  for (const PrinterCall& call : printerCalls) {
+    switch (call.kind) {
+      case PrinterCall::Begin:
+      case PrinterCall::Abort:
+        document.clear();
+        sheetPending = false;
+        break;
+      case PrinterCall::Line:
+        if (document.empty() || sheetPending) document.emplace_back();
+        sheetPending = false;
+        document.back().push_back(call.text);
+        break;
+      case PrinterCall::NewSheet:
+        sheetPending = true;
+        break;
+      case PrinterCall::End:
+        sent.insert(sent.end(), document.begin(), document.end());
+        document.clear();
+        break;
+    }
+  }
+  return sent;
+}
+
 }  // namespace bextu

@@ -13,6 +13,13 @@
 
 namespace bextu {
 
+// One call to the recording printer.
+struct PrinterCall {
+  enum Kind { Begin, Line, NewSheet, End, Abort } kind;
+  std::u16string text;  // the line, or the PDF path given to Begin
+  int32_t left = 0;     // twips, for a line
+};
+
 struct ShownMessage {
   std::u16string text;
   Buttons buttons;
@@ -63,6 +70,18 @@ class FakePlatform : public Platform {
   int endCount = 0;
   std::vector<MousePointer> pointers;
 
+  // The recording printer: every call in order.
+  std::vector<PrinterCall> printerCalls;
+  int32_t printerCharWidth = 100;  // twips
+  // The n-th line printed (1-based, counted over the whole run) fails; 0: none fails.
+  int printerFailAtLine = 0;
+  bool printerEndFails = false;
+  // No printer installed: a document with lines ends as the PDF file named at its begin.
+  bool noPrinter = false;
+  int printedLines = 0;
+  // The sheets of every document that was sent, in order: each sheet its lines.
+  std::vector<std::vector<std::u16string>> SentSheets() const;
+
   Answer MessageBox(std::u16string_view text, Buttons buttons, Icon icon,
                     std::u16string_view title) override;
   void ShowModal(Form& form) override;
@@ -81,6 +100,12 @@ class FakePlatform : public Platform {
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;
   void CloseHelp() override { ++helpClosed; }
+  void PrinterBegin(std::u16string_view pdfPath) override;
+  bool PrinterLine(std::u16string_view text, int32_t left) override;
+  bool PrinterNewSheet() override;
+  PrintEnd PrinterEnd() override;
+  void PrinterAbort() override;
+  int32_t PrinterCharWidth() override { return printerCharWidth; }
 
   void ClearClipboard() override { clipboard.reset(); }
   void SetClipboardText(std::u16string_view text) override { clipboard = std::u16string(text); }

@@ -1,0 +1,146 @@
+#include "qt/printer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <cmath>
+
+#include "qt/fonts.h"
+#include "qt/qt_text.h"
+
+namespace bextu {
+namespace {
+
+// The printer the system names as its default, else the first one installed; null for none.
+QPrinterInfo ChosenPrinter() {
+  QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
+  if (chosen.isNull()) {
+    const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+    if (!all.isEmpty()) chosen = all.first();
+  }
+  return chosen;
+}
+
+}  // namespace
+
+// A monospaced Japanese face keeps the columns of a log where they are.
+QtPrinter::QtPrinter() : font_(ToQFont(Font{u"Terminal", 10.5f})) {}
+
+QtPrinter::~QtPrinter() {
+  abort();
+}
+
+void QtPrinter::begin(const QString& pdfPath) {
+  abort();
+  pdfPath_ = pdfPath;
+  const QPrinterInfo info = ChosenPrinter();
+  if (!info.isNull()) {
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  } else {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+  }
+  printer_->setDocName(QStringLiteral("bexTU"));
+}
+
+bool QtPrinter::open() {
+  if (!printer_) return false;
+  if (printer_->outputFormat() == QPrinter::PdfFormat) {
+    // The PDF is written under a working name and takes its own name only when it is complete.
+    QFileInfo target(pdfPath_);
+    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    part.setAutoRemove(false);
+    if (!part.open()) return false;
+    partPath_ = part.fileName();
+    part.close();
+    printer_->setOutputFileName(partPath_);
+  }
+  if (!painter_.begin(printer_.get())) {
+    if (!partPath_.isEmpty()) QFile::remove(partPath_);
+    partPath_.clear();
+    return false;
+  }
+  painter_.setFont(font_);
+  y_ = 0;
+  sheetPending_ = false;
+  return true;
+}
+
+int QtPrinter::dpi() const {
+  return printer_ ? printer_->resolution() : 1200;
+}
+
+bool QtPrinter::line(const QString& text, int32_t left) {
+  if (!printer_) return false;
+  if (!painter_.isActive() && !open()) return false;
+  const QFontMetricsF metrics(font_, printer_.get());
+  const qreal height = printer_->pageLayout().paintRectPixels(dpi()).height();
+  if (sheetPending_ || (y_ > 0 && y_ + metrics.lineSpacing() > height)) {
+    if (!printer_->newPage()) return false;
+    y_ = 0;
+    sheetPending_ = false;
+  }
+  const qreal x = static_cast<qreal>(left) * dpi() / 1440.0;
+  painter_.drawText(QPointF(x, y_ + metrics.ascent()), text);
+  y_ += metrics.lineSpacing();
+  return printer_->printerState() != QPrinter::Error;
+}
+
+bool QtPrinter::newSheet() {
+  if (!printer_) return false;
+  if (painter_.isActive()) sheetPending_ = true;
+  return true;
+}
+
+PrintEnd QtPrinter::end() {
+  PrintEnd result;
+  if (painter_.isActive()) {
+    result.ok = painter_.end() && printer_->printerState() != QPrinter::Error;
+    if (!partPath_.isEmpty()) {
+      if (result.ok) {
+        const QString placed = placePdf();
+        result.ok = !placed.isEmpty();
+        result.pdfPath = FromQString(placed);
+      }
+      if (!result.ok) QFile::remove(partPath_);
+    }
+  }
+  partPath_.clear();
+  printer_.reset();
+  return result;
+}
+
+void QtPrinter::abort() {
+  if (painter_.isActive()) {
+    printer_->abort();
+    painter_.end();
+  }
+  if (!partPath_.isEmpty()) QFile::remove(partPath_);
+  partPath_.clear();
+  printer_.reset();
+}
+
+int32_t QtPrinter::charWidth() {
+  if (!printer_) return 0;
+  const QFontMetricsF metrics(font_, printer_.get());
+  qreal width = metrics.averageCharWidth();
+  if (width <= 0) width = metrics.horizontalAdvance(QLatin1Char('0'));
+  return static_cast<int32_t>(std::lround(width * 1440.0 / dpi()));
+}
+
+QString QtPrinter::placePdf() {
+  // QFile::rename never replaces an existing file: a taken name is left as it is.
+  const QFileInfo target(pdfPath_);
+  const QString stem = target.absolutePath() + u'/' + target.completeBaseName();
+  for (int n = 1; n <= 99; ++n) {
+    const QString name =
+        n == 1 ? pdfPath_ : stem + u'(' + QString::number(n) + QStringLiteral(").pdf");
+    if (!QFile::exists(name) && QFile::rename(partPath_, name)) return name;
+  }
+  return {};
+}
+
+}  // namespace bextu

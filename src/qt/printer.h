@@ -1,0 +1,53 @@
+// The printer behind QtPlatform: the system's default printer through Qt Print Support, or, with
+// no printer installed, a PDF file. A document is opened at its first line, so a document without
+// lines sends nothing, and a new sheet is begun only when a line follows it.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+#include <QString>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace bextu {
+
+class QtPrinter {
+ public:
+  QtPrinter();
+  // A document still open is discarded.
+  ~QtPrinter();
+
+  // Begins a document; the PDF file, when one is written, goes to `pdfPath` or a free name
+  // beside it.
+  void begin(const QString& pdfPath);
+  // Prints one line `left` twips right of the printable area's edge.
+  bool line(const QString& text, int32_t left);
+  // The next line goes to a new sheet.
+  bool newSheet();
+  // Sends the document; the PDF file written, if any.
+  PrintEnd end();
+  // Discards the document.
+  void abort();
+  // The average character width of the printer's font, in twips.
+  int32_t charWidth();
+
+ private:
+  // Starts painting the document; false when the printer or the file cannot be opened.
+  bool open();
+  // The device's resolution, in pixels per inch.
+  int dpi() const;
+  // Moves the PDF from its working name to the requested name, or a free one beside it.
+  QString placePdf();
+
+  QFont font_;
+  std::unique_ptr<QPrinter> printer_;
+  QPainter painter_;
+  QString pdfPath_;   // the name asked for
+  QString partPath_;  // the PDF file being written, empty when printing to a printer
+  qreal y_ = 0;       // the next line's top, in device pixels
+  bool sheetPending_ = false;
+};
+
+}  // namespace bextu
