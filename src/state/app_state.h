@@ -20,6 +20,8 @@ class FrmEnv;
 class FrmNetEnv;
 class FrmNewNet;
 class FrmFind;
+class FrmPrint;
+class FrmPrinting;
 
 // The environment settings kept in the settings file.
 struct Settings {
@@ -68,6 +70,8 @@ struct AppState {
   std::unique_ptr<FrmNetEnv> frmNetEnv;
   std::unique_ptr<FrmNewNet> frmNewNet;
   std::unique_ptr<FrmFind> frmFind;  // loaded at the first search, then hidden between uses
+  std::unique_ptr<FrmPrint> frmPrint;
+  std::unique_ptr<FrmPrinting> frmPrinting;
 
   // Start-up and the document.
   std::u16string iniPath;
@@ -127,6 +131,11 @@ struct AppState {
   std::u16string findText;
   int16_t findMode = 0;  // FindMode
   int16_t findClip = 0;  // flag
+
+  // Printing.
+  int16_t lineTab = 0;      // print column at which every printed line starts
+  int16_t pageBreak = 0;    // flag: a new sheet after every printed page
+  int16_t printCancel = 0;  // flag: the user asked the print job to stop
 };
 
 // The folder separator of this system, which ends every folder the program keeps.

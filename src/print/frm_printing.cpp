@@ -1,0 +1,98 @@
+#include "state/frm_printing.h"
+
+#include <optional>
+#include <string>
+
+#include "paging/page_store.h"
+#include "platform/numbers.h"
+#include "print/print_job.h"
+#include "state/app_state.h"
+#include "state/frm_print.h"
+
+namespace bextu {
+namespace {
+
+// Where the document goes when no printer is installed: a PDF named after the log, beside it, or
+// beside the settings file when the log's folder cannot be written or there is no log file.
+std::u16string PdfPath(AppState& s) {
+  std::u16string folder = s.docDir;
+  if (folder.empty() || !s.platform.CanWriteFolder(folder)) {
+    folder = s.iniPath.substr(0, s.iniPath.rfind(kFolderSeparator) + 1);
+  }
+  std::u16string stem = s.docName.empty() ? u"bexTU" : s.docName;
+  const size_t dot = stem.rfind(u'.');
+  if (dot != std::u16string::npos && dot > 0) stem.resize(dot);
+  return folder + stem + u".pdf";
+}
+
+// The pages chosen in the print dialog, printed in order; false once a page stopped the job.
+bool PrintChosenPages(AppState& s, const FrmPrint& dialog) {
+  if (dialog.optPrintMode[0].Value) {
+    const std::optional<int16_t> from = ToInt16(LeadingNumber(dialog.txtPrintPage[0].Text()) - 1);
+    const std::optional<int16_t> to = ToInt16(LeadingNumber(dialog.txtPrintPage[1].Text()) - 1);
+    if (!from || !to) return false;
+    const int16_t first = std::max<int16_t>(*from, 0);
+    const int16_t last = std::min(*to, s.lastPage);
+    s.platform.PrinterBegin(PdfPath(s));
+    for (int16_t p = first; p <= last; ++p) {
+      if (PrintPage(s, p, s.lineTab) == -1) return false;
+    }
+  } else if (dialog.optPrintMode[1].Value) {
+    s.platform.PrinterBegin(PdfPath(s));
+    if (PrintPage(s, s.currentPage, s.lineTab) == -1) return false;
+  } else {
+    s.platform.PrinterBegin(PdfPath(s));
+    for (int16_t p = 0; p <= s.lastPage; ++p) {
+      int16_t position = p;
+      if (FetchPage(s, position) == 0 && s.clipFlag != 0) {
+        if (PrintPage(s, p, s.lineTab) == -1) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+FrmPrinting::FrmPrinting(AppState& s) : s_(s) {
+  Caption = u"bexTU印刷処理";
+  Width = 4455;
+  Height = 1560;
+  ScaleWidth = 4365;
+  ScaleHeight = 1155;
+  lblPrintInfo.Caption = u"Label1";
+  lblPrintInfo.Move(240, 180, 3885, 300);
+  cmdCAN.Caption = u"ｷｬﾝｾﾙ(&C)";
+  cmdCAN.Default = true;
+  cmdCAN.Cancel = true;
+  cmdCAN.Move(1575, 630, 1215, 375);
+}
+
+void FrmPrinting::Form_Load() {
+  Top = s_.platform.ScreenHeight() / 2 - Height / 2;
+  Left = s_.platform.ScreenWidth() / 2 - Width / 2;
+  lblPrintInfo.Caption = u"印刷処理中です。";
+}
+
+void FrmPrinting::Form_Activate() {
+  const FrmPrint& dialog = *s_.frmPrint;
+  s_.pageBreak = dialog.chkPrint.Value == 1 ? -1 : 0;
+  const std::optional<int16_t> tab = ToInt16(LeadingNumber(dialog.txtLineTab.Text()));
+  // A margin or page number beyond 16 bits ends the job before anything is printed.
+  if (tab) {
+    s_.lineTab = *tab;
+    if (PrintChosenPages(s_, dialog)) EndPrintDocument(s_);
+  }
+  Hide();
+}
+
+void FrmPrinting::Form_QueryUnload() {
+  s_.printCancel = -1;
+  Hide();
+}
+
+void FrmPrinting::cmdCAN_Click() {
+  s_.printCancel = -1;
+}
+
+}  // namespace bextu
