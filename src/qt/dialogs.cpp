@@ -5,6 +5,7 @@
 #include "qt/net_env_dialog.h"
 #include "qt/new_net_dialog.h"
 #include "qt/page_jump_dialog.h"
+#include "qt/print_dialog.h"
 #include "qt/read_log_dialog.h"
 #include "qt/skin.h"
 #include "state/frm_env.h"
@@ -12,6 +13,8 @@
 #include "state/frm_net_env.h"
 #include "state/frm_new_net.h"
 #include "state/frm_page_jump.h"
+#include "state/frm_print.h"
+#include "state/frm_printing.h"
 #include "state/frm_read_log.h"
 
 namespace bextu {
@@ -23,6 +26,8 @@ void RegisterDialogs(Skin& skin) {
   skin.registerDialog<FrmEnv, EnvDialog>();
   skin.registerDialog<FrmNetEnv, NetEnvDialog>();
   skin.registerDialog<FrmNewNet, NewNetDialog>();
+  skin.registerDialog<FrmPrint, PrintDialog>();
+  skin.registerDialog<FrmPrinting, PrintingDialog>();
 }
 
 }  // namespace bextu

@@ -66,12 +66,10 @@ void ModalDialog::adopt(std::unique_ptr<ControlView> view) {
 }
 
 ControlView* ModalDialog::viewOf(const QObject* object) const {
-  if (!object) return nullptr;
-  for (const auto& view : views_) {
-    const QWidget* widget = view->widget();
-    if (object == widget ||
-        (object->isWidgetType() && widget->isAncestorOf(static_cast<const QWidget*>(object)))) {
-      return view.get();
+  // The innermost view: a control placed in a frame is found, not the frame around it.
+  for (const QObject* o = object; o && o != this; o = o->parent()) {
+    for (const auto& view : views_) {
+      if (view->widget() == o) return view.get();
     }
   }
   return nullptr;
