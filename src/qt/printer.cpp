@@ -1,10 +1,12 @@
 #include "qt/printer.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+
 #include <cmath>
 
 #include "qt/fonts.h"
@@ -132,6 +134,10 @@ int32_t QtPrinter::charWidth() {
 }
 
 QString QtPrinter::placePdf() {
+  // The working file is private to the program; the PDF gets the permissions of a new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(QFile::encodeName(partPath_).constData(), 0666 & ~mask);
   // QFile::rename never replaces an existing file: a taken name is left as it is.
   const QFileInfo target(pdfPath_);
   const QString stem = target.absolutePath() + u'/' + target.completeBaseName();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -254,6 +255,7 @@ TEST_F(PrintingTest, WithoutAPrinterTheJobWritesAPdfBesideTheLogAndNamesIt) {
   EXPECT_TRUE(seen.text.startsWith(pdf + "\n")) << seen.text.toStdString();
   EXPECT_EQ(seen.icon, QMessageBox::Information);
   EXPECT_EQ(PdfPages(pdf), 2);
+  EXPECT_TRUE(QFileInfo(pdf).permissions() & QFile::ReadGroup) << "a file like any the user makes";
   QFile mine(dir.filePath("mail.pdf"));
   ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
   EXPECT_EQ(mine.readAll(), "mine");
@@ -282,7 +284,11 @@ TEST_F(PrintingTest, ThroughThePrintQueue) {
   }
   const QStringList job = qEnvironmentVariable("BEXTU_PRINT_E2E_JOB").split(u' ');
   ASSERT_EQ(job.size(), 5) << "choice first last margin sheets";
+  // A message would name a failure, or a PDF written for want of the queue.
+  test::SeenBox seen;
+  test::PressInNextMessageBox(QMessageBox::Ok, &seen);
   Print(job[0].toInt(), job[1], job[2], job[3], job[4] == "1");
+  EXPECT_TRUE(seen.text.isEmpty()) << seen.text.toStdString();
 }
 
 }  // namespace
