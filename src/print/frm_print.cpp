@@ -12,6 +12,9 @@
 namespace bextu {
 namespace {
 
+// What a text box's border and inner margins add to the height of its line, in twips.
+constexpr int32_t kBoxBorder = 120;
+
 double NumberIn(const TextBox& box) {
   return LeadingNumber(box.Text());
 }
@@ -82,7 +85,8 @@ void FrmPrint::Form_Load() {
   Top = std::max(s_.frmArticle.Top, 0);
   Left = std::max(s_.frmArticle.Left, 0);
   for (TextBox& box : txtPrintPage) {
-    box.Height = s_.platform.TextHeight(font);
+    // One line of text shows inside the box's border.
+    box.Height = s_.platform.TextHeight(font) + kBoxBorder;
     box.Enabled = false;
   }
   txtPrintPage[0].SetText(u" 1");

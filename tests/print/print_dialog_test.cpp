@@ -81,7 +81,7 @@ TEST_F(PrintDialogTest, LoadOffersTheWholeDocumentAndTheShownPage) {
   EXPECT_EQ(f.Top, 0);
   EXPECT_EQ(f.Left, 900);
   for (const TextBox& box : f.txtPrintPage) {
-    EXPECT_EQ(box.Height, platform.lineHeight);
+    EXPECT_EQ(box.Height, platform.lineHeight + 120) << "one line inside the border";
     EXPECT_FALSE(box.Enabled);
     EXPECT_EQ(box.Alignment, 1);
   }
