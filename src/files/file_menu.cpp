@@ -1,9 +1,10 @@
-// The File menu: open, save, save as, append clipped pages, read into, print and exit.
-#include <exception>
+// The File menu's file commands: open, save, save as, append clipped pages and read into; files
+// dropped on the main window open as Open does.
+#include "files/file_menu.h"
+
 #include <string_view>
 #include <vector>
 
-#include "edit/commit_edit.h"
 #include "files/insert_log_file.h"
 #include "files/log_writer.h"
 #include "files/split_path.h"
@@ -12,7 +13,6 @@
 #include "state/frm_article.h"
 #include "state/frm_read_log.h"
 #include "state/menu_entries.h"
-#include "state/up_calls.h"
 
 namespace bextu {
 namespace {
@@ -95,7 +95,9 @@ void ReadFileInto(AppState& s) {
   s.docState = InsertLogFile(s, s.splitDir + s.splitName) == 0 ? DocState::Changed : DocState::None;
 }
 
-void RunCommand(AppState& s, int16_t index) {
+}  // namespace
+
+void RunFileCommand(AppState& s, int16_t index) {
   using namespace FileEntry;
   if (index >= Open && index <= ReadInto) PrepareDialog(s);
   switch (index) {
@@ -109,31 +111,15 @@ void RunCommand(AppState& s, int16_t index) {
       return AppendClipped(s);
     case ReadInto:
       return ReadFileInto(s);
-    case Print:
-      // Printing is not built yet: the command writes back a pending edit and nothing else.
-      return CommitEdit(s);
     default:
       return;
   }
 }
 
-}  // namespace
-
 void FrmArticle::Form_DropFiles(const std::vector<std::u16string>& paths) {
   if (paths.empty()) return;
   SplitPath(s_, paths.front());
   OpenSplitPath(s_);
-  UpdateCaption(s_);
-}
-
-void FrmArticle::mnuFileArray_Click(int16_t index) {
-  if (index == FileEntry::Exit) QuitProgram(s_);
-  // An error inside a command ends it without a message; the caption is refreshed after every
-  // command all the same. The end of the program passes on.
-  try {
-    RunCommand(s_, index);
-  } catch (const std::exception&) {
-  }
   UpdateCaption(s_);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "files_fixture.h"
+#include "state/frm_print.h"
 #include "state/frm_read_log.h"
 #include "state/menu_entries.h"
 
@@ -201,15 +202,20 @@ TEST_F(FileMenuTest, ReadIntoMarksTheDocumentChangedOrDiscardsIt) {
   EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL");
 }
 
-TEST_F(FileMenuTest, PrintWritesBackAPendingEditAndShowsNothingYet) {
+TEST_F(FileMenuTest, PrintWritesBackAPendingEditThenShowsThePrintDialog) {
   Open("a.log", Mailbox(1, 2));
   s.editEnabled = -1;
   s.frmArticle.Article.SetText(u"From 1\r\nedited\r\n");
+  platform.onShowModal = [&](Form& form) {
+    EXPECT_NE(dynamic_cast<FrmPrint*>(&form), nullptr);
+    EXPECT_EQ(TextAt(0), u"From 1\r\nedited\r\n");
+    EXPECT_EQ(s.pageEdited, 0);
+  };
   s.frmArticle.mnuFileArray_Click(FileEntry::Print);
-  EXPECT_EQ(TextAt(0), u"From 1\r\nedited\r\n");
-  EXPECT_EQ(s.pageEdited, 0);
-  EXPECT_TRUE(platform.modalForms.empty());
+  EXPECT_EQ(platform.modalForms.size(), 1u);
+  EXPECT_EQ(s.frmPrint, nullptr);
   EXPECT_TRUE(platform.fileDialogRequests.empty());
+  EXPECT_TRUE(platform.printerCalls.empty());
 }
 
 // An error raised inside a command ends it without a message; the caption is still refreshed.
