@@ -32,6 +32,8 @@ class QtPrinter {
   void abort();
   // The average character width of the printer's font, in twips.
   int32_t charWidth();
+  // True from begin() until the document is ended or discarded.
+  bool printing() const { return printer_ != nullptr; }
 
  private:
   // Starts painting the document; false when the printer or the file cannot be opened.

@@ -163,7 +163,10 @@ void QtPlatform::DoEvents() {
   ThrowIfEnded();
   // A long operation may yield for every line it handles: the windows are refreshed and the
   // events handled at most every few milliseconds, which the user cannot tell from every line.
-  if (lastYield_.isValid() && lastYield_.elapsed() < kYieldIntervalMs) return;
+  // The print job yields once per page, the one moment its Cancel acts: each of those counts.
+  if (!printer_.printing() && lastYield_.isValid() && lastYield_.elapsed() < kYieldIntervalMs) {
+    return;
+  }
   skin_.renderAll();
   QCoreApplication::processEvents();
   lastYield_.start();

@@ -261,6 +261,27 @@ TEST(QtPlatform, DoEventsRendersAndLetsQueuedEventsRun) {
   skin.remove(&window);
 }
 
+TEST(QtPlatform, WhilePrintingEveryYieldHandlesTheEvents) {
+  Skin skin;
+  QtPlatform platform(skin);
+  int ran = 0;
+  const auto post = [&] {
+    QMetaObject::invokeMethod(
+        qApp, [&] { ++ran; }, Qt::QueuedConnection);
+  };
+  platform.DoEvents();
+  post();
+  platform.DoEvents();
+  EXPECT_EQ(ran, 0) << "a yield right after another waits for the next";
+  platform.PrinterBegin(u"/nonexistent/unused.pdf");
+  for (int page = 1; page <= 3; ++page) {
+    post();
+    platform.DoEvents();
+    EXPECT_EQ(ran, page + 1) << "the waiting event and this page's";
+  }
+  platform.PrinterAbort();
+}
+
 TEST(QtPlatform, ClipboardHoldsTheTextWithOneLineFeedPerLine) {
   Skin skin;
   QtPlatform platform(skin);
