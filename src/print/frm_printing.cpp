@@ -1,5 +1,6 @@
 #include "state/frm_printing.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -25,29 +26,28 @@ std::u16string PdfPath(AppState& s) {
   return folder + stem + u".pdf";
 }
 
-// The pages chosen in the print dialog, printed in order; false once a page stopped the job.
+// The pages chosen in the print dialog, printed in order; false when the job stopped: a page
+// number beyond 16 bits (before anything began) or a page that was cancelled or failed.
 bool PrintChosenPages(AppState& s, const FrmPrint& dialog) {
-  if (dialog.optPrintMode[0].Value) {
+  const bool range = dialog.optPrintMode[0].Value;
+  int16_t first = 0;
+  int16_t last = s.lastPage;
+  if (range) {
     const std::optional<int16_t> from = ToInt16(LeadingNumber(dialog.txtPrintPage[0].Text()) - 1);
     const std::optional<int16_t> to = ToInt16(LeadingNumber(dialog.txtPrintPage[1].Text()) - 1);
     if (!from || !to) return false;
-    const int16_t first = std::max<int16_t>(*from, 0);
-    const int16_t last = std::min(*to, s.lastPage);
-    s.platform.PrinterBegin(PdfPath(s));
-    for (int16_t p = first; p <= last; ++p) {
-      if (PrintPage(s, p, s.lineTab) == -1) return false;
-    }
-  } else if (dialog.optPrintMode[1].Value) {
-    s.platform.PrinterBegin(PdfPath(s));
-    if (PrintPage(s, s.currentPage, s.lineTab) == -1) return false;
-  } else {
-    s.platform.PrinterBegin(PdfPath(s));
-    for (int16_t p = 0; p <= s.lastPage; ++p) {
+    first = std::max<int16_t>(*from, 0);
+    last = std::min(*to, s.lastPage);
+  }
+  s.platform.PrinterBegin(PdfPath(s));
+  if (dialog.optPrintMode[1].Value) return PrintPage(s, s.currentPage, s.lineTab) == 0;
+  // The range, or else the clipped pages: every page fetched, those with a mark printed.
+  for (int16_t p = first; p <= last; ++p) {
+    if (!range) {
       int16_t position = p;
-      if (FetchPage(s, position) == 0 && s.clipFlag != 0) {
-        if (PrintPage(s, p, s.lineTab) == -1) return false;
-      }
+      if (FetchPage(s, position) != 0 || s.clipFlag == 0) continue;
     }
+    if (PrintPage(s, p, s.lineTab) == -1) return false;
   }
   return true;
 }
