@@ -7,7 +7,6 @@
 //   bextu_bench search LOG TEXT          pages LOG, then searches all pages for TEXT
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "null_platform.h"
 #include "paging/document.h"
 #include "paging/pager.h"
+#include "peak_memory.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -33,12 +33,6 @@
 namespace {
 
 using bextu::AppState;
-
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 // A document with its own page-file folder and a platform that shows nothing; the folder goes
 // with it.
@@ -99,7 +93,7 @@ int Page(const char* logPath) {
   std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(logPath, ec)));
   std::printf("seconds: %.3f\n", seconds);
-  std::printf("peak_rss_kb: %ld\n", PeakRssKb());
+  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
   return 0;
 }
 
@@ -122,7 +116,7 @@ int Save(const char* logPath, const char* outPath) {
   std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(outPath, ec)));
   std::printf("seconds: %.3f\n", seconds);
-  std::printf("peak_rss_kb: %ld\n", PeakRssKb());
+  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
   return 0;
 }
 
@@ -148,7 +142,7 @@ int Search(const char* logPath, const char* text) {
   std::printf("hits: %d\n", s.clipCount);
   std::printf("seconds: %.3f\n", seconds);
   std::printf("iconv_seconds: %.3f\n", IconvSeconds(logPath));
-  std::printf("peak_rss_kb: %ld\n", PeakRssKb());
+  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
   return 0;
 }
 
@@ -168,7 +162,7 @@ int Paste(const char* logPath) {
   const double seconds = SecondsSince(start);
   std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("seconds: %.3f\n", seconds);
-  std::printf("peak_rss_kb: %ld\n", PeakRssKb());
+  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
   return 0;
 }
 

@@ -1,0 +1,26 @@
+#include "peak_memory.h"
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+
+namespace bextu::bench {
+
+long PeakRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      long kb = 0;
+      if (status >> kb) return kb;
+      break;
+    }
+    status.ignore(4096, '\n');
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace bextu::bench
