@@ -15,19 +15,29 @@ QLabel* NewLabel(QWidget* parent) {
   return label;
 }
 
-void RenderControl(QWidget* widget, const Control& control) {
-  const QRect rect = PixelRect(control);
+namespace {
+
+// Place and size `rect`, visible and enabled; a widget whose geometry stays is not touched, so
+// that a render that changes nothing repaints nothing.
+void RenderControlAt(QWidget* widget, const Control& control, const QRect& rect) {
   if (widget->geometry() != rect) widget->setGeometry(rect);
   if (widget->isHidden() == control.Visible) widget->setVisible(control.Visible);
   widget->setEnabled(control.Enabled);
+}
+
+}  // namespace
+
+void RenderControl(QWidget* widget, const Control& control) {
+  RenderControlAt(widget, control, PixelRect(control));
 }
 
 void RenderLabel(QLabel* widget, const Label& label) {
   const QSignalBlocker blocker(widget);
   const QString text = ToQString(label.Caption);
   if (widget->text() != text) widget->setText(text);
-  RenderControl(widget, label);
-  if (label.AutoSize) widget->resize(widget->sizeHint());
+  QRect rect = PixelRect(label);
+  if (label.AutoSize) rect.setSize(widget->sizeHint());
+  RenderControlAt(widget, label, rect);
 }
 
 void RenderButton(QPushButton* widget, const CommandButton& button) {

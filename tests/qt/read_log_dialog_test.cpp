@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "app/startup.h"
@@ -60,6 +61,41 @@ TEST_F(ReadLogDialogTest, TheCloseBoxCancelsButTheDialogStays) {
   dialog.close();
   EXPECT_EQ(s.pagingCancel, -1);
   EXPECT_TRUE(dialog.isVisible());
+  dialog.hide();
+}
+
+// Counts the moves and resizes of the widgets it watches.
+class GeometryEvents : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+  int count = 0;
+};
+
+// The dialog renders at every yield of the paging: a render that changes nothing moves no
+// widget, or every yield would repaint the whole dialog.
+TEST_F(ReadLogDialogTest, ARenderThatChangesNothingMovesNoWidget) {
+  EnsureLoaded(form);
+  form.lblPageCount.Caption = u"120";
+  ReadLogDialog dialog(form, skin);
+  form.Visible = true;
+  dialog.render();
+  dialog.show();
+  QCoreApplication::processEvents();
+  GeometryEvents events;
+  for (QWidget* child : dialog.findChildren<QWidget*>()) child->installEventFilter(&events);
+
+  dialog.render();
+  EXPECT_EQ(events.count, 0);
+
+  form.lblPageCount.Caption = u"1200";
+  dialog.render();
+  QLabel* count = dialog.pageCountLabel();
+  EXPECT_EQ(count->text(), "1200");
+  EXPECT_EQ(count->pos(), PixelRect(form.lblPageCount).topLeft());
+  EXPECT_EQ(count->size(), count->sizeHint());
   dialog.hide();
 }
 
