@@ -161,8 +161,9 @@ void QtPlatform::ShowModal(Form& form) {
 
 void QtPlatform::DoEvents() {
   ThrowIfEnded();
-  // A long operation may yield for every line it handles: the windows are refreshed and the
-  // events handled at most every few milliseconds, which the user cannot tell from every line.
+  // A long operation may yield for every few lines it handles: the windows are refreshed and the
+  // events handled at most 20 times a second. A count still moves and a click still acts at
+  // once to the user, and the yields cost the paging of a big log about one percent.
   // The print job yields once per page, the one moment its Cancel acts: each of those counts.
   if (!printer_.printing() && lastYield_.isValid() && lastYield_.elapsed() < kYieldIntervalMs) {
     return;

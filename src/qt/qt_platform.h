@@ -57,7 +57,7 @@ class QtPlatform : public Platform {
   // Hands a ProgramEnd to the model when the program ended while Qt ran.
   void ThrowIfEnded() const;
 
-  static constexpr qint64 kYieldIntervalMs = 15;
+  static constexpr qint64 kYieldIntervalMs = 50;
 
   Skin& skin_;
   std::set<const Form*> waiting_;  // forms showing the hourglass

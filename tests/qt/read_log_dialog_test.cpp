@@ -122,5 +122,48 @@ TEST(ReadLogDialogRun, ShowModalPagesThePendingLogWithTheRealDialog) {
   s.frmReadLog.reset();
 }
 
+// Clicks the paging dialog's Cancel from the event loop once the dialog is up. The paging starts
+// first, so the click waits for the paging's first yield.
+class CancelOnShow : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = dynamic_cast<ReadLogDialog*>(watched);
+    if (dialog && event->type() == QEvent::Show) {
+      QPushButton* cancel = dialog->cancelButton();
+      QMetaObject::invokeMethod(
+          cancel, [cancel] { cancel->click(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST(ReadLogDialogRun, CancelReachesThePagingAtAYield) {
+  QTemporaryDir dir;
+  const std::string lines = "From a\r\nSubject: s\r\n\r\nbody\r\n";
+  std::string log;
+  for (int i = 0; i < 60; ++i) log += lines;
+  test::WriteFile((dir.path() + "/big.log").toStdString(), log);
+
+  Skin skin;
+  QtPlatform platform(skin);
+  AppState s{platform};
+  SetDefaultSettings(s);
+  s.tempDir = FromQString(dir.path() + "/");
+  s.pendingDir = s.tempDir;
+  s.pendingName = u"big.log";
+  s.frmReadLog = std::make_unique<FrmReadLog>(s);
+  CancelOnShow cancelOnShow;
+  qApp->installEventFilter(&cancelOnShow);
+  test::SeenBox seen;
+  test::PressInNextMessageBox(QMessageBox::Ok, &seen);
+  platform.ShowModal(*s.frmReadLog);
+  qApp->removeEventFilter(&cancelOnShow);
+  EXPECT_EQ(s.docState, DocState::None);
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_EQ(seen.text, dir.path() + QString::fromUtf8("/big.logの読み込みを中止しました。"));
+  EXPECT_FALSE(s.frmReadLog->Visible);
+  s.frmReadLog.reset();
+}
+
 }  // namespace
 }  // namespace bextu
