@@ -57,14 +57,14 @@ ArticleMenus::ArticleMenus(ArticleWindow& window) : QObject(&window), window_(wi
 
 QMenu* ArticleMenus::addTopMenu(MenuItem& item, Handler onShow) {
   QMenu* menu = window_.menuBar()->addMenu(ToQString(item.Caption));
-  bindings_.push_back({&item, menu->menuAction()});
+  bindings_.push_back({&item, menu->menuAction(), {}});
   if (onShow) connect(menu, &QMenu::aboutToShow, this, std::move(onShow));
   return menu;
 }
 
 QMenu* ArticleMenus::addSubmenu(QMenu* parent, MenuItem& item) {
   QMenu* menu = parent->addMenu(ToQString(item.Caption));
-  bindings_.push_back({&item, menu->menuAction()});
+  bindings_.push_back({&item, menu->menuAction(), {}});
   return menu;
 }
 
@@ -80,12 +80,12 @@ void ArticleMenus::addEntry(QMenu* menu, MenuItem& item, const IndexHandler& onC
     return;
   }
   QAction* action = menu->addAction(ToQString(item.Caption));
-  bindings_.push_back({&item, action});
+  bindings_.push_back({&item, action, {}});
   if (onChoose) connect(action, &QAction::triggered, this, [onChoose, index] { onChoose(index); });
 }
 
 void ArticleMenus::render() {
-  for (const Binding& b : bindings_) {
+  for (Binding& b : bindings_) {
     const MenuItem& item = *b.item;
     const QString text = ToQString(item.Caption);
     if (b.action->text() != text) b.action->setText(text);
@@ -94,8 +94,11 @@ void ArticleMenus::render() {
     // Checkable only while checked, so that an unchecked entry shows no empty check box.
     b.action->setCheckable(item.Checked);
     b.action->setChecked(item.Checked);
-    const QKeySequence shortcut(ToQString(item.Shortcut));
-    if (b.action->shortcut() != shortcut) b.action->setShortcut(shortcut);
+    // Parsing a key sequence is dear and the pager renders at every yield: only on a change.
+    if (b.shortcut != item.Shortcut) {
+      b.shortcut = item.Shortcut;
+      b.action->setShortcut(QKeySequence(ToQString(item.Shortcut)));
+    }
   }
 }
 

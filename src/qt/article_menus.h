@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -42,6 +43,7 @@ class ArticleMenus : public QObject {
   struct Binding {
     const MenuItem* item;
     QAction* action;
+    std::u16string shortcut;  // the shortcut the action was given last
   };
 
   ArticleWindow& window_;
