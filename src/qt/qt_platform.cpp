@@ -73,6 +73,19 @@ QWidget* DialogParent() {
   return active && active->isEnabled() ? active : nullptr;
 }
 
+// True when every description already shows its patterns, as "Log Files(*.log)" does: the dialog
+// then lists the descriptions alone instead of naming the patterns twice.
+bool DescriptionsShowPatterns(
+    const std::vector<std::pair<std::u16string, std::u16string>>& filters) {
+  if (filters.empty()) return false;
+  for (const auto& [description, pattern] : filters) {
+    if (!description.ends_with(u')') || description.find(u'(') == std::u16string::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 QString FileDialogFilter(const std::vector<std::pair<std::u16string, std::u16string>>& filters) {
@@ -234,6 +247,7 @@ std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest
   QString selected = filter.section(";;", 0, 0);
   QFileDialog::Options options;
   if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
+  if (DescriptionsShowPatterns(request.filters)) options |= QFileDialog::HideNameFilterDetails;
   const QString title = ToQString(request.title);
   const QString path =
       request.save

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -64,6 +65,34 @@ TEST_F(CommonDialogsTest, SaveDialogStartsAtThePresetAndReturnsTheChosenPath) {
   EXPECT_EQ(filters, QStringList({QString::fromUtf8("ログファイル (*.log)"),
                                   QString::fromUtf8("すべてのファイル (*)")}));
   EXPECT_EQ(preset, dir.path() + "/0601.log");
+}
+
+// Names that already show their patterns, as the log filter's do, are listed once as they read;
+// names without them get their patterns added.
+TEST_F(CommonDialogsTest, FileTypesReadAsTheirNames) {
+  struct Case {
+    std::vector<std::pair<std::u16string, std::u16string>> filters;
+    QStringList shown;
+  };
+  const Case cases[] = {
+      {{{u"Log Files(*.log)", u"*.log"}, {u"All Files(*.*)", u"*.*"}},
+       {"Log Files(*.log)", "All Files(*.*)"}},
+      {{{u"ログファイル", u"*.log"}}, {QString::fromUtf8("ログファイル (*.log)")}},
+  };
+  for (const Case& c : cases) {
+    FileDialogRequest request;
+    request.initDir = FromQString(dir.path());
+    request.filters = c.filters;
+    QStringList shown;
+    test::OnNextModalDialog([&](QDialog& d) {
+      if (auto* types = d.findChild<QComboBox*>("fileTypeCombo")) {
+        for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+      }
+      d.reject();
+    });
+    platform.ShowFileDialog(request);
+    EXPECT_EQ(shown.join(" | ").toStdString(), c.shown.join(" | ").toStdString());
+  }
 }
 
 TEST_F(CommonDialogsTest, CancelledDialogsGiveNothing) {
