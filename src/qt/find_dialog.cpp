@@ -1,5 +1,8 @@
 #include "qt/find_dialog.h"
 
+#include <algorithm>
+#include <array>
+
 #include "qt/twips.h"
 #include "state/frm_find.h"
 
@@ -11,7 +14,10 @@ FindDialog::FindDialog(FrmFind& model, Skin& skin) : ModalDialog(model, skin), m
   cmbFindString_ = &place<ComboBoxView>(model_.cmbFindString, this, [] {});
 
   QWidget* scopes = place<FrameView>(model_.fraFindMode, this).widget();
-  for (size_t i = 0; i < optFindMode_.size(); ++i) {
+  // Placed from the top down, so that Tab visits them in the order in which they stand.
+  std::array<size_t, 3> topDown{0, 1, 2};
+  std::ranges::sort(topDown, {}, [this](size_t i) { return model_.optFindMode[i].Top; });
+  for (const size_t i : topDown) {
     const auto index = static_cast<int16_t>(i);
     optFindMode_[i] =
         &place<OptionButtonView>(model_.optFindMode[i], scopes, std::span(model_.optFindMode),

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <vector>
+
 #include "app/startup.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
@@ -57,6 +59,21 @@ TEST_F(FindDialogTest, MirrorsTheFormWithItsFramesAndHistory) {
   EXPECT_TRUE(dialog.button(FindButton::Next)->isDefault());
   EXPECT_EQ(dialog.button(FindButton::All)->text(), QString::fromUtf8("全件検索(&A)"));
   EXPECT_LE(dialog.button(FindButton::Cancel)->geometry().bottom(), dialog.height());
+}
+
+// The scope buttons stand in the order whole article, header, body; Tab visits them in that order.
+TEST_F(FindDialogTest, TabVisitsTheScopesFromTopToBottom) {
+  FindDialog dialog(form, skin);
+  dialog.render();
+  std::vector<QWidget*> visited;
+  QWidget* w = &dialog;
+  do {
+    w = w->nextInFocusChain();
+    for (int i : {0, 1, 2}) {
+      if (w == dialog.scope(i)) visited.push_back(w);
+    }
+  } while (w != &dialog);
+  EXPECT_EQ(visited, (std::vector<QWidget*>{dialog.scope(2), dialog.scope(0), dialog.scope(1)}));
 }
 
 TEST_F(FindDialogTest, TheUsersChoicesReachTheForm) {
