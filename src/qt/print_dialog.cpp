@@ -1,19 +1,16 @@
 #include "qt/print_dialog.h"
 
+#include "state/codes.h"
 #include "state/frm_print.h"
 #include "state/frm_printing.h"
 
 namespace bextu {
 
 PrintDialog::PrintDialog(FrmPrint& model, Skin& skin) : ModalDialog(model, skin), model_(model) {
+  // The controls are placed in the order in which they stand, so that Tab visits them so: the
+  // page range under its choice, and Cancel before OK at its right.
   QWidget* frame = place<FrameView>(model_.fraPrintMode, this).widget();
-  for (size_t i = 0; i < optPrintMode_.size(); ++i) {
-    const auto index = static_cast<int16_t>(i);
-    optPrintMode_[i] =
-        place<OptionButtonView>(model_.optPrintMode[i], frame, model_.optPrintMode, [this, index] {
-          model_.optPrintMode_Click(index);
-        }).widget();
-  }
+  placeOption(0, frame);
   for (size_t i = 0; i < txtPrintPage_.size(); ++i) {
     const auto index = static_cast<int16_t>(i);
     place<LabelView>(model_.lblPrintPage[i], frame);
@@ -25,6 +22,8 @@ PrintDialog::PrintDialog(FrmPrint& model, Skin& skin) : ModalDialog(model, skin)
     box.LostFocus = [this, index] { model_.txtPrintPage_LostFocus(index); };
     txtPrintPage_[i] = box.widget();
   }
+  placeOption(1, frame);
+  placeOption(2, frame);
   place<LabelView>(model_.lblLineTab, this);
   auto& margin = place<LineEditView>(model_.txtLineTab, this);
   margin.KeyDown = [this](int16_t& code, int16_t shift) { model_.txtLineTab_KeyDown(code, shift); };
@@ -32,12 +31,20 @@ PrintDialog::PrintDialog(FrmPrint& model, Skin& skin) : ModalDialog(model, skin)
   margin.LostFocus = [this] { model_.txtLineTab_LostFocus(); };
   txtLineTab_ = margin.widget();
   chkPrint_ = place<CheckBoxView>(model_.chkPrint, this, std::function<void()>()).widget();
-  for (size_t i = 0; i < cmdOKCAN_.size(); ++i) {
-    const auto index = static_cast<int16_t>(i);
-    cmdOKCAN_[i] = place<ButtonView>(model_.cmdOKCAN[i], this, [this, index] {
-                     model_.cmdOKCAN_Click(index);
-                   }).widget();
+  for (const int16_t index : {OkCancel::Cancel, OkCancel::Ok}) {
+    cmdOKCAN_[static_cast<size_t>(index)] =
+        place<ButtonView>(model_.cmdOKCAN[static_cast<size_t>(index)], this, [this, index] {
+          model_.cmdOKCAN_Click(index);
+        }).widget();
   }
+}
+
+void PrintDialog::placeOption(size_t i, QWidget* frame) {
+  const auto index = static_cast<int16_t>(i);
+  optPrintMode_[i] =
+      place<OptionButtonView>(model_.optPrintMode[i], frame, model_.optPrintMode, [this, index] {
+        model_.optPrintMode_Click(index);
+      }).widget();
 }
 
 PrintingDialog::PrintingDialog(FrmPrinting& model, Skin& skin)

@@ -29,6 +29,9 @@ class PrintDialog : public ModalDialog {
   QPushButton* button(int index) const { return cmdOKCAN_[static_cast<size_t>(index)]; }
 
  private:
+  // Places the choice of pages `i` in `frame`.
+  void placeOption(size_t i, QWidget* frame);
+
   FrmPrint& model_;
   std::array<QRadioButton*, 3> optPrintMode_{};
   std::array<QLineEdit*, 2> txtPrintPage_{};

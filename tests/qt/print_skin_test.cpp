@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "paging/document.h"
@@ -91,6 +93,21 @@ TEST_F(PrintDialogSkinTest, ItMirrorsItsForm) {
   EXPECT_TRUE(dialog.pageBox(0)->isEnabled());
   dialog.sheetBox()->click();
   EXPECT_EQ(form.chkPrint.Value, 1);
+}
+
+// Tab visits the controls in the order in which they stand: the page range under its choice, then
+// the other choices, the margin, the sheet box, and Cancel before OK at its right.
+TEST_F(PrintDialogSkinTest, TabVisitsTheControlsInTheOrderTheyStand) {
+  const std::vector<QWidget*> standing = {dialog.option(0),  dialog.pageBox(0), dialog.pageBox(1),
+                                          dialog.option(1),  dialog.option(2),  dialog.marginBox(),
+                                          dialog.sheetBox(), dialog.button(1),  dialog.button(0)};
+  std::vector<QWidget*> visited;
+  QWidget* w = &dialog;
+  do {
+    w = w->nextInFocusChain();
+    if (std::ranges::find(standing, w) != standing.end()) visited.push_back(w);
+  } while (w != &dialog);
+  EXPECT_EQ(visited, standing);
 }
 
 TEST_F(PrintDialogSkinTest, EnterInThePageBoxesCorrectsAndMovesOnWithoutPrinting) {
