@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QMimeData>
@@ -261,11 +262,18 @@ std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest
 std::optional<Font> QtPlatform::ShowFontDialog(const Font& preset) {
   ThrowIfEnded();
   skin_.renderAll();
+  // The dialog lists installed faces only: it opens on the face that stands for the preset's name
+  // ("Terminal"), and that face, if the user keeps it, keeps the name the settings hold.
+  QFont shown = ToQFont(preset);
+  const QString standIn = QFontInfo(shown).family();
+  shown.setFamily(standIn);
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(preset), DialogParent());
+  const QFont chosen = QFontDialog::getFont(&ok, shown, DialogParent());
   ThrowIfEnded();
   if (!ok) return std::nullopt;
-  return FromQFont(chosen);
+  Font result = FromQFont(chosen);
+  if (chosen.family() == standIn) result.name = preset.name;
+  return result;
 }
 
 void QtPlatform::ShowHelp(std::u16string_view helpFile) {

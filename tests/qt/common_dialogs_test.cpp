@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include "qt/fonts.h"
 #include "qt/qt_platform.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
@@ -107,13 +109,33 @@ TEST_F(CommonDialogsTest, CancelledDialogsGiveNothing) {
 
 TEST_F(CommonDialogsTest, FontDialogReturnsTheChosenFaceAndSize) {
   test::OnNextModalDialog([](QDialog& d) {
-    static_cast<QFontDialog&>(d).setCurrentFont(QFont("IPAGothic", 12));
+    static_cast<QFontDialog&>(d).setCurrentFont(QFont("IPAPGothic", 12));
     d.accept();
   });
   const std::optional<Font> chosen = platform.ShowFontDialog(Font{u"Terminal", 13.5f});
   ASSERT_TRUE(chosen.has_value());
-  EXPECT_EQ(chosen->name, u"IPAGothic");
+  EXPECT_EQ(chosen->name, u"IPAPGothic");
   EXPECT_EQ(chosen->size, 12.0f);
+}
+
+// "Terminal" is no installed face: the dialog opens on the face that stands for it, and OK on
+// that face (a new size, say) keeps the name "Terminal" in the settings.
+TEST_F(CommonDialogsTest, FontDialogKeepsTheSettingsNameOfTheFaceStandingForIt) {
+  const QString standIn = QFontInfo(ToQFont(Font{u"Terminal", 13.5f})).family();
+  QString opened;
+  test::OnNextModalDialog([&](QDialog& d) {
+    auto& dialog = static_cast<QFontDialog&>(d);
+    opened = dialog.currentFont().family();
+    QFont bigger = dialog.currentFont();
+    bigger.setPointSize(18);
+    dialog.setCurrentFont(bigger);
+    d.accept();
+  });
+  const std::optional<Font> chosen = platform.ShowFontDialog(Font{u"Terminal", 13.5f});
+  EXPECT_EQ(opened, standIn);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->name, u"Terminal");
+  EXPECT_EQ(chosen->size, 18.0f);
 }
 
 TEST_F(CommonDialogsTest, HelpShowsTheHtmlFileUntilClosed) {
