@@ -1,7 +1,10 @@
 #include "qt/help_window.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 namespace bextu {
 
@@ -10,6 +13,20 @@ HelpWindow::HelpWindow() {
   setOpenExternalLinks(true);
   setWindowTitle(QString::fromUtf8("bexTU ヘルプ"));
   resize(640, 480);
+}
+
+void HelpWindow::placeOver(const QWidget* owner) {
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  const QRect free = screen->availableGeometry();
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize inner = size().boundedTo(free.size() - frame);
+  resize(inner);
+  QRect outer(owner ? owner->frameGeometry().topLeft() : free.topLeft(), inner + frame);
+  outer.moveRight(std::min(outer.right(), free.right()));
+  outer.moveBottom(std::min(outer.bottom(), free.bottom()));
+  outer.moveLeft(std::max(outer.left(), free.left()));
+  outer.moveTop(std::max(outer.top(), free.top()));
+  move(outer.topLeft());
 }
 
 void HelpWindow::showFile(const QString& path) {

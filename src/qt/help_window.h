@@ -14,6 +14,9 @@ class HelpWindow : public QTextBrowser {
 
   // Shows the HTML help file at `path` from its start, or says in the window that it is missing.
   void showFile(const QString& path);
+  // Places the window at the top-left corner of `owner` (the screen's, without one), its whole
+  // frame inside the screen's free area.
+  void placeOver(const QWidget* owner);
 
  protected:
   // Escape and Ctrl+W close the window; other keys browse as usual.

@@ -277,7 +277,10 @@ std::optional<Font> QtPlatform::ShowFontDialog(const Font& preset) {
 }
 
 void QtPlatform::ShowHelp(std::u16string_view helpFile) {
-  if (!help_) help_ = new HelpWindow();
+  if (!help_) {
+    help_ = new HelpWindow();
+    help_->placeOver(QApplication::activeWindow());
+  }
   help_->showFile(ToQString(helpFile));
   help_->show();
   help_->raise();

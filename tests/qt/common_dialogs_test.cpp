@@ -7,11 +7,14 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include "qt/fonts.h"
+#include "qt/help_window.h"
 #include "qt/qt_platform.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
@@ -148,6 +151,22 @@ TEST_F(CommonDialogsTest, HelpShowsTheHtmlFileUntilClosed) {
   EXPECT_TRUE(help->toPlainText().contains(QString::fromUtf8("目次")));
   platform.CloseHelp();
   EXPECT_TRUE(test::WaitFor([&] { return ShownHelp() == nullptr; }));
+}
+
+// A new help window opens at the corner of the window it was asked from, all of it on the screen,
+// also when that window stands near the screen's lower right corner.
+TEST_F(CommonDialogsTest, TheHelpWindowOpensOverItsOwnerInsideTheScreen) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QPoint at : {free.topLeft() + QPoint(40, 30), free.bottomRight() - QPoint(60, 50)}) {
+    QWidget owner;
+    owner.setGeometry(QRect(at, QSize(50, 40)));
+    HelpWindow help;
+    help.placeOver(&owner);
+    EXPECT_TRUE(free.contains(help.frameGeometry())) << at.x() << "," << at.y();
+    if (at == free.topLeft() + QPoint(40, 30)) {
+      EXPECT_EQ(help.frameGeometry().topLeft(), at);
+    }
+  }
 }
 
 TEST_F(CommonDialogsTest, AMissingHelpFileIsNamedInTheHelpWindowUntilItIsThere) {
