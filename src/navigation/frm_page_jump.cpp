@@ -31,8 +31,7 @@ FrmPageJump::FrmPageJump(AppState& s) : s_(s) {
 }
 
 void FrmPageJump::Form_Load() {
-  Top = std::max(s_.frmArticle.Top, 0);
-  Left = std::max(s_.frmArticle.Left, 0);
+  OpenOver(s_.frmArticle);
 }
 
 void FrmPageJump::Form_Activate() {

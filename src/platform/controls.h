@@ -200,6 +200,12 @@ struct Form {
   void SetFocus(const Control& control) { ActiveControl = &control; }
   // Hides the form; a modal showing ends with it.
   void Hide() { Visible = false; }
+  // Puts the form's top-left corner at `owner`'s, a negative coordinate becoming 0: where a
+  // dialog opens over the window that opened it.
+  void OpenOver(const Form& owner) {
+    Top = std::max(owner.Top, 0);
+    Left = std::max(owner.Left, 0);
+  }
 
   // Events the toolkit raises on every form.
   virtual void Form_Load() {}

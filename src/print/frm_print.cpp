@@ -1,6 +1,5 @@
 #include "state/frm_print.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/numbers.h"
@@ -82,8 +81,7 @@ FrmPrint::FrmPrint(AppState& s) : s_(s) {
 }
 
 void FrmPrint::Form_Load() {
-  Top = std::max(s_.frmArticle.Top, 0);
-  Left = std::max(s_.frmArticle.Left, 0);
+  OpenOver(s_.frmArticle);
   for (TextBox& box : txtPrintPage) {
     // One line of text shows inside the box's border.
     box.Height = s_.platform.TextHeight(font) + kBoxBorder;

@@ -62,8 +62,7 @@ FrmFind::FrmFind(AppState& s) : s_(s) {
 }
 
 void FrmFind::Form_Load() {
-  Top = std::max(s_.frmArticle.Top, 0);
-  Left = std::max(s_.frmArticle.Left, 0);
+  OpenOver(s_.frmArticle);
 }
 
 void FrmFind::Form_Activate() {

@@ -71,8 +71,7 @@ FrmEnv::FrmEnv(AppState& s) : s_(s) {
 }
 
 void FrmEnv::Form_Load() {
-  Top = std::max(s_.frmArticle.Top, 0);
-  Left = std::max(s_.frmArticle.Left, 0);
+  OpenOver(s_.frmArticle);
   const Settings& set = s_.settings;
   txtLogFilePattern.SetText(set.logFilePattern);
   cmbDefaultNet.SetText(s_.nets.netName[set.defaultNet]);

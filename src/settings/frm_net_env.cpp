@@ -66,8 +66,7 @@ FrmNetEnv::FrmNetEnv(AppState& s) : s_(s) {
 }
 
 void FrmNetEnv::Form_Load() {
-  Top = std::max(s_.frmArticle.Top, 0);
-  Left = std::max(s_.frmArticle.Left, 0);
+  OpenOver(s_.frmArticle);
   FillNames(cmbNetName, s_.envNets);
   dialogNets = s_.envNets;
   ShowNet();

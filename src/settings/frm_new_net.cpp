@@ -1,7 +1,5 @@
 #include "state/frm_new_net.h"
 
-#include <algorithm>
-
 #include "state/app_state.h"
 #include "state/frm_net_env.h"
 
@@ -26,8 +24,7 @@ FrmNewNet::FrmNewNet(AppState& s) : s_(s) {
 
 void FrmNewNet::Form_Load() {
   const Form& owner = s_.frmNetEnv ? static_cast<const Form&>(*s_.frmNetEnv) : s_.frmArticle;
-  Top = std::max(owner.Top, 0);
-  Left = std::max(owner.Left, 0);
+  OpenOver(owner);
   txtNewNetName.SetText(u"");
   txtNewNetName.Height = s_.platform.TextHeight(font);
   SetFocus(txtNewNetName);
