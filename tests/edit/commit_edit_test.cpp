@@ -24,22 +24,10 @@ class CommitEditTest : public DocumentTest {
   // The user replaces the whole text of the shown article.
   void Type(std::u16string text) { s.frmArticle.Article.UserEdit(std::move(text), 0, 0); }
 
-  std::vector<std::u16string> AllTexts() {
-    std::vector<std::u16string> texts;
-    for (int p = 0; p <= s.lastPage; ++p) texts.push_back(TextAt(p));
-    return texts;
-  }
-
-  // What every edit leaves: the current page shown and refreshed, clipCount right.
+  // What every edit leaves: settled as after any edit command, the clip change written back.
   void ExpectSettled() {
-    EXPECT_EQ(s.pageEdited, 0);
+    DocumentTest::ExpectSettled();
     EXPECT_EQ(s.clipChanged, 0);
-    EXPECT_EQ(s.clipCount, MarkedPages());
-    const std::u16string shown = s.pageCount == 0 ? u"" : TextAt(s.currentPage);
-    EXPECT_EQ(s.frmArticle.Article.Text(), shown);
-    const int number = s.pageCount == 0 ? 0 : s.currentPage + 1;
-    EXPECT_EQ(s.frmArticle.lblPageInfo.Caption,
-              DecimalText(number) + u"/" + DecimalText(s.pageCount));
   }
 };
 

@@ -67,6 +67,24 @@ class DocumentTest : public ::testing::Test {
     return s.articleText;
   }
 
+  // The stored texts of every page in order.
+  std::vector<std::u16string> AllTexts() {
+    std::vector<std::u16string> texts;
+    for (int p = 0; p <= s.lastPage; ++p) texts.push_back(TextAt(p));
+    return texts;
+  }
+
+  // What every edit command leaves: the current page shown and refreshed, clipCount right.
+  void ExpectSettled() {
+    EXPECT_EQ(s.pageEdited, 0);
+    EXPECT_EQ(s.clipCount, MarkedPages());
+    const std::u16string shown = s.pageCount == 0 ? u"" : TextAt(s.currentPage);
+    EXPECT_EQ(s.frmArticle.Article.Text(), shown);
+    const int number = s.pageCount == 0 ? 0 : s.currentPage + 1;
+    EXPECT_EQ(s.frmArticle.lblPageInfo.Caption,
+              DecimalText(number) + u"/" + DecimalText(s.pageCount));
+  }
+
   // The stored clip mark of the page at `position`.
   int16_t MarkAt(int position) {
     int16_t p = static_cast<int16_t>(position);
