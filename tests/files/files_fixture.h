@@ -1,5 +1,5 @@
-// A document opened from a real log file for the tests of the file commands: the fake platform,
-// a folder for the logs, one for the page file, the built-in settings and net.
+// A document opened from a real log file for the tests of the file commands: the document fixture
+// with a folder for the logs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,27 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup.h"
 #include "files/split_path.h"
-#include "paging/document.h"
-#include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
-#include "state/app_state.h"
-#include "support/fake_platform.h"
+#include "support/document_fixture.h"
 #include "support/temp_dir.h"
 
 namespace bextu {
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public DocumentTest {
  protected:
-  FilesTest() : s(platform) {
-    SetDefaultSettings(s);
-    CloseDocument(s);
-    s.tempDir = pageFolder.folder();
-  }
-  ~FilesTest() override { ResetPageStore(s); }
-
   // The full path of `name` in the log folder.
   std::u16string Path(std::string_view name) const { return logs.folder() + Utf8ToU16(name); }
   std::filesystem::path FsPath(std::string_view name) const { return logs.path() / name; }
@@ -59,26 +48,10 @@ class FilesTest : public ::testing::Test {
     return names;
   }
 
-  // The stored text of the page at `position`.
-  std::u16string TextAt(int position) {
-    int16_t p = static_cast<int16_t>(position);
-    EXPECT_EQ(FetchPage(s, p), 0);
-    return s.articleText;
-  }
-
   // Gives the page at `position` a clip, as a click on the clip image would once stored.
-  void Clip(int position) {
-    int16_t p = static_cast<int16_t>(position);
-    ASSERT_EQ(FetchPage(s, p), 0);
-    s.clipFlag = ClipMark::Clipped;
-    ASSERT_EQ(StorePage(s, p), 0);
-    ++s.clipCount;
-  }
+  void Clip(int position) { SetMark(position, ClipMark::Clipped); }
 
-  FakePlatform platform;
   TempDir logs;
-  TempDir pageFolder;
-  AppState s;
 };
 
 // A mailbox log of the built-in net with `n` articles "From k" / "body k", lines in CR LF.
