@@ -1,9 +1,9 @@
 #include "state/frm_env.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "platform/numbers.h"
+#include "settings/net_names.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/frm_net_env.h"
@@ -85,9 +85,7 @@ void FrmEnv::Form_Load() {
   txtQuoteMark.SetText(set.quoteMark);
   txtDefaultLogDir.SetText(set.defaultLogDir);
   s_.envNets = s_.nets;
-  for (const std::u16string& name : s_.nets.netName) {
-    if (!name.empty()) cmbDefaultNet.AddItem(name);
-  }
+  FillNetNames(cmbDefaultNet, s_.nets);
   chosenFontName = set.logFontName;
   chosenFontSize = WholeSize(set.logFontSize);
   CommonDialog& dialog = s_.frmArticle.CommonDialog1;
@@ -122,9 +120,7 @@ void FrmEnv::cmdFontChange_Click() {
 }
 
 void FrmEnv::cmdNetEnv_Click() {
-  const auto& names = s_.nets.netName;
-  const auto found = std::find(names.begin(), names.end(), cmbDefaultNet.Text());
-  if (found != names.end()) s_.selectedNet = static_cast<int16_t>(found - names.begin());
+  if (const auto n = NetIndex(s_.nets, cmbDefaultNet.Text())) s_.selectedNet = *n;
   s_.frmNetEnv = std::make_unique<FrmNetEnv>(s_);
   EnsureLoaded(*s_.frmNetEnv);
   s_.platform.ShowModal(*s_.frmNetEnv);
@@ -144,9 +140,7 @@ void FrmEnv::cmdOKCAN_Click(int16_t index) {
   set.newWindowSize = Flag(chkNewWindowSize);
   set.quoteMark = txtQuoteMark.Text();
   set.defaultLogDir = txtDefaultLogDir.Text();
-  const auto& names = s_.envNets.netName;
-  const auto found = std::find(names.begin(), names.end(), cmbDefaultNet.Text());
-  if (found != names.end()) set.defaultNet = static_cast<int16_t>(found - names.begin());
+  if (const auto n = NetIndex(s_.envNets, cmbDefaultNet.Text())) set.defaultNet = *n;
   s_.nets = s_.envNets;
   if (!chosenFontName.empty() && chosenFontName != set.logFontName) {
     set.logFontName = chosenFontName;

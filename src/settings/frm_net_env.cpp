@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "settings/net_names.h"
 #include "state/frm_env.h"
 #include "state/frm_new_net.h"
 
@@ -18,14 +19,6 @@ std::u16string SeparatorLine(const std::u16string& separator) {
 }
 std::u16string LineSeparator(const std::u16string& line) {
   return line == kNoSeparator ? std::u16string() : line;
-}
-
-// Empties `box`'s list and gives it the used names of `nets` in index order.
-void FillNames(ComboBox& box, const NetTable& nets) {
-  box.Clear();
-  for (const std::u16string& name : nets.netName) {
-    if (!name.empty()) box.AddItem(name);
-  }
 }
 
 }  // namespace
@@ -67,7 +60,7 @@ FrmNetEnv::FrmNetEnv(AppState& s) : s_(s) {
 
 void FrmNetEnv::Form_Load() {
   OpenOver(s_.frmArticle);
-  FillNames(cmbNetName, s_.envNets);
+  FillNetNames(cmbNetName, s_.envNets);
   dialogNets = s_.envNets;
   ShowNet();
 }
@@ -97,7 +90,7 @@ void FrmNetEnv::StoreNet() {
 
 void FrmNetEnv::TakeNameAndShow() {
   dialogNets.netName[s_.selectedNet] = cmbNetName.Text();
-  FillNames(cmbNetName, dialogNets);
+  FillNetNames(cmbNetName, dialogNets);
   ShowNet();
 }
 
@@ -181,7 +174,7 @@ void FrmNetEnv::cmdOK_Click(int16_t) {
   s_.envNets = dialogNets;
   if (s_.frmEnv) {
     ComboBox& box = s_.frmEnv->cmbDefaultNet;
-    FillNames(box, s_.envNets);
+    FillNetNames(box, s_.envNets);
     box.SetText(s_.envNets.netName[s_.settings.defaultNet]);
   }
   Hide();
