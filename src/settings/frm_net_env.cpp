@@ -158,8 +158,7 @@ void FrmNetEnv::cmdSepEdit_Click(int16_t index) {
   }
   // With no line chosen the edit box has nowhere to go, so nothing happens.
   if (!line) return;
-  const std::u16string& text = txtSeparatorEdit.Text();
-  *line = text.empty() ? std::u16string(kNoSeparator) : text;
+  *line = SeparatorLine(txtSeparatorEdit.Text());
 }
 
 void FrmNetEnv::txtSeparatorEdit_KeyDown(int16_t& keyCode, int16_t) {
