@@ -40,13 +40,6 @@ Selection LineSelection(const QLineEdit* widget) {
   return {widget->selectionStart(), static_cast<int32_t>(widget->selectedText().size())};
 }
 
-// Applies a font when it differs from the one shown last.
-void RenderFont(QWidget* widget, const Font& font, std::optional<Font>& shown) {
-  if (shown && shown->name == font.name && shown->size == font.size) return;
-  shown = font;
-  widget->setFont(ToQFont(font));
-}
-
 // Text, selection and locked of a single-line box or a combo box's text part.
 void RenderLine(QLineEdit* widget, const TextBox& box) {
   const QSignalBlocker blocker(widget);
