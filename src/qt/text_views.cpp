@@ -146,9 +146,11 @@ LineEditView::LineEditView(TextBox& model, Skin& skin, QWidget* parent)
 void LineEditView::render() {
   RenderLine(widget_, model_);
   const QSignalBlocker blocker(widget_);
-  widget_->setAlignment(model_.Alignment == 1   ? Qt::AlignRight
-                        : model_.Alignment == 2 ? Qt::AlignHCenter
-                                                : Qt::AlignLeft);
+  const Qt::Alignment alignment = model_.Alignment == 1   ? Qt::AlignRight
+                                  : model_.Alignment == 2 ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft;
+  // QLineEdit repaints on every setAlignment(), also when the alignment stays.
+  if (widget_->alignment() != alignment) widget_->setAlignment(alignment);
   RenderFont(widget_, model_.font, shownFont_);
   RenderControl(widget_, model_);
   // A box given the height of one line of text still shows that line whole, frame included.
