@@ -40,14 +40,6 @@ void RenderLabel(QLabel* widget, const Label& label) {
   RenderControlAt(widget, label, rect);
 }
 
-void RenderButton(QPushButton* widget, const CommandButton& button) {
-  const QSignalBlocker blocker(widget);
-  const QString caption = ToQString(button.Caption);
-  if (widget->text() != caption) widget->setText(caption);
-  widget->setDefault(button.Default);
-  RenderControl(widget, button);
-}
-
 void RenderTimer(QTimer* widget, const Timer& timer) {
   const bool run = timer.Interval > 0 && timer.Enabled;
   if (run && (!widget->isActive() || widget->interval() != timer.Interval)) {
@@ -66,7 +58,11 @@ ButtonView::ButtonView(CommandButton& model, Skin& skin, QWidget* parent,
 }
 
 void ButtonView::render() {
-  RenderButton(widget_, model_);
+  const QSignalBlocker blocker(widget_);
+  const QString caption = ToQString(model_.Caption);
+  if (widget_->text() != caption) widget_->setText(caption);
+  widget_->setDefault(model_.Default);
+  RenderControl(widget_, model_);
 }
 
 void ButtonView::press() {

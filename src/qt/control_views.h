@@ -23,8 +23,6 @@ QLabel* NewLabel(QWidget* parent);
 void RenderControl(QWidget* widget, const Control& control);
 // A label: its control properties and its caption; an AutoSize label takes the size of its text.
 void RenderLabel(QLabel* widget, const Label& label);
-// A button: its control properties, its caption and the default button's look.
-void RenderButton(QPushButton* widget, const CommandButton& button);
 // A timer runs while its Interval is above 0 and it is enabled.
 void RenderTimer(QTimer* widget, const Timer& timer);
 

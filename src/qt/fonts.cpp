@@ -47,4 +47,10 @@ Font FromQFont(const QFont& font) {
   return Font{FromQString(font.family()), static_cast<float>(font.pointSizeF())};
 }
 
+void RenderFont(QWidget* widget, const Font& font, std::optional<Font>& shown) {
+  if (shown && shown->name == font.name && shown->size == font.size) return;
+  shown = font;
+  widget->setFont(ToQFont(font));
+}
+
 }  // namespace bextu

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QFont>
+#include <QWidget>
+#include <optional>
 
 #include "platform/controls.h"
 
@@ -14,5 +16,7 @@ void InstallFonts();
 QFont ToQFont(const Font& font);
 // A chosen QFont as a model font.
 Font FromQFont(const QFont& font);
+// Gives `widget` the model font when it differs from `shown`, the one it was given last.
+void RenderFont(QWidget* widget, const Font& font, std::optional<Font>& shown);
 
 }  // namespace bextu

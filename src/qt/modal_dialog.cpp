@@ -39,10 +39,7 @@ void ModalDialog::render() {
   const QSignalBlocker blocker(this);
   const QString caption = ToQString(form_.Caption);
   if (windowTitle() != caption) setWindowTitle(caption);
-  if (!shownFont_ || shownFont_->name != form_.font.name || shownFont_->size != form_.font.size) {
-    shownFont_ = form_.font;
-    setFont(ToQFont(form_.font));
-  }
+  RenderFont(this, form_.font, shownFont_);
   const QSize inner(ToPixels(form_.ScaleWidth), ToPixels(form_.ScaleHeight));
   if (size() != inner) setFixedSize(inner);
   setEnabled(form_.Enabled);

@@ -40,13 +40,6 @@ Selection LineSelection(const QLineEdit* widget) {
   return {widget->selectionStart(), static_cast<int32_t>(widget->selectedText().size())};
 }
 
-// Applies a font when it differs from the one shown last.
-void RenderFont(QWidget* widget, const Font& font, std::optional<Font>& shown) {
-  if (shown && shown->name == font.name && shown->size == font.size) return;
-  shown = font;
-  widget->setFont(ToQFont(font));
-}
-
 // Text, selection and locked of a single-line box or a combo box's text part.
 void RenderLine(QLineEdit* widget, const TextBox& box) {
   const QSignalBlocker blocker(widget);
@@ -153,9 +146,11 @@ LineEditView::LineEditView(TextBox& model, Skin& skin, QWidget* parent)
 void LineEditView::render() {
   RenderLine(widget_, model_);
   const QSignalBlocker blocker(widget_);
-  widget_->setAlignment(model_.Alignment == 1   ? Qt::AlignRight
-                        : model_.Alignment == 2 ? Qt::AlignHCenter
-                                                : Qt::AlignLeft);
+  const Qt::Alignment alignment = model_.Alignment == 1   ? Qt::AlignRight
+                                  : model_.Alignment == 2 ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft;
+  // QLineEdit repaints on every setAlignment(), also when the alignment stays.
+  if (widget_->alignment() != alignment) widget_->setAlignment(alignment);
   RenderFont(widget_, model_.font, shownFont_);
   RenderControl(widget_, model_);
   // A box given the height of one line of text still shows that line whole, frame included.

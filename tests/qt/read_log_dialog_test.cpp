@@ -99,21 +99,28 @@ TEST_F(ReadLogDialogTest, ARenderThatChangesNothingMovesNoWidget) {
   dialog.hide();
 }
 
-TEST(ReadLogDialogRun, ShowModalPagesThePendingLogWithTheRealDialog) {
-  QTemporaryDir dir;
-  const std::string lines = "From a\r\nSubject: s\r\n\r\nbody\r\n";
-  std::string log;
-  for (int i = 0; i < 60; ++i) log += lines;
-  test::WriteFile((dir.path() + "/big.log").toStdString(), log);
+// The real dialog shown through QtPlatform, with a 60-article log waiting to be paged.
+class ReadLogDialogRun : public testing::Test {
+ protected:
+  ReadLogDialogRun() {
+    const std::string lines = "From a\r\nSubject: s\r\n\r\nbody\r\n";
+    std::string log;
+    for (int i = 0; i < 60; ++i) log += lines;
+    test::WriteFile((dir.path() + "/big.log").toStdString(), log);
+    SetDefaultSettings(s);
+    s.tempDir = FromQString(dir.path() + "/");
+    s.pendingDir = s.tempDir;
+    s.pendingName = u"big.log";
+    s.frmReadLog = std::make_unique<FrmReadLog>(s);
+  }
 
+  QTemporaryDir dir;
   Skin skin;
-  QtPlatform platform(skin);
+  QtPlatform platform{skin};
   AppState s{platform};
-  SetDefaultSettings(s);
-  s.tempDir = FromQString(dir.path() + "/");
-  s.pendingDir = s.tempDir;
-  s.pendingName = u"big.log";
-  s.frmReadLog = std::make_unique<FrmReadLog>(s);
+};
+
+TEST_F(ReadLogDialogRun, ShowModalPagesThePendingLogWithTheRealDialog) {
   platform.ShowModal(*s.frmReadLog);
   EXPECT_EQ(s.docState, 1);
   EXPECT_EQ(s.pageCount, 60);
@@ -137,21 +144,7 @@ class CancelOnShow : public QObject {
   }
 };
 
-TEST(ReadLogDialogRun, CancelReachesThePagingAtAYield) {
-  QTemporaryDir dir;
-  const std::string lines = "From a\r\nSubject: s\r\n\r\nbody\r\n";
-  std::string log;
-  for (int i = 0; i < 60; ++i) log += lines;
-  test::WriteFile((dir.path() + "/big.log").toStdString(), log);
-
-  Skin skin;
-  QtPlatform platform(skin);
-  AppState s{platform};
-  SetDefaultSettings(s);
-  s.tempDir = FromQString(dir.path() + "/");
-  s.pendingDir = s.tempDir;
-  s.pendingName = u"big.log";
-  s.frmReadLog = std::make_unique<FrmReadLog>(s);
+TEST_F(ReadLogDialogRun, CancelReachesThePagingAtAYield) {
   CancelOnShow cancelOnShow;
   qApp->installEventFilter(&cancelOnShow);
   test::SeenBox seen;

@@ -49,6 +49,13 @@ class SettingsDialogsSkinTest : public testing::Test {
     }
     return nullptr;
   }
+  // The environment form, loaded and shown as the options menu opens it.
+  FrmEnv& ShownEnv() {
+    s.frmEnv = std::make_unique<FrmEnv>(s);
+    EnsureLoaded(*s.frmEnv);
+    s.frmEnv->Visible = true;
+    return *s.frmEnv;
+  }
   // Every control lies inside the dialog and is as tall as its widget needs.
   static void ExpectNothingCutOff(QDialog& dialog) {
     const QRect inner(QPoint(0, 0), dialog.size());
@@ -71,10 +78,7 @@ class SettingsDialogsSkinTest : public testing::Test {
 
 TEST_F(SettingsDialogsSkinTest, TheEnvironmentDialogShowsEveryControlWhole) {
   s.settings.quoteMark = u"> ";
-  s.frmEnv = std::make_unique<FrmEnv>(s);
-  FrmEnv& m = *s.frmEnv;
-  EnsureLoaded(m);
-  m.Visible = true;
+  FrmEnv& m = ShownEnv();
   EnvDialog dialog(m, skin);
   dialog.render();
   EXPECT_EQ(dialog.size(), QSize(ToPixels(m.ScaleWidth), ToPixels(m.ScaleHeight)));
@@ -87,10 +91,7 @@ TEST_F(SettingsDialogsSkinTest, TheEnvironmentDialogShowsEveryControlWhole) {
 }
 
 TEST_F(SettingsDialogsSkinTest, EnterInTheEnvironmentDialogCancelsAndEscapeDoesNothing) {
-  s.frmEnv = std::make_unique<FrmEnv>(s);
-  FrmEnv& m = *s.frmEnv;
-  EnsureLoaded(m);
-  m.Visible = true;
+  FrmEnv& m = ShownEnv();
   EnvDialog dialog(m, skin);
   dialog.render();
   QLineEdit* pattern = LineShowing(dialog, "*.log");
