@@ -92,8 +92,18 @@ until lpstat -r >/dev/null 2>&1; do
   [ "$tries" -le 100 ] || { echo "print-e2e: the print server did not start" >&2; cat "$work/log/error_log" >&2 || true; exit 1; }
   sleep 0.1
 done
-lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-lpadmin -d "$queue"
+# A server that has just begun to answer can still drop the first administrative connection
+# ("Bad file descriptor"): such a call is tried again, a few times.
+admin() {
+  tries=0
+  until lpadmin "$@"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 20 ] || { echo "print-e2e: lpadmin $* failed" >&2; exit 1; }
+    sleep 0.2
+  done
+}
+admin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+admin -d "$queue"
 [ "$(lpstat -d)" = "system default destination: $queue" ] || { echo "print-e2e: no default queue" >&2; exit 1; }
 
 # The log: four pages of four lines, Japanese text in CP932 as the nets write it.
