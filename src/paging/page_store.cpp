@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -24,6 +25,7 @@ namespace {
 constexpr int16_t kOversized = -1;
 constexpr int kRecordHeaderSize = kRecordSize - kRecordTextSize;
 constexpr int32_t kCacheByteLimit = kRecordTextSize / 2;  // longer pages are not cached
+constexpr size_t kBatchRecords = 16;  // about 270 KB: larger writes gain nothing more
 
 void PutInt16(char* p, int16_t v) {
   auto u = static_cast<uint16_t>(v);
@@ -49,14 +51,44 @@ int64_t RecordOffset(int16_t record) {
   QuitProgram(s);
 }
 
+// Writes the records waiting in the batch buffer.
+void WritePending(AppState& s) {
+  PageStore& c = s.store;
+  if (c.pendingRecords.empty()) return;
+  const int error = WriteAllAt(c.fd, c.pendingRecords, RecordOffset(c.pendingFirst));
+  c.pendingRecords.clear();
+  if (error != 0) PageFileFailure(s, error);
+}
+
 void WriteAll(AppState& s, const char* data, size_t size, int64_t offset) {
+  WritePending(s);
   const int error = WriteAllAt(s.store.fd, std::string_view(data, size), offset);
   if (error != 0) PageFileFailure(s, error);
 }
 
 void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
+  WritePending(s);
   const int error = ReadAllAt(s.store.fd, data, size, offset);
   if (error != 0) PageFileFailure(s, error);
+}
+
+// The room for record r + 1 in the batch buffer, or null when it cannot wait there (no batch,
+// or not the record that follows those waiting).
+char* PendingRoom(AppState& s, int16_t r) {
+  PageStore& c = s.store;
+  if (!c.batching) return nullptr;
+  const size_t waiting = c.pendingRecords.size() / kRecordSize;
+  if (waiting == kBatchRecords ||
+      (waiting > 0 && static_cast<size_t>(r) != c.pendingFirst + waiting)) {
+    WritePending(s);
+  }
+  if (c.pendingRecords.empty()) {
+    c.pendingRecords.reserve(kBatchRecords * kRecordSize);
+    c.pendingFirst = r;
+  }
+  const size_t at = c.pendingRecords.size();
+  c.pendingRecords.resize(at + kRecordSize);
+  return c.pendingRecords.data() + at;
 }
 
 // Creates a file under the first free name tempDir + "bexTU.$00" .. "bexTU.$99"; its descriptor.
@@ -153,26 +185,31 @@ void ReadRecordBytes(AppState& s, int16_t r, std::string& out) {
 // Writes the page buffer as record r + 1 with `bytes` as its text, which a fetch decodes to
 // `units` UTF-16 units.
 void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) {
-  std::string record(kRecordHeaderSize, '\0');
-  PutInt16(record.data(), s.clipFlag);
-  PutInt16(record.data() + 2, s.headerLength);
+  std::string direct;
+  char* record = PendingRoom(s, r);
+  if (!record) {
+    direct.resize(kRecordSize);
+    record = direct.data();
+  }
+  PutInt16(record, s.clipFlag);
+  PutInt16(record + 2, s.headerLength);
+  char* text = record + kRecordHeaderSize;
   const int64_t byteLength = 2 * units;
   if (bytes.size() <= kRecordTextSize && byteLength <= INT16_MAX) {
-    PutInt16(record.data() + 4, static_cast<int16_t>(byteLength));
-    record.reserve(kRecordSize);
-    record += bytes;
+    PutInt16(record + 4, static_cast<int16_t>(byteLength));
+    bytes.copy(text, bytes.size());
+    std::memset(text + bytes.size(), ' ', kRecordTextSize - bytes.size());
     s.store.recordBytes[r] = static_cast<int32_t>(bytes.size());
-    record.resize(kRecordSize, ' ');
   } else {
     if (s.store.overflowFd < 0) OpenOverflowFile(s);
     OverflowRef ref{};
     const int error = WriteOverflowText(s.store, r, bytes, units, ref);
     if (error != 0) PageFileFailure(s, error);
-    PutInt16(record.data() + 4, kOversized);
-    record.resize(kRecordSize, ' ');
-    PutOverflowRef(record.data() + kRecordHeaderSize, ref);
+    PutInt16(record + 4, kOversized);
+    std::memset(text, ' ', kRecordTextSize);
+    PutOverflowRef(text, ref);
   }
-  WriteAll(s, record.data(), record.size(), RecordOffset(r));
+  if (!direct.empty()) WriteAll(s, record, kRecordSize, RecordOffset(r));
 }
 
 // Makes the page just fetched, whose bytes are `bytes`, the kept page; its text is decoded from
@@ -291,6 +328,7 @@ void ClosePageFile(AppState& s) {
   if (c.overflowFd >= 0) close(c.overflowFd);
   c.overflowFd = -1;
   c.overflowSpace.clear();
+  std::string().swap(c.pendingRecords);
   if (c.tempOpen == kPageFileOpen || !c.tempPath.empty()) {
     std::error_code ec;
     std::filesystem::remove(ToFsPath(c.tempPath), ec);
@@ -298,6 +336,10 @@ void ClosePageFile(AppState& s) {
   c.tempOpen = 0;
   c.tempPath.clear();
   c.overflowEnd = 0;
+}
+
+void WritePageRecords(AppState& s) {
+  if (s.store.fd >= 0) WritePending(s);
 }
 
 int16_t FetchPage(AppState& s, int16_t& position) {

@@ -47,6 +47,23 @@ class KeptPageHold {
   PageStore& store_;
 };
 
+// Lets the records that the store writes wait in memory and go to the page file in large writes
+// while it lives; every other access to the page file writes them first, and so does
+// WritePageRecords.
+class RecordBatch {
+ public:
+  explicit RecordBatch(PageStore& store) : store_(store) { store_.batching = true; }
+  ~RecordBatch() { store_.batching = false; }
+  RecordBatch(const RecordBatch&) = delete;
+  RecordBatch& operator=(const RecordBatch&) = delete;
+
+ private:
+  PageStore& store_;
+};
+
+// Writes the records waiting in a batch to the page file.
+void WritePageRecords(AppState& s);
+
 // Closes and deletes the page file if it is open.
 void ClosePageFile(AppState& s);
 

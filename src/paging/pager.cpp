@@ -193,6 +193,7 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
       s.clipFlag = ClipMark::None;
       s.pagingCancel = 0;
       EncodedTextScope encoded(s);
+      RecordBatch batch(s.store);
       std::u16string_view line;
       std::string_view bytes;
       while (reader.Next(line, bytes)) {
@@ -211,6 +212,7 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
         s.clipFlag = ClipMark::None;
         if (CommitPage(s, position) == -1) error = kStepFailed;
       }
+      WritePageRecords(s);
     }
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);

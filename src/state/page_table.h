@@ -73,6 +73,13 @@ struct PageStore {
   // can copy a record's bytes without converting them.
   std::array<int32_t, kMaxPages> recordBytes{};
 
+  // Records written while a batch is open wait here, a run of consecutive records from
+  // `pendingFirst`, and go to the file in one write: one large write costs the kernel far less
+  // than many record-sized ones that share pages. Any other access to the file writes them first.
+  bool batching = false;
+  std::string pendingRecords;
+  int16_t pendingFirst = 0;
+
   int64_t fileReads = 0;  // records read from the file, for tests and the benchmark
 };
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "paging/page_store.h"
 #include "paging/pager.h"
@@ -530,6 +531,57 @@ TEST_F(PageStoreTest, ReadFailureIsAFailureToo) {
   EXPECT_THROW(FetchPage(s, position), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EIO));
   EXPECT_TRUE(PageFiles().empty());
+}
+
+class RecordBatchTest : public PagingTest {
+ protected:
+  // Runs the same store calls with or without a batch; the page file's bytes afterwards and the
+  // pages' texts as fetched in the middle and at the end.
+  std::string Work(bool batched, std::u16string& seen) {
+    ResetPageStore(s);
+    std::optional<RecordBatch> batch;
+    if (batched) batch.emplace(s.store);
+    int16_t position = 0;
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\nあ\r\n", i % 3 - 1, 9), 0);
+    }
+    seen = TextAt(38);  // a record still waiting
+    s.clipFlag = ClipMark::Clipped;
+    EXPECT_EQ(StoreClipFlag(s, 39), 0);
+    position = 5;
+    EXPECT_EQ(Commit(position, u"inserted\r\n"), 0);
+    position = 20;
+    EXPECT_EQ(RemovePage(s, position), 0);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Commit(position, u"more\r\n"), 0);
+    WritePageRecords(s);
+    seen += AllText();
+    return ReadBytes(ToFsPath(s.store.tempPath));
+  }
+};
+
+TEST_F(RecordBatchTest, ABatchWritesWhatSingleRecordsWrite) {
+  std::u16string single;
+  const std::string alone = Work(false, single);
+  std::u16string batched;
+  EXPECT_EQ(Work(true, batched), alone);
+  EXPECT_EQ(batched, single);
+  EXPECT_EQ(alone.size(), 60u * kRecordSize);
+}
+
+TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
+  RecordBatch batch(s.store);
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  ASSERT_EQ(Commit(position, u"b\r\n"), 0);
+  std::filesystem::path file = ToFsPath(s.store.tempPath);
+  int readOnly = open(file.c_str(), O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  close(s.store.fd);
+  s.store.fd = readOnly;
+  EXPECT_THROW(WritePageRecords(s), ProgramEnd);
+  EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EBADF));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(s.pageCount, 0);
 }
 
 using PageStoreDeathTest = PagingTest;
