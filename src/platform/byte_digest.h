@@ -2,25 +2,29 @@
 // whether a file still holds the bytes that were read from it.
 #pragma once
 
+#include <xxhash.h>
+
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace bextu {
 
 class ByteDigest {
  public:
+  ByteDigest();
+
   // Takes the next bytes of the stream.
   void Add(std::string_view bytes);
 
-  // The digest of all bytes taken so far, their count included.
+  // The digest of all bytes taken so far.
   uint64_t Value() const;
 
  private:
-  void Mix(uint64_t word);
-
-  uint64_t hash_ = 0xcbf29ce484222325u;
-  uint64_t count_ = 0;
-  uint64_t partial_ = 0;  // the bytes of an unfinished 8-byte word, low byte first
+  struct Free {
+    void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
+  };
+  std::unique_ptr<XXH3_state_t, Free> state_;
 };
 
 }  // namespace bextu
