@@ -10,6 +10,7 @@
 
 #include "paging/document.h"
 #include "paging/overflow_file.h"
+#include "paging/record_writer.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int16_t kOversized = -1;
 constexpr int kRecordHeaderSize = kRecordSize - kRecordTextSize;
 constexpr int32_t kCacheByteLimit = kRecordTextSize / 2;  // longer pages are not cached
-constexpr size_t kBatchRecords = 16;  // about 270 KB: larger writes gain nothing more
+constexpr size_t kBatchRecords = 64;  // about 270 KB: larger writes gain nothing more
 
 void PutInt16(char* p, int16_t v) {
   auto u = static_cast<uint16_t>(v);
@@ -51,23 +52,40 @@ int64_t RecordOffset(int16_t record) {
   QuitProgram(s);
 }
 
-// Writes the records waiting in the batch buffer.
-void WritePending(AppState& s) {
+// Hands the records waiting in the batch buffer to the batch's writer, or writes them when the
+// batch has ended.
+void HandOverPending(AppState& s) {
   PageStore& c = s.store;
   if (c.pendingRecords.empty()) return;
-  const int error = WriteAllAt(c.fd, c.pendingRecords, RecordOffset(c.pendingFirst));
-  c.pendingRecords.clear();
+  const int64_t offset = RecordOffset(c.pendingFirst);
+  int error = 0;
+  if (c.writer) {
+    error = c.writer->Write(c.fd, c.pendingRecords, offset);
+  } else {
+    error = WriteAllAt(c.fd, c.pendingRecords, offset);
+    c.pendingRecords.clear();
+  }
+  if (error == 0) std::swap(error, c.writeError);
+  if (error != 0) PageFileFailure(s, error);
+}
+
+// Writes every record of a batch to the file before anything else touches it.
+void SettleWrites(AppState& s) {
+  PageStore& c = s.store;
+  HandOverPending(s);
+  int error = c.writer ? c.writer->Finish() : 0;
+  if (error == 0) std::swap(error, c.writeError);
   if (error != 0) PageFileFailure(s, error);
 }
 
 void WriteAll(AppState& s, const char* data, size_t size, int64_t offset) {
-  WritePending(s);
+  SettleWrites(s);
   const int error = WriteAllAt(s.store.fd, std::string_view(data, size), offset);
   if (error != 0) PageFileFailure(s, error);
 }
 
 void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
-  WritePending(s);
+  SettleWrites(s);
   const int error = ReadAllAt(s.store.fd, data, size, offset);
   if (error != 0) PageFileFailure(s, error);
 }
@@ -76,11 +94,11 @@ void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
 // or not the record that follows those waiting).
 char* PendingRoom(AppState& s, int16_t r) {
   PageStore& c = s.store;
-  if (!c.batching) return nullptr;
+  if (!c.writer) return nullptr;
   const size_t waiting = c.pendingRecords.size() / kRecordSize;
   if (waiting == kBatchRecords ||
       (waiting > 0 && static_cast<size_t>(r) != c.pendingFirst + waiting)) {
-    WritePending(s);
+    HandOverPending(s);
   }
   if (c.pendingRecords.empty()) {
     c.pendingRecords.reserve(kBatchRecords * kRecordSize);
@@ -323,6 +341,8 @@ void ResetPageStore(AppState& s) {
 
 void ClosePageFile(AppState& s) {
   PageStore& c = s.store;
+  if (c.writer) c.writer->Finish();  // its thread may be writing to the descriptor
+  c.writeError = 0;
   if (c.fd >= 0) close(c.fd);
   c.fd = -1;
   if (c.overflowFd >= 0) close(c.overflowFd);
@@ -339,7 +359,18 @@ void ClosePageFile(AppState& s) {
 }
 
 void WritePageRecords(AppState& s) {
-  if (s.store.fd >= 0) WritePending(s);
+  if (s.store.fd >= 0) SettleWrites(s);
+}
+
+RecordBatch::RecordBatch(PageStore& store)
+    : store_(store), writer_(std::make_unique<RecordWriter>()) {
+  store_.writer = writer_.get();
+}
+
+RecordBatch::~RecordBatch() {
+  const int error = writer_->Finish();
+  if (store_.writeError == 0) store_.writeError = error;
+  store_.writer = nullptr;
 }
 
 int16_t FetchPage(AppState& s, int16_t& position) {

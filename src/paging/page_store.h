@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "paging/record_writer.h"
 #include "state/page_table.h"
 
 namespace bextu {
@@ -48,17 +50,19 @@ class KeptPageHold {
 };
 
 // Lets the records that the store writes wait in memory and go to the page file in large writes
-// while it lives; every other access to the page file writes them first, and so does
-// WritePageRecords.
+// on a thread of their own while it lives; every other access to the page file waits for them
+// first, and so does WritePageRecords.
 class RecordBatch {
  public:
-  explicit RecordBatch(PageStore& store) : store_(store) { store_.batching = true; }
-  ~RecordBatch() { store_.batching = false; }
+  explicit RecordBatch(PageStore& store);
+  // Waits for the records handed over; a failed write is reported by the next access.
+  ~RecordBatch();
   RecordBatch(const RecordBatch&) = delete;
   RecordBatch& operator=(const RecordBatch&) = delete;
 
  private:
   PageStore& store_;
+  std::unique_ptr<RecordWriter> writer_;
 };
 
 // Writes the records waiting in a batch to the page file.

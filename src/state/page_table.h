@@ -9,6 +9,8 @@
 
 namespace bextu {
 
+class RecordWriter;
+
 constexpr int kMaxPages = 5000;
 constexpr int kRecordSize = 16806;
 constexpr int kRecordTextSize = 16800;
@@ -74,11 +76,13 @@ struct PageStore {
   std::array<int32_t, kMaxPages> recordBytes{};
 
   // Records written while a batch is open wait here, a run of consecutive records from
-  // `pendingFirst`, and go to the file in one write: one large write costs the kernel far less
-  // than many record-sized ones that share pages. Any other access to the file writes them first.
-  bool batching = false;
+  // `pendingFirst`, and go to the file in one write, handed to the batch's writer thread: one
+  // large write costs the kernel far less than many record-sized ones that share pages. Any
+  // other access to the file waits for them first, and reports a failed write.
+  RecordWriter* writer = nullptr;  // the open batch's, or null
   std::string pendingRecords;
   int16_t pendingFirst = 0;
+  int writeError = 0;  // of a batch's write, not reported yet
 
   int64_t fileReads = 0;  // records read from the file, for tests and the benchmark
 };

@@ -542,12 +542,12 @@ class RecordBatchTest : public PagingTest {
     std::optional<RecordBatch> batch;
     if (batched) batch.emplace(s.store);
     int16_t position = 0;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 150; ++i) {
       EXPECT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\nあ\r\n", i % 3 - 1, 9), 0);
     }
-    seen = TextAt(38);  // a record still waiting
+    seen = TextAt(100) + TextAt(148);  // records handed over and still waiting
     s.clipFlag = ClipMark::Clipped;
-    EXPECT_EQ(StoreClipFlag(s, 39), 0);
+    EXPECT_EQ(StoreClipFlag(s, 149), 0);
     position = 5;
     EXPECT_EQ(Commit(position, u"inserted\r\n"), 0);
     position = 20;
@@ -565,23 +565,51 @@ TEST_F(RecordBatchTest, ABatchWritesWhatSingleRecordsWrite) {
   std::u16string batched;
   EXPECT_EQ(Work(true, batched), alone);
   EXPECT_EQ(batched, single);
-  EXPECT_EQ(alone.size(), 60u * kRecordSize);
+  EXPECT_EQ(alone.size(), 170u * kRecordSize);
 }
 
-TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
-  RecordBatch batch(s.store);
-  int16_t position = 0;
-  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
-  ASSERT_EQ(Commit(position, u"b\r\n"), 0);
-  std::filesystem::path file = ToFsPath(s.store.tempPath);
-  int readOnly = open(file.c_str(), O_RDONLY);
+// Swaps the page file's descriptor for a read-only one: the next write fails with EBADF.
+void MakeWritesFail(AppState& s) {
+  const int readOnly = open(ToFsPath(s.store.tempPath).c_str(), O_RDONLY);
   ASSERT_GE(readOnly, 0);
   close(s.store.fd);
   s.store.fd = readOnly;
-  EXPECT_THROW(WritePageRecords(s), ProgramEnd);
+}
+
+TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
+  // Failing in the last records, which wait in the store, and in records handed over.
+  for (int pages : {2, 100}) {
+    ResetPageStore(s);
+    RecordBatch batch(s.store);
+    int16_t position = 0;
+    ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+    MakeWritesFail(s);
+    const std::filesystem::path file = ToFsPath(s.store.tempPath);
+    for (int i = 1; i < pages; ++i) ASSERT_EQ(Commit(position, u"b\r\n"), 0);
+    EXPECT_THROW(WritePageRecords(s), ProgramEnd);
+    EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EBADF));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(s.pageCount, 0);
+  }
+}
+
+TEST_F(RecordBatchTest, AWriteThatFailedInABatchThatEndedIsReportedByTheNextAccess) {
+  int16_t position = 0;
+  {
+    RecordBatch batch(s.store);
+    ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+    MakeWritesFail(s);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(Commit(position, u"b\r\n"), 0);
+  }
+  // Writable again: only the failure of the records handed over is left to tell.
+  const int writable = open(ToFsPath(s.store.tempPath).c_str(), O_RDWR);
+  ASSERT_GE(writable, 0);
+  close(s.store.fd);
+  s.store.fd = writable;
+  position = 0;
+  EXPECT_THROW(FetchPage(s, position), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EBADF));
-  EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_TRUE(PageFiles().empty());
 }
 
 using PageStoreDeathTest = PagingTest;
