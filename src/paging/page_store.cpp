@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -90,8 +89,8 @@ void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
   if (error != 0) PageFileFailure(s, error);
 }
 
-// The room for record r + 1 in the batch buffer, or null when it cannot wait there (no batch,
-// or not the record that follows those waiting).
+// The room for record r + 1 in the batch buffer, filled with blanks, or null when it cannot wait
+// there (no batch, or not the record that follows those waiting).
 char* PendingRoom(AppState& s, int16_t r) {
   PageStore& c = s.store;
   if (!c.writer) return nullptr;
@@ -105,7 +104,7 @@ char* PendingRoom(AppState& s, int16_t r) {
     c.pendingFirst = r;
   }
   const size_t at = c.pendingRecords.size();
-  c.pendingRecords.resize(at + kRecordSize);
+  c.pendingRecords.resize(at + kRecordSize, ' ');
   return c.pendingRecords.data() + at;
 }
 
@@ -206,7 +205,7 @@ void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) 
   std::string direct;
   char* record = PendingRoom(s, r);
   if (!record) {
-    direct.resize(kRecordSize);
+    direct.resize(kRecordSize, ' ');
     record = direct.data();
   }
   PutInt16(record, s.clipFlag);
@@ -216,7 +215,6 @@ void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) 
   if (bytes.size() <= kRecordTextSize && byteLength <= INT16_MAX) {
     PutInt16(record + 4, static_cast<int16_t>(byteLength));
     bytes.copy(text, bytes.size());
-    std::memset(text + bytes.size(), ' ', kRecordTextSize - bytes.size());
     s.store.recordBytes[r] = static_cast<int32_t>(bytes.size());
   } else {
     if (s.store.overflowFd < 0) OpenOverflowFile(s);
@@ -224,7 +222,6 @@ void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) 
     const int error = WriteOverflowText(s.store, r, bytes, units, ref);
     if (error != 0) PageFileFailure(s, error);
     PutInt16(record + 4, kOversized);
-    std::memset(text, ' ', kRecordTextSize);
     PutOverflowRef(text, ref);
   }
   if (!direct.empty()) WriteAll(s, record, kRecordSize, RecordOffset(r));
