@@ -62,7 +62,12 @@ void PasteArticle(AppState& s, std::u16string_view text) {
   int16_t q = s.currentPage;
   StartPage(s);
   s.clipFlag = ClipMark::None;
-  const bool ok = PageText(s, text, q);
+  bool ok = false;
+  {
+    RecordBatch batch(s.store);
+    ok = PageText(s, text, q);
+    WritePageRecords(s);
+  }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (!ok) ShowFailure(s, u"アーティクルの貼り付けに失敗しました。" + DecimalText(kStepFailed));
   if (s.currentPage < q && b > 1) ++s.currentPage;
