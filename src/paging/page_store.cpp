@@ -51,29 +51,24 @@ int64_t RecordOffset(int16_t record) {
   QuitProgram(s);
 }
 
-// Hands the records waiting in the batch buffer to the batch's writer, or writes them when the
-// batch has ended.
+// Hands the records waiting in the batch buffer to the batch's writer.
 void HandOverPending(AppState& s) {
   PageStore& c = s.store;
-  if (c.pendingRecords.empty()) return;
-  const int64_t offset = RecordOffset(c.pendingFirst);
-  int error = 0;
-  if (c.writer) {
-    error = c.writer->Write(c.fd, c.pendingRecords, offset);
-  } else {
-    error = WriteAllAt(c.fd, c.pendingRecords, offset);
-    c.pendingRecords.clear();
-  }
+  int error = c.writer->Write(c.fd, c.pendingRecords, RecordOffset(c.pendingFirst));
   if (error == 0) std::swap(error, c.writeError);
   if (error != 0) PageFileFailure(s, error);
 }
 
-// Writes every record of a batch to the file before anything else touches it.
+// Writes every record of a batch to the file before anything else touches it: waits for the
+// writer, then writes those still waiting here itself.
 void SettleWrites(AppState& s) {
   PageStore& c = s.store;
-  HandOverPending(s);
   int error = c.writer ? c.writer->Finish() : 0;
   if (error == 0) std::swap(error, c.writeError);
+  if (error == 0 && !c.pendingRecords.empty()) {
+    error = WriteAllAt(c.fd, c.pendingRecords, RecordOffset(c.pendingFirst));
+    c.pendingRecords.clear();
+  }
   if (error != 0) PageFileFailure(s, error);
 }
 
