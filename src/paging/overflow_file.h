@@ -17,6 +17,8 @@ struct OverflowRef {
   int64_t units;  // UTF-16 units of the text in memory
 };
 
+constexpr size_t kOverflowRefSize = 24;  // bytes of an OverflowRef in a text field
+
 // Puts `ref` at the start of a record's text field.
 void PutOverflowRef(char* field, const OverflowRef& ref);
 

@@ -25,7 +25,6 @@ namespace {
 constexpr int16_t kOversized = -1;
 constexpr int kRecordHeaderSize = kRecordSize - kRecordTextSize;
 constexpr int32_t kCacheByteLimit = kRecordTextSize / 2;  // longer pages are not cached
-constexpr size_t kBatchRecords = 64;  // about 270 KB: larger writes gain nothing more
 
 void PutInt16(char* p, int16_t v) {
   auto u = static_cast<uint16_t>(v);
@@ -51,24 +50,11 @@ int64_t RecordOffset(int16_t record) {
   QuitProgram(s);
 }
 
-// Hands the records waiting in the batch buffer to the batch's writer.
-void HandOverPending(AppState& s) {
-  PageStore& c = s.store;
-  int error = c.writer->Write(c.fd, c.pendingRecords, RecordOffset(c.pendingFirst));
-  if (error == 0) std::swap(error, c.writeError);
-  if (error != 0) PageFileFailure(s, error);
-}
-
-// Writes every record of a batch to the file before anything else touches it: waits for the
-// writer, then writes those still waiting here itself.
+// Writes every record of a batch to the file before anything else touches it.
 void SettleWrites(AppState& s) {
   PageStore& c = s.store;
-  int error = c.writer ? c.writer->Finish() : 0;
+  int error = c.batch ? c.batch->Settle() : 0;
   if (error == 0) std::swap(error, c.writeError);
-  if (error == 0 && !c.pendingRecords.empty()) {
-    error = WriteAllAt(c.fd, c.pendingRecords, RecordOffset(c.pendingFirst));
-    c.pendingRecords.clear();
-  }
   if (error != 0) PageFileFailure(s, error);
 }
 
@@ -84,23 +70,16 @@ void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
   if (error != 0) PageFileFailure(s, error);
 }
 
-// The room for record r + 1 in the batch buffer, filled with blanks, or null when it cannot wait
-// there (no batch, or not the record that follows those waiting).
-char* PendingRoom(AppState& s, int16_t r) {
+// The room for record r + 1 in the open batch, whose first `filled` bytes the caller sets; null
+// without a batch.
+char* BatchRoom(AppState& s, int16_t r, size_t filled) {
   PageStore& c = s.store;
-  if (!c.writer) return nullptr;
-  const size_t waiting = c.pendingRecords.size() / kRecordSize;
-  if (waiting == kBatchRecords ||
-      (waiting > 0 && static_cast<size_t>(r) != c.pendingFirst + waiting)) {
-    HandOverPending(s);
-  }
-  if (c.pendingRecords.empty()) {
-    c.pendingRecords.reserve(kBatchRecords * kRecordSize);
-    c.pendingFirst = r;
-  }
-  const size_t at = c.pendingRecords.size();
-  c.pendingRecords.resize(at + kRecordSize, ' ');
-  return c.pendingRecords.data() + at;
+  if (!c.batch) return nullptr;
+  char* room = nullptr;
+  int error = c.batch->Add(r, filled, room);
+  if (error == 0) std::swap(error, c.writeError);
+  if (error != 0) PageFileFailure(s, error);
+  return room;
 }
 
 // Creates a file under the first free name tempDir + "bexTU.$00" .. "bexTU.$99"; its descriptor.
@@ -197,8 +176,17 @@ void ReadRecordBytes(AppState& s, int16_t r, std::string& out) {
 // Writes the page buffer as record r + 1 with `bytes` as its text, which a fetch decodes to
 // `units` UTF-16 units.
 void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) {
+  const int64_t byteLength = 2 * units;
+  const bool inRecord = bytes.size() <= kRecordTextSize && byteLength <= INT16_MAX;
+  OverflowRef ref{};
+  if (!inRecord) {
+    if (s.store.overflowFd < 0) OpenOverflowFile(s);
+    const int error = WriteOverflowText(s.store, r, bytes, units, ref);
+    if (error != 0) PageFileFailure(s, error);
+  }
+  const size_t filled = kRecordHeaderSize + (inRecord ? bytes.size() : kOverflowRefSize);
   std::string direct;
-  char* record = PendingRoom(s, r);
+  char* record = BatchRoom(s, r, filled);
   if (!record) {
     direct.resize(kRecordSize, ' ');
     record = direct.data();
@@ -206,16 +194,11 @@ void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) 
   PutInt16(record, s.clipFlag);
   PutInt16(record + 2, s.headerLength);
   char* text = record + kRecordHeaderSize;
-  const int64_t byteLength = 2 * units;
-  if (bytes.size() <= kRecordTextSize && byteLength <= INT16_MAX) {
+  if (inRecord) {
     PutInt16(record + 4, static_cast<int16_t>(byteLength));
     bytes.copy(text, bytes.size());
     s.store.recordBytes[r] = static_cast<int32_t>(bytes.size());
   } else {
-    if (s.store.overflowFd < 0) OpenOverflowFile(s);
-    OverflowRef ref{};
-    const int error = WriteOverflowText(s.store, r, bytes, units, ref);
-    if (error != 0) PageFileFailure(s, error);
     PutInt16(record + 4, kOversized);
     PutOverflowRef(text, ref);
   }
@@ -333,14 +316,13 @@ void ResetPageStore(AppState& s) {
 
 void ClosePageFile(AppState& s) {
   PageStore& c = s.store;
-  if (c.writer) c.writer->Finish();  // its thread may be writing to the descriptor
+  if (c.batch) c.batch->Discard();  // its thread may be writing to the descriptor
   c.writeError = 0;
   if (c.fd >= 0) close(c.fd);
   c.fd = -1;
   if (c.overflowFd >= 0) close(c.overflowFd);
   c.overflowFd = -1;
   c.overflowSpace.clear();
-  std::string().swap(c.pendingRecords);
   if (c.tempOpen == kPageFileOpen || !c.tempPath.empty()) {
     std::error_code ec;
     std::filesystem::remove(ToFsPath(c.tempPath), ec);
@@ -354,15 +336,34 @@ void WritePageRecords(AppState& s) {
   if (s.store.fd >= 0) SettleWrites(s);
 }
 
-RecordBatch::RecordBatch(PageStore& store)
-    : store_(store), writer_(std::make_unique<RecordWriter>()) {
-  store_.writer = writer_.get();
+RecordBatch::RecordBatch(PageStore& store) : store_(store) {
+  store_.batch = this;
 }
 
 RecordBatch::~RecordBatch() {
-  const int error = writer_->Finish();
+  const int error = Settle();
   if (store_.writeError == 0) store_.writeError = error;
-  store_.writer = nullptr;
+  store_.batch = nullptr;
+}
+
+int RecordBatch::Add(int16_t r, size_t filled, char*& room) {
+  if (!waiting_.Takes(r)) {
+    const int error = writer_.Write(store_.fd, waiting_);
+    if (error != 0) return error;
+  }
+  room = waiting_.Add(r, filled);
+  return 0;
+}
+
+int RecordBatch::Settle() {
+  const int error = writer_.Finish();
+  if (error != 0 || waiting_.Empty()) return error;
+  return waiting_.WriteTo(store_.fd);
+}
+
+void RecordBatch::Discard() {
+  writer_.Finish();
+  waiting_ = RecordBlock();
 }
 
 int16_t FetchPage(AppState& s, int16_t& position) {

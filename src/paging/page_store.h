@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "paging/record_writer.h"
@@ -55,14 +54,24 @@ class KeptPageHold {
 class RecordBatch {
  public:
   explicit RecordBatch(PageStore& store);
-  // Waits for the records handed over; a failed write is reported by the next access.
+  // Writes what still waits; a failed write is reported by the next access.
   ~RecordBatch();
   RecordBatch(const RecordBatch&) = delete;
   RecordBatch& operator=(const RecordBatch&) = delete;
 
+  // Room for record `r` in the batch, whose first `filled` bytes the caller sets; hands the
+  // records before it to the writer when they are a full run or `r` does not follow them.
+  // 0 or the error of an earlier write.
+  int Add(int16_t r, size_t filled, char*& room);
+  // Waits for the writer and writes what still waits; 0 or the first error.
+  int Settle();
+  // Waits for the writer and forgets what still waits: the page file is going.
+  void Discard();
+
  private:
   PageStore& store_;
-  std::unique_ptr<RecordWriter> writer_;
+  RecordWriter writer_;
+  RecordBlock waiting_;
 };
 
 // Writes the records waiting in a batch to the page file.

@@ -1,10 +1,30 @@
 #include "paging/record_writer.h"
 
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/file_io.h"
+#include "state/page_table.h"
 
 namespace bextu {
+
+char* RecordBlock::Add(int16_t r, size_t filled) {
+  if (!bytes_) bytes_ = std::make_unique_for_overwrite<char[]>(kRecords * kRecordSize);
+  if (count_ == 0) first_ = r;
+  filled_[count_] = static_cast<uint16_t>(filled);
+  return bytes_.get() + kRecordSize * count_++;
+}
+
+int RecordBlock::WriteTo(int fd) {
+  for (size_t k = 0; k < count_; ++k) {
+    char* record = bytes_.get() + kRecordSize * k;
+    std::memset(record + filled_[k], ' ', kRecordSize - filled_[k]);
+  }
+  const std::string_view run(bytes_.get(), kRecordSize * count_);
+  count_ = 0;
+  return WriteAllAt(fd, run, static_cast<int64_t>(first_) * kRecordSize);
+}
 
 RecordWriter::~RecordWriter() {
   {
@@ -15,18 +35,15 @@ RecordWriter::~RecordWriter() {
   if (thread_.joinable()) thread_.join();
 }
 
-int RecordWriter::Write(int fd, std::string& block, int64_t offset) {
+int RecordWriter::Write(int fd, RecordBlock& block) {
   std::unique_lock lock(mutex_);
   if (!thread_.joinable()) thread_ = std::thread(&RecordWriter::Run, this);
   changed_.wait(lock, [this] { return error_ != 0 || waiting_.size() < kWaitingBlocks; });
-  if (error_ != 0) {
-    block.clear();
-    return error_;
-  }
-  waiting_.push_back(Block{fd, std::move(block), offset});
-  block.clear();
+  if (error_ != 0) return error_;
+  waiting_.push_back(Job{fd, std::move(block)});
+  block = RecordBlock();
   if (!spare_.empty()) {
-    block.swap(spare_.back());
+    block = std::move(spare_.back());
     spare_.pop_back();
   }
   lock.unlock();
@@ -45,15 +62,14 @@ void RecordWriter::Run() {
   for (;;) {
     changed_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
     if (waiting_.empty()) return;  // ending, with nothing left to write
-    Block& block = waiting_.front();
+    Job& job = waiting_.front();
     if (error_ == 0) {
       lock.unlock();
-      const int error = WriteAllAt(block.fd, block.bytes, block.offset);
+      const int error = job.block.WriteTo(job.fd);
       lock.lock();
-      if (error_ == 0) error_ = error;
+      error_ = error;
+      if (error == 0) spare_.push_back(std::move(job.block));
     }
-    block.bytes.clear();
-    spare_.push_back(std::move(block.bytes));
     waiting_.pop_front();
     changed_.notify_all();
   }

@@ -1,16 +1,42 @@
-// Writes blocks of page records to the page file on a thread of its own, in the order handed
-// over, so that the kernel's work of each large write overlaps the reading of the next pages.
+// Writes runs of page records to the page file on a thread of its own, in the order handed over,
+// so that the kernel's work of each large write, and the blank filler of the records, overlap the
+// reading of the next pages.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
 namespace bextu {
+
+// A run of consecutive records on their way to the page file. The store sets the first bytes of
+// each record; the rest is its blank filler, put in when the run is written.
+class RecordBlock {
+ public:
+  static constexpr size_t kRecords = 64;  // about 1 MB: larger writes gain nothing more
+
+  bool Empty() const { return count_ == 0; }
+  // True when record `r` can be added: the block is empty, or `r` follows its last record and
+  // there is room left.
+  bool Takes(int16_t r) const {
+    return count_ == 0 || (count_ < kRecords && r == first_ + static_cast<int>(count_));
+  }
+  // Room for record `r` (Takes must be true) whose first `filled` bytes the caller sets.
+  char* Add(int16_t r, size_t filled);
+  // Puts each record's filler in and writes the run to `fd`; 0 or the error. Empties the block.
+  int WriteTo(int fd);
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t count_ = 0;
+  int16_t first_ = 0;
+  std::array<uint16_t, kRecords> filled_{};
+};
 
 class RecordWriter {
  public:
@@ -20,19 +46,18 @@ class RecordWriter {
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
-  // Hands `block` over to be written to `fd` at `offset` and gives `block` back empty, with the
-  // room of a written one; waits while two blocks are still waiting. 0, or the error of a
-  // write that failed before: then nothing more is written.
-  int Write(int fd, std::string& block, int64_t offset);
+  // Hands `block` over to be written to `fd` and gives `block` back empty; waits while two
+  // blocks are still waiting. 0, or the error of a write that failed before: then nothing more
+  // is written.
+  int Write(int fd, RecordBlock& block);
 
   // Waits until every block handed over is written; 0 or the error of the first failed write.
   int Finish();
 
  private:
-  struct Block {
+  struct Job {
     int fd;
-    std::string bytes;
-    int64_t offset;
+    RecordBlock block;
   };
   static constexpr size_t kWaitingBlocks = 2;
 
@@ -41,8 +66,8 @@ class RecordWriter {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Block> waiting_;  // the front one is being written
-  std::vector<std::string> spare_;
+  std::deque<Job> waiting_;  // the front one is being written
+  std::vector<RecordBlock> spare_;
   bool ending_ = false;
   int error_ = 0;
   std::thread thread_;  // started by the first Write

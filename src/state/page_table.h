@@ -9,7 +9,7 @@
 
 namespace bextu {
 
-class RecordWriter;
+class RecordBatch;
 
 constexpr int kMaxPages = 5000;
 constexpr int kRecordSize = 16806;
@@ -75,13 +75,10 @@ struct PageStore {
   // can copy a record's bytes without converting them.
   std::array<int32_t, kMaxPages> recordBytes{};
 
-  // Records written while a batch is open wait here, a run of consecutive records from
-  // `pendingFirst`, and go to the file in one write, handed to the batch's writer thread: one
-  // large write costs the kernel far less than many record-sized ones that share pages. Any
-  // other access to the file waits for them first, and reports a failed write.
-  RecordWriter* writer = nullptr;  // the open batch's, or null
-  std::string pendingRecords;
-  int16_t pendingFirst = 0;
+  // While a batch is open (paging/page_store.h) the records written wait in it and go to the
+  // file in large writes on a thread of their own; any other access to the file waits for them
+  // first, and reports a write that failed.
+  RecordBatch* batch = nullptr;
   int writeError = 0;  // of a batch's write, not reported yet
 
   int64_t fileReads = 0;  // records read from the file, for tests and the benchmark
