@@ -9,10 +9,41 @@ namespace bextu {
 namespace {
 
 constexpr uint64_t kHighBits8 = 0x8080808080808080ULL;  // any byte of eight not ASCII
+constexpr uint64_t kOnes8 = 0x0101010101010101ULL;
+
+// True when one of eight ASCII bytes is a CR or an LF. A byte below 0x80 plus 0x7F keeps its
+// high bit clear only when it was 0, and never carries into the next byte.
+bool HasLineEndByte(uint64_t word) {
+  const uint64_t notLf = (word ^ ('\n' * kOnes8)) + 0x7F * kOnes8;
+  const uint64_t notCr = (word ^ ('\r' * kOnes8)) + 0x7F * kOnes8;
+  return (notLf & notCr & kHighBits8) != kHighBits8;
+}
+
+// Notes where the lines of the bytes decoded end; with kLines false, nothing.
+template <bool kLines>
+struct LineEnds {
+  const unsigned char* bytes = nullptr;
+  const char16_t* text = nullptr;
+  std::vector<LineEnd>* ends = nullptr;
+
+  // Called for each CR and LF byte at `p`, whose unit goes to `dst`; the LF of a CR LF is no
+  // end of its own.
+  void Note(const unsigned char* p, const char16_t* dst) const {
+    if constexpr (kLines) {
+      if (*p == '\n' && p > bytes && p[-1] == '\r') return;
+      ends->push_back({static_cast<size_t>(p - bytes), static_cast<size_t>(dst - text)});
+    }
+  }
+};
+
+bool IsLineEndByte(unsigned char b) {
+  return b == '\n' || b == '\r';
+}
 
 // Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both.
+template <bool kLines>
 void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* end, char16_t*& dst,
-            char16_t* dstEnd) {
+            char16_t* dstEnd, const LineEnds<kLines>& lines) {
   const char16_t* pairs = t.pairs.data();
   const char16_t* single = t.single.data();
   const bool ascii = t.decodesAscii;
@@ -23,11 +54,15 @@ void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* e
         uint64_t word;
         std::memcpy(&word, p, 8);
         if (word & kHighBits8) break;
+        if (kLines && HasLineEndByte(word)) break;
         for (int i = 0; i < 8; ++i) dst[i] = p[i];
         p += 8;
         dst += 8;
       }
-      while (p < end && dst < dstEnd && *p < 0x80) *dst++ = *p++;
+      while (p < end && dst < dstEnd && *p < 0x80) {
+        if (kLines && *p <= '\r' && IsLineEndByte(*p)) lines.Note(p, dst);
+        *dst++ = *p++;
+      }
       continue;
     }
     const unsigned char b = *p;
@@ -39,6 +74,7 @@ void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* e
         continue;
       }
     }
+    if (kLines && IsLineEndByte(b)) lines.Note(p, dst);
     *dst++ = single[b];
     ++p;
   }
@@ -87,9 +123,17 @@ size_t DecodeCp932Prefix(std::string_view bytes, size_t units, std::u16string& o
   out.resize(old + limit);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   char16_t* dst = out.data() + old;
-  Decode(Cp932DecodeTable(), p, p + bytes.size(), dst, dst + limit);
+  Decode(Cp932DecodeTable(), p, p + bytes.size(), dst, dst + limit, LineEnds<false>{});
   out.resize(static_cast<size_t>(dst - out.data()));
   return static_cast<size_t>(reinterpret_cast<const char*>(p) - bytes.data());
+}
+
+size_t DecodeCp932Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  char16_t* dst = out;
+  Decode(Cp932DecodeTable(), p, p + bytes.size(), dst, out + bytes.size(),
+         LineEnds<true>{p, out, &ends});
+  return static_cast<size_t>(dst - out);
 }
 
 bool EncodeCp932(std::u16string_view text, std::string& out) {

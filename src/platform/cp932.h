@@ -11,8 +11,16 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bextu {
+
+// Where a line of CP932 bytes ends: the offset of its CR or LF (of the CR of a CR LF) in the bytes
+// and of that unit in their text.
+struct LineEnd {
+  size_t byte;
+  size_t unit;
+};
 
 // Decodes CP932 bytes to UTF-16, appending to `out`.
 void DecodeCp932(std::string_view bytes, std::u16string& out);
@@ -23,6 +31,10 @@ std::u16string DecodeCp932(std::string_view bytes);
 // Decodes the first `units` UTF-16 units of `bytes` (fewer when the bytes end first), appending
 // to `out`; returns the number of bytes they took.
 size_t DecodeCp932Prefix(std::string_view bytes, size_t units, std::u16string& out);
+
+// Decodes CP932 bytes to UTF-16 into `out`, which has room for one unit per byte, appending to
+// `ends` where each line ends (CR LF, CR or LF); returns the number of units written.
+size_t DecodeCp932Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends);
 
 // Encodes UTF-16 text as CP932, appending to `out`; true when the bytes decode to `text` again,
 // false when something was written as "?" or under a code that reads as another character.

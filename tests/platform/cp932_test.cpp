@@ -233,6 +233,37 @@ TEST(Cp932Test, APrefixDecodesOnlyTheUnitsAskedFor) {
   EXPECT_EQ(out, u"ab");
 }
 
+TEST(Cp932Test, DecodingByLinesGivesTheSameTextAndWhereEachLineEnds) {
+  // Bytes that make every kind of neighbour for a line end: ASCII runs long and short (the
+  // decoder takes eight at a time), double-byte characters, lead bytes left on their own.
+  const std::string pieces[] = {"\r",   "\n",       "\r\n", "a",        "abcdefghij", "\x82\xa0",
+                                "\x82", "\x93\xfa", "\xb1", "\x81\x40", "\t",         "0123456"};
+  std::mt19937 random(12);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const int count = static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+    // Every CR and every LF not after a CR ends a line; its unit follows the text before it.
+    std::vector<LineEnd> expected;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))) {
+        expected.push_back({i, DecodeCp932(std::string_view(bytes).substr(0, i)).size()});
+      }
+    }
+    std::u16string out(bytes.size() + 1, u'#');
+    std::vector<LineEnd> ends = {{7, 7}};  // appended to
+    const size_t units = DecodeCp932Lines(bytes, out.data(), ends);
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    EXPECT_EQ(out.substr(0, units), DecodeCp932(bytes));
+    EXPECT_EQ(out[units], u'#');
+    ASSERT_EQ(ends.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(ends[i + 1].byte, expected[i].byte);
+      EXPECT_EQ(ends[i + 1].unit, expected[i].unit);
+    }
+  }
+}
+
 TEST(Cp932Test, DecodesAndEncodesJapaneseText) {
   const std::string bytes = "\x93\xfa\x96\x7b\x8c\xea abc \x83\x65\x83\x58\x83\x67\xb1\xb2";
   const std::u16string text = u"日本語 abc テストｱｲ";
