@@ -1,25 +1,28 @@
-// Reads a CP932 log file line by line as UTF-16, in large blocks, with CR LF, CR and LF line ends.
-// A regular file is read as far as it reached when it was opened: a log that grows meanwhile (a
-// capture still running) gives what it held then, and one that is cut short or rewritten while
-// it is read fails with kLogChanged rather than give part of it or a splice of two versions.
+// Reads a CP932 log file line by line as UTF-16, with CR LF, CR and LF line ends. A regular file
+// is read, decoded and split into lines ahead, in blocks, on a thread of its own while its lines
+// are taken; any other file (a pipe, a terminal), whose reads may wait without end, is read as
+// its lines are asked for.
 #pragma once
 
-#include <cerrno>
-#include <cstdint>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
-#include "platform/byte_digest.h"
+#include "paging/log_blocks.h"
 
 namespace bextu {
-
-// The error of a read whose file was cut short or changed while it was read.
-constexpr int kLogChanged = EIO;
 
 class LogLineReader {
  public:
   LogLineReader() = default;
+  // Stops the reading thread, if any, and closes the file.
   ~LogLineReader();
   LogLineReader(const LogLineReader&) = delete;
   LogLineReader& operator=(const LogLineReader&) = delete;
@@ -32,7 +35,7 @@ class LogLineReader {
   bool Next(std::u16string_view& line, std::string_view& bytes);
 
   // Hands the text and the bytes of the line that Next gave last over to `text` and `bytes`, with
-  // room for a line end, when that line is longer than a read block and so has buffers of its
+  // room for a line end, when that line is at least kLongLineBytes long and so has buffers of its
   // own; the old contents of `text` and `bytes` are dropped. False, and nothing changes, for any
   // other line. Saves a copy of a long line.
   bool TakeLine(std::u16string& text, std::string& bytes);
@@ -41,44 +44,40 @@ class LogLineReader {
   int Error() const { return error_; }
 
  private:
-  // Reads and decodes the next block up to its last line end, or only its first line when that is
-  // longer than a read block; false when nothing is left.
-  bool Refill();
-  // Appends up to a read block of the file to bytes_; false on a read error.
-  bool ReadChunk();
-  // At the end of a regular file: true when it still begins with the bytes read; else false with
-  // the error set.
-  bool StillTheSame();
-  // The offset of the next byte `c` of the block from bytePos_ on (blockEnd_ when none), kept in
-  // `cached` so that the block is searched for each kind of line end only once.
-  size_t NextByte(char c, size_t& cached);
+  // Blocks read ahead of the one whose lines are taken.
+  static constexpr size_t kBlocksAhead = 2;
 
-  static constexpr size_t kNone = static_cast<size_t>(-1);
+  // Gives the current block back and makes the next one current; false when none is left.
+  bool NextBlock();
+  // The reading thread: fills the free blocks in turn until the end, an error or a stop.
+  void ReadAhead();
+  // On the reading thread, before a line grows past kLongLineBytes: waits until every block
+  // before it is done with, so that no more than one long line is read ahead; false on a stop.
+  bool MayGrow();
 
-  int fd_ = -1;
+  LogBlockSource source_;
+  std::array<LogBlock, kBlocksAhead + 1> blocks_;
   int error_ = 0;
-  // A regular file: its size, change times and whether it changed shortly before it was opened
-  // (a change within a clock tick may leave the times as they were).
-  bool regular_ = false;
-  int64_t size_ = 0;
-  int64_t modifiedNs_ = 0;
-  int64_t changedNs_ = 0;
-  bool recent_ = false;
-  ByteDigest digest_;  // of the bytes read
-  bool atEnd_ = false;
-  bool pendingCr_ = false;  // the last block ended in CR: a leading LF of the next is its pair
-  int64_t bytesRead_ = 0;
-  std::string bytes_;      // the decoded block's bytes, then the bytes read after it
-  size_t blockEnd_ = 0;    // end of the decoded block in bytes_
-  bool longLine_ = false;  // the block is one line longer than a read block
-  bool ownLine_ = false;   // the line given last is that long line: TakeLine may hand it over
-  size_t lineUnits_ = 0;   // length of the line given last
+  bool ended_ = false;  // read without a thread: nothing is left
+  // The block whose lines are taken, and the place of the next line in it.
+  LogBlock* current_ = nullptr;
+  size_t nextEnd_ = 0;
+  size_t bytePos_ = 0;
+  size_t unitPos_ = 0;
+  bool ownLine_ = false;  // the line given last is a long line: TakeLine may hand it over
+  size_t lineUnits_ = 0;  // length of the line given last
   size_t lineBytes_ = 0;
-  size_t bytePos_ = 0;  // next unread byte of the block
-  size_t nextCr_ = kNone;
-  size_t nextLf_ = kNone;
-  std::u16string text_;  // the decoded block
-  size_t pos_ = 0;       // next unread unit of text_
+
+  // Shared with the reading thread, under mutex_. current_ is set only under it as well.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<LogBlock*> free_;
+  std::deque<LogBlock*> ready_;
+  bool done_ = false;  // the thread has filled its last block
+  bool stop_ = false;  // the reader is going away
+  int readError_ = 0;
+  std::exception_ptr failure_;  // thrown on the thread, for Next to throw again
+  std::thread thread_;
 };
 
 }  // namespace bextu

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -34,8 +41,13 @@ class LogLinesTest : public ::testing::Test {
   // Reads the file of `bytes` line by line, asking TakeLine for every line.
   std::vector<ReadLine> ReadAll(const std::string& bytes) {
     temp.Write("log", bytes);
+    return ReadFile(temp.path() / "log");
+  }
+
+  // Reads the file at `path` line by line, asking TakeLine for every line.
+  std::vector<ReadLine> ReadFile(const std::filesystem::path& path) {
     LogLineReader reader;
-    EXPECT_EQ(reader.Open(temp.path() / "log"), 0);
+    EXPECT_EQ(reader.Open(path), 0);
     std::vector<ReadLine> lines;
     std::u16string_view line;
     std::string_view lineBytes;
@@ -66,6 +78,49 @@ class LogLinesTest : public ::testing::Test {
   TempDir temp;
 };
 
+// The lines of `log` as the reader should give them: CR LF, CR and LF end a line, a last line
+// without an end is one; a line of a block's length or more is handed over.
+std::vector<ReadLine> SplitLines(const std::string& log) {
+  std::vector<ReadLine> lines;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(start, end - start);
+    lines.push_back({line, line.size() >= kBlock});
+    if (end + 1 < log.size() && log[end] == '\r' && log[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// `count` copies of `piece`.
+std::string Repeat(const std::string& piece, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// Lines of random lengths and line ends, Japanese and ASCII, a few longer than a block.
+std::string MixedLog() {
+  std::mt19937 random(7);
+  const std::string ends[] = {"\r\n", "\r", "\n"};
+  std::string log;
+  while (log.size() < 5 * kBlock) {
+    const size_t length = random() % 50 == 0 ? kBlock + random() % 5000 : random() % 300;
+    for (size_t i = 0; i < length; ++i) log += random() % 3 == 0 ? "\x82\xa0" : "a";
+    log += ends[random() % 3];
+  }
+  return log;
+}
+
+// A log of many short lines, `size` bytes at least.
+std::string ShortLines(size_t size) {
+  std::string log;
+  for (int i = 0; log.size() < size; ++i) log += "line " + std::to_string(i) + "\r\n";
+  return log;
+}
+
 TEST_F(LogLinesTest, ALineLongerThanABlockIsHandedOverWholeAndTheRestFollows) {
   const std::string big(kBlock + 10, 'x');
   const std::string kana = "\x82\xa0";
@@ -94,6 +149,97 @@ TEST_F(LogLinesTest, ALineLongerThanABlockIsHandedOverWholeAndTheRestFollows) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadAll(c.log), c.lines);
   }
+}
+
+TEST_F(LogLinesTest, LinesCutAcrossReadsAndBlocksAreTheLogsLines) {
+  const std::string big(kBlock + 10, 'x');
+  const std::string x4k(4094, 'x');  // lines of 4 KiB with their line end
+  struct Case {
+    const char* name;
+    std::string log;
+  };
+  const Case cases[] = {
+      // Any read size of a power of two from 4 KiB on ends between the two.
+      {"CR LF astride every 4 KiB boundary", "a" + Repeat(x4k + "\r\n", 1200)},
+      {"a lone CR before every 4 KiB boundary", Repeat(x4k + "x\r", 1200) + "end"},
+      {"LF and CR astride every 4 KiB boundary", "a" + Repeat(x4k + "\n\r", 1200)},
+      {"a long line ended by CR LF, short lines after", big + "\r\nb\r\nc"},
+      {"long lines ended by CR LF in a row", big + "\r\n" + big + "\r\n" + big},
+      {"lines of a block and one less",
+       std::string(kBlock, 'y') + "\n" + std::string(kBlock - 1, 'z') + "\r\n" + "w"},
+      {"a log that ends in CR", "a\r\n" + big + "\r"},
+      {"mixed lengths and line ends", MixedLog()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAll(c.log), SplitLines(c.log));
+  }
+}
+
+TEST_F(LogLinesTest, AReaderDroppedBeforeTheEndStopsItsReadingAhead) {
+  const std::string log = ShortLines(2 * kBlock) + std::string(2 * kBlock, 'x') + "\r\n";
+  temp.Write("log", log);
+  const std::vector<ReadLine> lines = SplitLines(log);
+  // After how many lines the reader goes: at once, within the first block, just before the
+  // long line (which waits to be read until the lines before it are taken), at its end.
+  for (size_t taken : {size_t{0}, size_t{1}, lines.size() - 1, lines.size()}) {
+    SCOPED_TRACE(taken);
+    LogLineReader reader;
+    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+    std::u16string_view line;
+    std::string_view bytes;
+    for (size_t i = 0; i < taken; ++i) {
+      ASSERT_TRUE(reader.Next(line, bytes));
+      ASSERT_EQ(bytes, lines[i].bytes);
+    }
+  }
+}
+
+TEST_F(LogLinesTest, ALogCutShortWhileReadGivesTheLinesBeforeTheCutAndFails) {
+  const std::string log = ShortLines(4 * kBlock);
+  temp.Write("log", log);
+  const std::vector<ReadLine> lines = SplitLines(log);
+  LogLineReader reader;
+  ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+  std::u16string_view line;
+  std::string_view bytes;
+  ASSERT_TRUE(reader.Next(line, bytes));
+  std::filesystem::resize_file(temp.path() / "log", 0);
+  size_t count = 1;
+  while (reader.Next(line, bytes)) {
+    ASSERT_LT(count, lines.size());
+    ASSERT_EQ(bytes, lines[count].bytes);
+    ++count;
+  }
+  EXPECT_LT(count, lines.size());
+  EXPECT_EQ(reader.Error(), kLogChanged);
+  EXPECT_FALSE(reader.Next(line, bytes));
+}
+
+TEST_F(LogLinesTest, AFolderFailsWithItsReadError) {
+  LogLineReader reader;
+  ASSERT_EQ(reader.Open(temp.path()), 0);
+  std::u16string_view line;
+  std::string_view bytes;
+  EXPECT_FALSE(reader.Next(line, bytes));
+  EXPECT_EQ(reader.Error(), EISDIR);
+}
+
+TEST_F(LogLinesTest, APipeIsReadAsItsWriterWritesIt) {
+  const std::filesystem::path fifo = temp.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Written in small pieces, so that reads end anywhere, between a CR and its LF too.
+  const std::string log = "a\r\n\x82\xa0\r" + Repeat("bc\r\nd\re\n", 3000) + "end";
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    for (size_t at = 0; at < log.size(); at += 3) {
+      out << log.substr(at, 3);
+      out.flush();
+    }
+  });
+  const std::vector<ReadLine> lines = ReadFile(fifo);
+  writer.join();
+  EXPECT_EQ(lines, SplitLines(log));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "paging/pager.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include "paging_fixture.h"
 #include "state/frm_article.h"
@@ -21,6 +23,18 @@ class PagerTest : public PagingTest {
     WriteBytes(name, bytes);
     int16_t position = 0;
     return ReadLogFile(s, PathOf(name), position);
+  }
+
+  // Writes `bytes` over the file `name` in place, as a writer that has it open, then cuts it to
+  // their length: the file is never shorter than both, as it would be for a moment when it was
+  // truncated first and the reader, which reads ahead, could find it so.
+  void Overwrite(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = temp.path() / name;
+    {
+      std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::resize_file(path, bytes.size());
   }
 
   std::vector<Page> Pages() {
@@ -287,7 +301,7 @@ TEST_F(PagerTest, ALogChangedWhileReadFailsAndOneThatGrowsPagesWhatItHeld) {
     WriteBytes("test.log", log);
     bool changed = false;
     platform.onDoEvents = [&](int) {
-      if (!changed) WriteBytes("test.log", c.now);  // in place, as the writer had it open
+      if (!changed) Overwrite("test.log", c.now);
       changed = true;
     };
     int16_t position = 0;

@@ -1,0 +1,182 @@
+#include "paging/log_blocks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_io.h"
+
+namespace bextu {
+namespace {
+
+// Small enough that a block's bytes and text stay in the caches between the reading thread and
+// the one splitting it, large enough that a read costs little per byte.
+constexpr size_t kReadChunk = 1 << 18;
+constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above this had a long line
+constexpr int64_t kRecentNs = 2'000'000'000;         // more than any clock tick of file times
+
+int64_t Nanoseconds(const timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+bool IsLineEndByte(char c) {
+  return c == '\n' || c == '\r';
+}
+
+// The offset of the first CR or LF in `data` from `from` to `size`, or `size`.
+size_t FirstLineEnd(const char* data, size_t from, size_t size) {
+  const void* lf = std::memchr(data + from, '\n', size - from);
+  const size_t limit = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+  const void* cr = std::memchr(data + from, '\r', limit - from);
+  return cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : limit;
+}
+
+// Gives back the memory of a buffer that a long line left large.
+template <typename Text>
+void ReleaseLarge(Text& text) {
+  if (text.capacity() > kLargeBuffer) Text().swap(text);
+}
+
+// Makes `text` at least `size` long, keeping what it holds.
+template <typename Text>
+void EnsureSize(Text& text, size_t size) {
+  if (text.size() < size) text.resize(size);
+}
+
+}  // namespace
+
+LogBlockSource::~LogBlockSource() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int LogBlockSource::Open(const std::filesystem::path& path) {
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return errno != 0 ? errno : EIO;
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) return errno;
+  regular_ = S_ISREG(st.st_mode);
+  if (regular_) {
+    size_ = st.st_size;
+    modifiedNs_ = Nanoseconds(st.st_mtim);
+    changedNs_ = Nanoseconds(st.st_ctim);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    recent_ = changedNs_ > Nanoseconds(now) - kRecentNs;
+  }
+  return 0;
+}
+
+bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
+  size_t want = kReadChunk;
+  if (regular_) {
+    want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(want), size_ - bytesRead_));
+    if (want == 0) {
+      atEnd_ = true;
+      return StillTheSame();
+    }
+  }
+  EnsureSize(buffer, size + want + 2);
+  const ssize_t n = ReadSome(fd_, buffer.data() + size, want);
+  if (n < 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  if (n == 0) {
+    atEnd_ = true;
+    if (regular_) error_ = kLogChanged;  // shorter than when it was opened
+    return !regular_;
+  }
+  digest_.Add(std::string_view(buffer.data() + size, static_cast<size_t>(n)));
+  bytesRead_ += n;
+  size += static_cast<size_t>(n);
+  return true;
+}
+
+bool LogBlockSource::StillTheSame() {
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  if (!recent_ && st.st_size == size_ && Nanoseconds(st.st_mtim) == modifiedNs_ &&
+      Nanoseconds(st.st_ctim) == changedNs_) {
+    return true;
+  }
+  // Written to meanwhile, or perhaps within the tick before the opening: read again and compare.
+  ByteDigest again;
+  std::string block(kReadChunk, '\0');
+  for (int64_t offset = 0; offset < size_;) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kReadChunk, size_ - offset));
+    const int error = ReadAllAt(fd_, block.data(), size, offset);
+    if (error != 0) {
+      error_ = error;  // EIO, that is kLogChanged, when it is shorter now
+      return false;
+    }
+    again.Add(std::string_view(block.data(), size));
+    offset += static_cast<int64_t>(size);
+  }
+  if (again.Value() == digest_.Value()) return true;
+  error_ = kLogChanged;
+  return false;
+}
+
+bool LogBlockSource::Fill(LogBlock& block, const std::function<bool()>& mayGrow) {
+  ReleaseLarge(block.bytes);
+  ReleaseLarge(block.text);
+  block.ends.clear();
+  block.byteCount = 0;
+  block.unitCount = 0;
+  block.longLine = false;
+  if (error_ != 0) return false;
+  std::string& bytes = block.bytes;
+  size_t size = carry_.size();
+  EnsureSize(bytes, size + 2);
+  std::memcpy(bytes.data(), carry_.data(), size);
+  carry_.clear();
+  // CP932 trail bytes are never CR or LF, so every CR or LF byte is a real line end and a block
+  // cut after one decodes on its own.
+  size_t scanned = 0;  // bytes up to here hold no line end
+  size_t end = 0;
+  bool openEnd = false;  // the last line of the file, without a line end
+  for (;;) {
+    if (pendingCr_ && size > 0) {
+      if (bytes[0] == '\n') std::memmove(bytes.data(), bytes.data() + 1, --size);
+      pendingCr_ = false;
+    }
+    const size_t first = FirstLineEnd(bytes.data(), scanned, size);
+    if (first < size) {
+      block.longLine = first >= kLongLineBytes;
+      if (block.longLine) {
+        end = first + 1;
+      } else {
+        end = size;
+        while (!IsLineEndByte(bytes[end - 1])) --end;
+      }
+      break;
+    }
+    scanned = size;
+    if (atEnd_) {
+      end = size;
+      openEnd = true;
+      block.longLine = end >= kLongLineBytes;
+      break;
+    }
+    if (size >= kLongLineBytes && !mayGrow()) return false;
+    if (!ReadChunk(bytes, size)) return false;
+  }
+  if (end == 0) return false;
+  pendingCr_ = !openEnd && bytes[end - 1] == '\r';
+  carry_.assign(bytes.data() + end, size - end);
+  EnsureSize(block.text, end + 2);
+  block.unitCount =
+      DecodeCp932Lines(std::string_view(bytes.data(), end), block.text.data(), block.ends);
+  if (openEnd) block.ends.push_back({end, block.unitCount});
+  block.byteCount = end;
+  return true;
+}
+
+}  // namespace bextu

@@ -1,0 +1,82 @@
+// Cuts a CP932 log file into blocks of whole lines, each read, decoded to UTF-16 and split into
+// lines in one go. A regular file is read as far as it reached when it was opened: a log that
+// grows meanwhile (a capture still running) gives what it held then, and one that is cut short or
+// rewritten while it is read fails with kLogChanged rather than give part of it or a splice of two
+// versions.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/byte_digest.h"
+#include "platform/cp932.h"
+
+namespace bextu {
+
+// The error of a read whose file was cut short or changed while it was read.
+constexpr int kLogChanged = EIO;
+
+// The lines read longer than this are blocks of their own, which a reader can hand over whole.
+constexpr size_t kLongLineBytes = 1 << 20;
+
+// Lines of a log, as its bytes and as their text. The buffers are larger than their contents,
+// by two at least, so that a long line handed over takes a line end without a copy.
+struct LogBlock {
+  std::string bytes;          // the lines' bytes, byteCount of them
+  std::u16string text;        // their text, unitCount units
+  std::vector<LineEnd> ends;  // where each line ends; a last line without end at byteCount
+  size_t byteCount = 0;
+  size_t unitCount = 0;
+  bool longLine = false;  // one line of at least kLongLineBytes
+};
+
+class LogBlockSource {
+ public:
+  LogBlockSource() = default;
+  ~LogBlockSource();
+  LogBlockSource(const LogBlockSource&) = delete;
+  LogBlockSource& operator=(const LogBlockSource&) = delete;
+
+  // Opens the file at `path` for reading; 0 or the error code.
+  int Open(const std::filesystem::path& path);
+
+  // True for a regular file, whose reads never wait for a writer.
+  bool Regular() const { return regular_; }
+
+  // Fills `block` with the next lines, from a line start up to a line end. `mayGrow` is asked
+  // before each read that makes a line longer than kLongLineBytes; its false stops the filling.
+  // False when nothing is left, on a read error (then Error() is not 0) or when stopped.
+  bool Fill(LogBlock& block, const std::function<bool()>& mayGrow);
+
+  // The code of the failed read, 0 when none failed.
+  int Error() const { return error_; }
+
+ private:
+  // Appends up to a read chunk of the file to `buffer` after its first `size` bytes, moving
+  // `size`; false on a read error or a change found at the end.
+  bool ReadChunk(std::string& buffer, size_t& size);
+  // At the end of a regular file: true when it still begins with the bytes read; else false with
+  // the error set.
+  bool StillTheSame();
+
+  int fd_ = -1;
+  int error_ = 0;
+  // A regular file: its size, change times and whether it changed shortly before it was opened
+  // (a change within a clock tick may leave the times as they were).
+  bool regular_ = false;
+  int64_t size_ = 0;
+  int64_t modifiedNs_ = 0;
+  int64_t changedNs_ = 0;
+  bool recent_ = false;
+  ByteDigest digest_;  // of the bytes read
+  int64_t bytesRead_ = 0;
+  bool atEnd_ = false;
+  bool pendingCr_ = false;  // the last block ended in CR: a leading LF of the next is its pair
+  std::string carry_;       // read after the last block: the start of the next
+};
+
+}  // namespace bextu
