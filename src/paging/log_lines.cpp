@@ -127,9 +127,10 @@ bool LogLineReader::TakeLine(std::u16string& text, std::string& bytes) {
   block.bytes.resize(lineBytes_);
   text.swap(block.text);
   bytes.swap(block.bytes);
-  // The buffers given back may be those of a long page: they are not kept.
-  block.text = std::u16string();
-  block.bytes = std::string();
+  // The buffers given back may be those of a long page: they are not kept (a swap frees them,
+  // an assignment may keep their memory).
+  std::u16string().swap(block.text);
+  std::string().swap(block.bytes);
   return true;
 }
 
