@@ -47,10 +47,12 @@ void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* e
   const char16_t* pairs = t.pairs.data();
   const char16_t* single = t.single.data();
   const bool ascii = t.decodesAscii;
-  while (p < end && dst < dstEnd) {
+  // Decoding by lines has room for a unit per byte: only the bytes bound it.
+  const auto room = [&](ptrdiff_t units) { return kLines || dstEnd - dst >= units; };
+  while (p < end && room(1)) {
     if (*p < 0x80 && ascii) {
-      // ASCII runs are the bulk of most logs: eight bytes at a time.
-      while (end - p >= 8 && dstEnd - dst >= 8) {
+      // ASCII runs are the bulk of many logs: eight bytes at a time.
+      while (end - p >= 8 && room(8)) {
         uint64_t word;
         std::memcpy(&word, p, 8);
         if (word & kHighBits8) break;
@@ -59,24 +61,26 @@ void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* e
         p += 8;
         dst += 8;
       }
-      while (p < end && dst < dstEnd && *p < 0x80) {
+      while (p < end && room(1) && *p < 0x80) {
         if (kLines && *p <= '\r' && IsLineEndByte(*p)) lines.Note(p, dst);
         *dst++ = *p++;
       }
       continue;
     }
-    const unsigned char b = *p;
-    if (p + 1 < end) {
-      const char16_t u = pairs[b << 8 | p[1]];
-      if (u != 0) {
-        *dst++ = u;
-        p += 2;
-        continue;
-      }
+    // Two-byte characters come in runs as well: the bulk of Japanese text. Up to `stop` both
+    // the bytes and the room suffice for every pair.
+    const unsigned char* stop = end;
+    if (!kLines && dstEnd - dst < (end - p) / 2) stop = p + 2 * (dstEnd - dst);
+    while (stop - p >= 2) {
+      const char16_t u = pairs[p[0] << 8 | p[1]];
+      if (u == 0) break;
+      *dst++ = u;
+      p += 2;
     }
-    if (kLines && IsLineEndByte(b)) lines.Note(p, dst);
-    *dst++ = single[b];
-    ++p;
+    if (p == end || !room(1) || (*p < 0x80 && ascii)) continue;
+    // A byte on its own: halfwidth katakana, or one that is no character.
+    if (kLines && IsLineEndByte(*p)) lines.Note(p, dst);
+    *dst++ = single[*p++];
   }
 }
 
