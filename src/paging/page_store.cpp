@@ -441,17 +441,19 @@ int16_t StorePage(AppState& s, int16_t& position) {
     exact = EncodeKeepingLines(c, s.articleText, encoded);
     bytes = encoded;
   }
-  // What is recorded is what a later fetch gives, from the cache or from the file.
+  // What is recorded is what a later fetch gives, from the cache or from the file. A page read
+  // from a log has only its bytes and its length here.
   const std::u16string fetched = exact ? std::u16string() : DecodeCp932(bytes);
   const std::u16string_view text = exact ? std::u16string_view(s.articleText) : fetched;
+  const int64_t units = c.encodedValid ? c.encodedUnits : static_cast<int64_t>(text.size());
   for (int k = 0; k < kCacheEntries; ++k) {
     if (c.cacheRecord[k] != r) continue;
-    FillSlot(c, c.cacheOrder[k], s, text, bytes);
+    FillSlot(c, c.cacheOrder[k], s, c.encodedValid ? DecodeCp932(bytes) : text, bytes);
     if (k > 0) MoveToFront(c, k);
     break;
   }
   if (c.tempOpen != kPageFileOpen) OpenPageFile(s);
-  WriteRecord(s, r, bytes, static_cast<int64_t>(text.size()));
+  WriteRecord(s, r, bytes, units);
   return 0;
 }
 

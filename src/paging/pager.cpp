@@ -4,6 +4,7 @@
 #include "paging/log_lines.h"
 #include "paging/page_store.h"
 #include "paging/separator.h"
+#include "platform/cp932.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/failure_box.h"
@@ -70,29 +71,44 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   return true;
 }
 
-// Appends `line` and its line end to the page buffer; its bytes, when known, keep the encoded
-// text in step.
+// The length of the page buffer's text in UTF-16 units.
+int64_t BufferUnits(const AppState& s, const FileLine* file) {
+  return file ? s.store.encodedUnits : static_cast<int64_t>(s.articleText.size());
+}
+
+// Appends `line` and its line end to the page buffer: to its text, or for a line read from a
+// file to its bytes and their length.
 void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
-  s.articleText.append(line);
-  s.articleText.append(kLineEnd);
   if (file) {
     s.store.encodedText.append(file->bytes);
     s.store.encodedText.append("\r\n");
-  }
-}
-
-// The page buffer begins anew with `line`, taking over the reader's buffers of a long line.
-void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
-  if (file && file->reader->TakeLine(s.articleText, s.store.encodedText)) {
-    s.articleText.append(kLineEnd);
-    s.store.encodedText.append("\r\n");
+    s.store.encodedUnits += static_cast<int64_t>(line.size() + kLineEnd.size());
     return;
   }
-  ReleaseLarge(s.articleText);
-  s.articleText.clear();
-  if (file) {
-    ReleaseLarge(s.store.encodedText);
-    s.store.encodedText.clear();
+  s.articleText.append(line);
+  s.articleText.append(kLineEnd);
+}
+
+// Empties the page buffer's bytes and their length.
+void ClearBytes(AppState& s) {
+  ReleaseLarge(s.store.encodedText);
+  s.store.encodedText.clear();
+  s.store.encodedUnits = 0;
+}
+
+// The page buffer begins anew with `line`, taking over the reader's bytes of a long line.
+void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
+  if (!file) {
+    ReleaseLarge(s.articleText);
+    s.articleText.clear();
+  } else {
+    std::u16string text;  // the line's text, dropped at once: the bytes stand for it
+    if (file->reader->TakeLine(text, s.store.encodedText)) {
+      s.store.encodedText.append("\r\n");
+      s.store.encodedUnits = static_cast<int64_t>(text.size() + kLineEnd.size());
+      return;
+    }
+    ClearBytes(s);
   }
   AppendText(s, line, file);
 }
@@ -107,14 +123,14 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
   int64_t lineBytes = ByteLength(line);
 
   if (a >= 1) {
-    if (s.headerLength != 0 || !s.articleText.empty()) {
+    if (s.headerLength != 0 || BufferUnits(s, file) != 0) {
       if (CommitPage(s, position) == -1) return -1;
     }
     int16_t header = 0;
     if (!GrowHeader(0, lineBytes + kLineEndBytes, header)) {
       // The page before is stored; the one that this line would begin is not.
       StartPage(s);
-      if (file) s.store.encodedText.clear();
+      if (file) ClearBytes(s);
       return -1;
     }
     BeginText(s, line, file);
@@ -136,7 +152,7 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
     return 0;
   }
 
-  if (ByteLength(s.articleText) + lineBytes > kPageByteLimit || s.lineCount > kPageLineLimit) {
+  if (2 * BufferUnits(s, file) + lineBytes > kPageByteLimit || s.lineCount > kPageLineLimit) {
     if (CommitPage(s, position) == -1) return -1;
     s.headerLength = 0;
     s.lineCount = 1;
@@ -148,16 +164,22 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
   return 0;
 }
 
-// Keeps the encoded text valid while a log is read, and invalid on every way out.
+// Keeps the page buffer's bytes valid while a log is read, in place of its text; on every way
+// out the text is decoded from them and they are invalid again.
 class EncodedTextScope {
  public:
   explicit EncodedTextScope(AppState& s) : s_(s) {
+    s_.articleText.clear();
     s_.store.encodedText.clear();
+    s_.store.encodedUnits = 0;
     s_.store.encodedValid = true;
   }
   ~EncodedTextScope() {
     s_.store.encodedValid = false;
+    s_.articleText.clear();
+    DecodeCp932(s_.store.encodedText, s_.articleText);
     std::string().swap(s_.store.encodedText);
+    s_.store.encodedUnits = 0;
   }
   EncodedTextScope(const EncodedTextScope&) = delete;
   EncodedTextScope& operator=(const EncodedTextScope&) = delete;
@@ -208,7 +230,7 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
         }
       }
       if (error == 0 && !cancelled) error = reader.Error();
-      if (error == 0 && !cancelled && !s.articleText.empty()) {
+      if (error == 0 && !cancelled && !s.store.encodedText.empty()) {
         s.clipFlag = ClipMark::None;
         if (CommitPage(s, position) == -1) error = kStepFailed;
       }

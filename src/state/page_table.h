@@ -47,10 +47,12 @@ struct PageStore {
   std::array<std::u16string, kCacheEntries> cacheText;
   std::array<std::string, kCacheEntries> cacheBytes;  // per slot: the text's bytes in the file
 
-  // The page buffer's text in CP932 as the pager read it from a log, so that a page read from a
-  // file is written without encoding it again. Valid only while the pager keeps it in step with
-  // the page buffer; every other change of the buffer leaves it invalid.
+  // The page buffer's text in CP932 as the pager read it from a log, and its length in UTF-16
+  // units, so that a page read from a file is written without encoding it again. While they are
+  // valid the pager keeps them in place of the buffer's text, which it decodes from them when the
+  // log is read; every other change of the buffer leaves them invalid.
   std::string encodedText;
+  int64_t encodedUnits = 0;
   bool encodedValid = false;
 
   // The page last fetched as the bytes the file holds for it, and its text once a store needed
