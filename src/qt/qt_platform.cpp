@@ -1,5 +1,6 @@
 #include "qt/qt_platform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -102,9 +103,17 @@ QString FileDialogFilter(const std::vector<std::pair<std::u16string, std::u16str
   return parts.join(";;");
 }
 
-QtPlatform::QtPlatform(Skin& skin) : skin_(skin) {}
+QtPlatform::QtPlatform(Skin& skin) : skin_(skin) {
+  // The event loop handling events counts as a yield: an operation started from it handles
+  // events only after the interval, so one that ends sooner shows no half-drawn dialog.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    awake_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake,
+                              [this] { lastYield_.start(); });
+  }
+}
 
 QtPlatform::~QtPlatform() {
+  QObject::disconnect(awake_);
   delete help_.data();
 }
 

@@ -62,6 +62,7 @@ class QtPlatform : public Platform {
   Skin& skin_;
   std::set<const Form*> waiting_;  // forms showing the hourglass
   QElapsedTimer lastYield_;        // since the events were last handled
+  QMetaObject::Connection awake_;  // restarts lastYield_ whenever the event loop wakes
   QPointer<HelpWindow> help_;
   QtPrinter printer_;
 };
