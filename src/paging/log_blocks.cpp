@@ -124,13 +124,21 @@ bool LogBlockSource::StillTheSame() {
   return false;
 }
 
-bool LogBlockSource::Fill(LogBlock& block, const std::function<bool()>& mayGrow) {
+void DecodeLogBlock(LogBlock& block) {
+  EnsureSize(block.text, block.byteCount + 2);
+  block.unitCount = DecodeCp932Lines(std::string_view(block.bytes.data(), block.byteCount),
+                                     block.text.data(), block.ends);
+  if (block.openEnd) block.ends.push_back({block.byteCount, block.unitCount});
+}
+
+bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) {
   ReleaseLarge(block.bytes);
   ReleaseLarge(block.text);
   block.ends.clear();
   block.byteCount = 0;
   block.unitCount = 0;
   block.longLine = false;
+  block.openEnd = false;
   if (error_ != 0) return false;
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
@@ -171,11 +179,8 @@ bool LogBlockSource::Fill(LogBlock& block, const std::function<bool()>& mayGrow)
   if (end == 0) return false;
   pendingCr_ = !openEnd && bytes[end - 1] == '\r';
   carry_.assign(bytes.data() + end, size - end);
-  EnsureSize(block.text, end + 2);
-  block.unitCount =
-      DecodeCp932Lines(std::string_view(bytes.data(), end), block.text.data(), block.ends);
-  if (openEnd) block.ends.push_back({end, block.unitCount});
   block.byteCount = end;
+  block.openEnd = openEnd;
   return true;
 }
 

@@ -1,8 +1,8 @@
-// Cuts a CP932 log file into blocks of whole lines, each read, decoded to UTF-16 and split into
-// lines in one go. A regular file is read as far as it reached when it was opened: a log that
-// grows meanwhile (a capture still running) gives what it held then, and one that is cut short or
-// rewritten while it is read fails with kLogChanged rather than give part of it or a splice of two
-// versions.
+// Cuts a CP932 log file into blocks of whole lines, which are then decoded to UTF-16 and split into
+// lines, on the thread that cut them or on another. A regular file is read as far as it reached
+// when it was opened: a log that grows meanwhile (a capture still running) gives what it held then,
+// and one that is cut short or rewritten while it is read fails with kLogChanged rather than give
+// part of it or a splice of two versions.
 #pragma once
 
 #include <cerrno>
@@ -32,7 +32,11 @@ struct LogBlock {
   size_t byteCount = 0;
   size_t unitCount = 0;
   bool longLine = false;  // one line of at least kLongLineBytes
+  bool openEnd = false;   // its last line is the file's last, without a line end
 };
+
+// Decodes the bytes of a block that Cut filled into its text and its line ends.
+void DecodeLogBlock(LogBlock& block);
 
 class LogBlockSource {
  public:
@@ -47,10 +51,11 @@ class LogBlockSource {
   // True for a regular file, whose reads never wait for a writer.
   bool Regular() const { return regular_; }
 
-  // Fills `block` with the next lines, from a line start up to a line end. `mayGrow` is asked
-  // before each read that makes a line longer than kLongLineBytes; its false stops the filling.
-  // False when nothing is left, on a read error (then Error() is not 0) or when stopped.
-  bool Fill(LogBlock& block, const std::function<bool()>& mayGrow);
+  // Fills the bytes of `block` with the next lines, from a line start up to a line end, without
+  // decoding them. `mayGrow` is asked before each read that makes a line longer than
+  // kLongLineBytes; its false stops the filling. False when nothing is left, on a read error
+  // (then Error() is not 0) or when stopped.
+  bool Cut(LogBlock& block, const std::function<bool()>& mayGrow);
 
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }

@@ -5,47 +5,56 @@
 namespace bextu {
 
 LogLineReader::~LogLineReader() {
-  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  changed_.notify_one();
-  thread_.join();
+  freed_.notify_all();
+  cut_.notify_all();
+  if (reading_.joinable()) reading_.join();
+  for (std::thread& thread : decoding_) thread.join();
 }
 
 int LogLineReader::Open(const std::filesystem::path& path) {
   const int error = source_.Open(path);
   if (error != 0 || !source_.Regular()) return error;
-  for (LogBlock& block : blocks_) free_.push_back(&block);
-  thread_ = std::thread(&LogLineReader::ReadAhead, this);
+  for (Slot& slot : slots_) free_.push_back(&slot);
+  for (size_t i = 0; i < kDecoders; ++i) decoding_.emplace_back(&LogLineReader::DecodeAhead, this);
+  reading_ = std::thread(&LogLineReader::ReadAhead, this);
   return 0;
 }
 
 void LogLineReader::ReadAhead() {
   try {
     for (;;) {
-      LogBlock* block = nullptr;
+      Slot* slot = nullptr;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return stop_ || !free_.empty(); });
+        freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
         if (stop_) return;
-        block = free_.back();
+        slot = free_.back();
         free_.pop_back();
       }
-      const bool filled = source_.Fill(*block, [this] { return MayGrow(); });
+      const bool filled = source_.Cut(slot->block, [this] { return MayGrow(); });
       {
         std::lock_guard lock(mutex_);
         if (filled) {
-          ready_.push_back(block);
+          slot->decoded = false;
+          slot->failure = nullptr;
+          order_.push_back(slot);
+          toDecode_.push_back(slot);
         } else {
-          free_.push_back(block);
+          free_.push_back(slot);
           readError_ = source_.Error();
           done_ = true;
         }
       }
-      changed_.notify_one();
-      if (!filled) return;
+      if (!filled) {
+        cut_.notify_all();
+        decoded_.notify_one();
+        return;
+      }
+      cut_.notify_one();
     }
   } catch (...) {
     {
@@ -53,39 +62,77 @@ void LogLineReader::ReadAhead() {
       failure_ = std::current_exception();
       done_ = true;
     }
-    changed_.notify_one();
+    cut_.notify_all();
+    decoded_.notify_one();
+  }
+}
+
+void LogLineReader::DecodeAhead() {
+  for (;;) {
+    Slot* slot = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      cut_.wait(lock, [this] { return stop_ || done_ || !toDecode_.empty(); });
+      if (stop_ || toDecode_.empty()) return;
+      slot = toDecode_.front();
+      toDecode_.pop_front();
+    }
+    std::exception_ptr failure;
+    try {
+      decode_(slot->block);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    {
+      std::lock_guard lock(mutex_);
+      slot->decoded = true;
+      slot->failure = failure;
+    }
+    decoded_.notify_one();
   }
 }
 
 bool LogLineReader::MayGrow() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return stop_ || (current_ == nullptr && ready_.empty()); });
+  freed_.wait(lock, [this] { return stop_ || (current_ == nullptr && order_.empty()); });
   return !stop_;
 }
 
 bool LogLineReader::NextBlock() {
-  if (!thread_.joinable()) {
-    if (ended_ || !source_.Fill(blocks_[0], [] { return true; })) {
-      ended_ = true;
+  if (ended_) return false;
+  if (!reading_.joinable()) {
+    // Until the block is decoded nothing is given, should the decoding throw.
+    current_ = nullptr;
+    ended_ = true;
+    if (!source_.Cut(slots_[0].block, [] { return true; })) {
       error_ = source_.Error();
       return false;
     }
-    current_ = &blocks_[0];
+    decode_(slots_[0].block);
+    ended_ = false;
+    current_ = &slots_[0];
   } else {
     std::unique_lock lock(mutex_);
     if (current_) {
       free_.push_back(current_);
       current_ = nullptr;
-      changed_.notify_one();
+      freed_.notify_one();
     }
-    changed_.wait(lock, [this] { return done_ || !ready_.empty(); });
-    if (ready_.empty()) {
+    decoded_.wait(lock, [this] { return order_.empty() ? done_ : order_.front()->decoded; });
+    if (order_.empty()) {
+      ended_ = true;
       error_ = readError_;
       if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
       return false;
     }
-    current_ = ready_.front();
-    ready_.pop_front();
+    Slot* slot = order_.front();
+    order_.pop_front();
+    if (slot->failure) {
+      // The lines after a block that failed are not given: they would not follow on.
+      ended_ = true;
+      std::rethrow_exception(std::exchange(slot->failure, nullptr));
+    }
+    current_ = slot;
   }
   nextEnd_ = 0;
   bytePos_ = 0;
@@ -95,10 +142,10 @@ bool LogLineReader::NextBlock() {
 
 bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
   ownLine_ = false;
-  while (current_ == nullptr || nextEnd_ == current_->ends.size()) {
+  while (current_ == nullptr || nextEnd_ == current_->block.ends.size()) {
     if (!NextBlock()) return false;
   }
-  const LogBlock& block = *current_;
+  const LogBlock& block = current_->block;
   const LineEnd end = block.ends[nextEnd_++];
   bytes = std::string_view(block.bytes.data() + bytePos_, end.byte - bytePos_);
   line = std::u16string_view(block.text.data() + unitPos_, end.unit - unitPos_);
@@ -122,7 +169,7 @@ bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
 bool LogLineReader::TakeLine(std::u16string& text, std::string& bytes) {
   if (!ownLine_) return false;
   ownLine_ = false;
-  LogBlock& block = *current_;
+  LogBlock& block = current_->block;
   block.text.resize(lineUnits_);
   block.bytes.resize(lineBytes_);
   text.swap(block.text);

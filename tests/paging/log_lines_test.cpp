@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -44,9 +49,11 @@ class LogLinesTest : public ::testing::Test {
     return ReadFile(temp.path() / "log");
   }
 
-  // Reads the file at `path` line by line, asking TakeLine for every line.
-  std::vector<ReadLine> ReadFile(const std::filesystem::path& path) {
-    LogLineReader reader;
+  // Reads the file at `path` line by line with a reader that decodes with `decode`, asking
+  // TakeLine for every line.
+  std::vector<ReadLine> ReadFile(const std::filesystem::path& path,
+                                 LogLineReader::Decoder decode = DecodeLogBlock) {
+    LogLineReader reader(std::move(decode));
     EXPECT_EQ(reader.Open(path), 0);
     std::vector<ReadLine> lines;
     std::u16string_view line;
@@ -191,6 +198,97 @@ TEST_F(LogLinesTest, AReaderDroppedBeforeTheEndStopsItsReadingAhead) {
     for (size_t i = 0; i < taken; ++i) {
       ASSERT_TRUE(reader.Next(line, bytes));
       ASSERT_EQ(bytes, lines[i].bytes);
+    }
+  }
+}
+
+TEST_F(LogLinesTest, BlocksDecodedOutOfOrderAreGivenInTheFilesOrder) {
+  static_assert(LogLineReader::kDecoders >= 2);
+  const std::string log = ShortLines(4 * kBlock);
+  temp.Write("log", log);
+  // The first block waits until a later one is decoded.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool laterDone = false;
+  bool outOfOrder = false;
+  const auto decode = [&](LogBlock& block) {
+    if (block.bytes.compare(0, 7, "line 0\r") == 0) {
+      std::unique_lock lock(mutex);
+      outOfOrder = changed.wait_for(lock, std::chrono::seconds(20), [&] { return laterDone; });
+    }
+    DecodeLogBlock(block);
+    std::lock_guard lock(mutex);
+    laterDone = true;
+    changed.notify_all();
+  };
+  EXPECT_EQ(ReadFile(temp.path() / "log", decode), SplitLines(log));
+  EXPECT_TRUE(outOfOrder);
+}
+
+TEST_F(LogLinesTest, AFailedDecodingIsThrownAfterTheLinesBeforeItsBlock) {
+  const std::string log = ShortLines(2 * kBlock) + "FAIL\r\n" + ShortLines(2 * kBlock);
+  temp.Write("log", log);
+  const std::vector<ReadLine> lines = SplitLines(log);
+  std::mutex mutex;
+  std::string failedStart;  // the first line of the block that failed
+  const auto decode = [&](LogBlock& block) {
+    const std::string_view bytes(block.bytes.data(), block.byteCount);
+    if (bytes.find("FAIL") != std::string_view::npos) {
+      std::lock_guard lock(mutex);
+      failedStart = bytes.substr(0, bytes.find('\r'));
+      throw std::runtime_error("decoding failed");
+    }
+    DecodeLogBlock(block);
+  };
+  LogLineReader reader(decode);
+  ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+  std::u16string_view line;
+  std::string_view bytes;
+  size_t count = 0;
+  try {
+    while (reader.Next(line, bytes)) {
+      ASSERT_LT(count, lines.size());
+      ASSERT_EQ(bytes, lines[count].bytes);
+      ++count;
+    }
+    FAIL() << "no exception after " << count << " lines";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "decoding failed");
+  }
+  // Every line before the failed block was given, none of it or after it.
+  ASSERT_GT(count, 0u);
+  ASSERT_LT(count, lines.size());
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(lines[count].bytes, failedStart);
+  EXPECT_FALSE(reader.Next(line, bytes));
+}
+
+TEST_F(LogLinesTest, AReaderDroppedWhileItsBlocksAreDecodedStopsItsThreads) {
+  const std::string log = ShortLines(4 * kBlock);
+  temp.Write("log", log);
+  struct Case {
+    const char* name;
+    bool fails;
+  };
+  for (const Case c : {Case{"slow decoding", false}, Case{"failing decoding", true}}) {
+    SCOPED_TRACE(c.name);
+    const auto decode = [&](LogBlock& block) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (c.fails && block.bytes.compare(0, 7, "line 0\r") != 0) {
+        throw std::runtime_error("decoding failed");
+      }
+      DecodeLogBlock(block);
+    };
+    for (size_t taken : {size_t{0}, size_t{1}}) {
+      SCOPED_TRACE(taken);
+      LogLineReader reader(decode);
+      ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+      std::u16string_view line;
+      std::string_view bytes;
+      for (size_t i = 0; i < taken; ++i) {
+        ASSERT_TRUE(reader.Next(line, bytes));
+        ASSERT_EQ(bytes, "line 0");
+      }
     }
   }
 }
