@@ -63,7 +63,7 @@ class LogLineReader {
   };
 
   // Blocks cut or decoded ahead of the one whose lines are taken, besides those being decoded.
-  static constexpr size_t kBlocksAhead = 2;
+  static constexpr size_t kBlocksAhead = 1;
 
   // Gives the current block back and makes the next one current; false when none is left.
   bool NextBlock();
