@@ -54,6 +54,22 @@ TEST_F(InsertLogFileTest, PlacesTheNewPagesAfterTheCurrentPage) {
   }
 }
 
+// Many pages, written in runs, into the records after a freed one: the freed record is used
+// first, then the records that follow the document's.
+TEST_F(InsertLogFileTest, AManyPagedLogFillsAFreedRecordAndThoseAfter) {
+  Open("a.log", Mailbox(1, 4));
+  int16_t removed = 1;
+  ASSERT_EQ(RemovePage(s, removed), 0);  // record 2 is free now
+  logs.Write("more.log", Mailbox(101, 150));
+  s.currentPage = 0;
+  EXPECT_EQ(InsertLogFile(s, Path("more.log")), 0);
+  std::vector<int> expected{1};
+  for (int k = 101; k <= 250; ++k) expected.push_back(k);
+  expected.insert(expected.end(), {3, 4});
+  EXPECT_EQ(Order(), expected);
+  EXPECT_EQ(s.pageOrder[1], 1);  // the freed record
+}
+
 TEST_F(InsertLogFileTest, APendingEditIsWrittenBackFirst) {
   Open("a.log", Mailbox(1, 2));
   logs.Write("more.log", Mailbox(101, 1));
