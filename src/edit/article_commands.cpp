@@ -12,7 +12,7 @@ namespace bextu {
 namespace {
 
 // The end of the line that starts at `start`: the first CR or LF, or the text's end.
-size_t LineEnd(std::u16string_view text, size_t start) {
+size_t EndOfLine(std::u16string_view text, size_t start) {
   const size_t end = text.find_first_of(u"\r\n", start);
   return end == std::u16string_view::npos ? text.size() : end;
 }
@@ -29,7 +29,7 @@ size_t PastLineEnd(std::u16string_view text, size_t end) {
 bool PageText(AppState& s, std::u16string_view text, int16_t& q) {
   size_t start = 0;
   while (start < text.size()) {
-    const size_t end = LineEnd(text, start);
+    const size_t end = EndOfLine(text, start);
     if (FeedLine(s, q, text.substr(start, end - start)) != 0) return false;
     start = PastLineEnd(text, end);
   }
@@ -47,7 +47,7 @@ std::u16string WithCrLf(std::u16string_view text) {
   out.reserve(text.size() + text.size() / 32);
   size_t start = 0;
   while (start < text.size()) {
-    const size_t end = LineEnd(text, start);
+    const size_t end = EndOfLine(text, start);
     out.append(text.substr(start, end - start));
     if (end < text.size()) out.append(u"\r\n");
     start = PastLineEnd(text, end);
