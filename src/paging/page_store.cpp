@@ -50,12 +50,15 @@ int64_t RecordOffset(int16_t record) {
   QuitProgram(s);
 }
 
+// Ends the program on `error`, else on the failed write of a batch that ended, if any.
+void FailOnWriteError(AppState& s, int error) {
+  if (error == 0) std::swap(error, s.store.writeError);
+  if (error != 0) PageFileFailure(s, error);
+}
+
 // Writes every record of a batch to the file before anything else touches it.
 void SettleWrites(AppState& s) {
-  PageStore& c = s.store;
-  int error = c.batch ? c.batch->Settle() : 0;
-  if (error == 0) std::swap(error, c.writeError);
-  if (error != 0) PageFileFailure(s, error);
+  FailOnWriteError(s, s.store.batch ? s.store.batch->Settle() : 0);
 }
 
 void WriteAll(AppState& s, const char* data, size_t size, int64_t offset) {
@@ -73,12 +76,9 @@ void ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
 // The room for record r + 1 in the open batch, whose first `filled` bytes the caller sets; null
 // without a batch.
 char* BatchRoom(AppState& s, int16_t r, size_t filled) {
-  PageStore& c = s.store;
-  if (!c.batch) return nullptr;
+  if (!s.store.batch) return nullptr;
   char* room = nullptr;
-  int error = c.batch->Add(r, filled, room);
-  if (error == 0) std::swap(error, c.writeError);
-  if (error != 0) PageFileFailure(s, error);
+  FailOnWriteError(s, s.store.batch->Add(r, filled, room));
   return room;
 }
 
@@ -333,7 +333,7 @@ void ClosePageFile(AppState& s) {
 }
 
 void WritePageRecords(AppState& s) {
-  if (s.store.fd >= 0) SettleWrites(s);
+  SettleWrites(s);
 }
 
 RecordBatch::RecordBatch(PageStore& store) : store_(store) {
