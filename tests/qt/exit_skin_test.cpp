@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "article_window_fixture.h"
 #include "state/menu_entries.h"
@@ -40,6 +41,30 @@ TEST_F(ExitSkinTest, AFailedSaveKeepsTheWindowOpen) {
   EXPECT_EQ(platform.endCount, 1);
   EXPECT_TRUE(skin.ending());
   EXPECT_FALSE(window.isVisible());
+}
+
+// The end of the session asks the application to quit, which closes its windows: the main window
+// asks as its close box does, and a failed save refuses the end.
+TEST_F(ExitSkinTest, TheSessionsEndAsksAndAFailedSaveRefusesIt) {
+  s.iniPath = FromQString(dir.path() + "/bexTU.ini");
+  s.docDir = FromQString(dir.path() + "/missing/");
+  s.docName = u"a.log";
+  s.docState = DocState::Changed;
+  m.Visible = true;
+  window.show();
+  window.render();
+  QTimer::singleShot(0, qApp, [] {
+    QCoreApplication::quit();
+    // Leaves the loop whatever the answer, after the request to quit has been handled.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  });
+  QCoreApplication::exec();
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(platform.messages[0].text, s.docDir + u"a.logを保存しますか？");
+  EXPECT_EQ(platform.endCount, 0);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(s.docState, DocState::Changed);
 }
 
 }  // namespace
