@@ -2,17 +2,18 @@
 #include <exception>
 
 #include "files/file_menu.h"
+#include "files/quit_program.h"
 #include "paging/document.h"
 #include "print/print_job.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
 #include "state/menu_entries.h"
-#include "state/up_calls.h"
 
 namespace bextu {
 
 void FrmArticle::mnuFileArray_Click(int16_t index) {
-  if (index == FileEntry::Exit) QuitProgram(s_);
+  // Exit returns only when the save asked for failed: the document stays open.
+  if (index == FileEntry::Exit) return ExitProgram(s_);
   // An error inside a command ends it without a message; the caption is refreshed after every
   // command all the same. The end of the program passes on.
   try {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/menu_tree.h"
+#include "files/quit_program.h"
 #include "paging/document.h"
 #include "state/app_state.h"
 #include "state/frm_read_log.h"
-#include "state/up_calls.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -78,7 +78,7 @@ void FrmArticle::Form_Resize() {
 }
 
 void FrmArticle::Form_Unload() {
-  QuitProgram(s_);
+  ExitProgram(s_);
 }
 
 void FrmArticle::Article_Change() {

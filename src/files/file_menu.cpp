@@ -92,7 +92,8 @@ void AppendClipped(AppState& s) {
 void ReadFileInto(AppState& s) {
   AskForFile(s, u"bexTU:ファイル読み込み", kFileFlags, false);
   if (s.splitName.empty()) return;
-  s.docState = InsertLogFile(s, s.splitDir + s.splitName) == 0 ? DocState::Changed : DocState::None;
+  // A read that failed has left the document as it was, and its state with it.
+  if (InsertLogFile(s, s.splitDir + s.splitName) == 0) s.docState = DocState::Changed;
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace bextu {
 
 struct AppState;
 
-// Pages the file `path` in after the current page and shows the result; -1 on failure, when the
-// user has been told and the whole document discarded.
+// Pages the file `path` in after the current page and shows the result; -1 when the read failed
+// or was cancelled: the user has been told and the document, its edits included, is as it was.
 int16_t InsertLogFile(AppState& s, std::u16string_view path);
 
 }  // namespace bextu

@@ -1,10 +1,11 @@
-#include "state/up_calls.h"
+#include "files/quit_program.h"
 
 #include "files/log_writer.h"
 #include "paging/page_store.h"
 #include "platform/numbers.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
+#include "state/up_calls.h"
 
 namespace bextu {
 namespace {
@@ -15,15 +16,21 @@ int16_t Twips16(int32_t twips) {
 
 }  // namespace
 
-void QuitProgram(AppState& s) {
+void ExitProgram(AppState& s) {
   if (s.docState == DocState::Changed) {
     const std::u16string path = s.docDir + s.docName;
-    // The program ends whatever the save's result: a failed save has shown its own message.
+    // A failed save has shown its own message; ending now would lose every edit, so the exit
+    // stops and the user can save elsewhere.
     if (s.platform.MessageBox(path + u"を保存しますか？", Buttons::YesNo, Icon::None, u"BexTU") ==
-        Answer::Yes) {
-      SaveLog(s, path);
+            Answer::Yes &&
+        SaveLog(s, path) != u"OK") {
+      return;
     }
   }
+  QuitProgram(s);
+}
+
+void QuitProgram(AppState& s) {
   FrmArticle& w = s.frmArticle;
   // The page file goes first: a failed settings write ends the program on the spot.
   ClosePageFile(s);

@@ -203,7 +203,7 @@ int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
   return FeedLineWithBytes(s, position, line, nullptr);
 }
 
-int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
+int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   int error = 0;
   bool cancelled = false;
@@ -247,6 +247,11 @@ int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
     text += u"の読み込みに失敗しました。" + DecimalText(error);
   }
   ShowFailure(s, text);
+  return -1;
+}
+
+int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
+  if (ReadLogPages(s, path, position) == 0) return 0;
   CloseDocument(s);
   UpdatePageInfo(s);
   return -1;

@@ -10,6 +10,8 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -75,6 +77,39 @@ QWidget* DialogParent() {
   return active && active->isEnabled() ? active : nullptr;
 }
 
+// A message box. A question of Yes and No has no Cancel, so it has no escape answer either:
+// Esc and the close box leave it open until Yes or No is pressed (the exit question must not
+// drop the user's edits on a stray Esc). It closes all the same when the program ends.
+class MessageBoxWindow : public QMessageBox {
+ public:
+  MessageBoxWindow(const Skin& skin, bextu::Icon icon, std::u16string_view title,
+                   std::u16string_view text, Buttons buttons)
+      : QMessageBox(ToQtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton,
+                    DialogParent()),
+        skin_(skin),
+        answerRequired_(buttons == Buttons::YesNo) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (answerRequired_ && event->matches(QKeySequence::Cancel)) {
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (answerRequired_ && !skin_.ending()) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
+
+ private:
+  const Skin& skin_;
+  bool answerRequired_;
+};
+
 // True when every description already shows its patterns, as "Log Files(*.log)" does: the dialog
 // then lists the descriptions alone instead of naming the patterns twice.
 bool DescriptionsShowPatterns(
@@ -125,8 +160,7 @@ Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon ic
                               std::u16string_view title) {
   ThrowIfEnded();
   skin_.renderAll();
-  QMessageBox box(ToQtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton,
-                  DialogParent());
+  MessageBoxWindow box(skin_, icon, title, text, buttons);
   box.setTextFormat(Qt::PlainText);
   switch (buttons) {
     case Buttons::Ok:
@@ -153,7 +187,8 @@ Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon ic
     default:
       break;
   }
-  // Closed without a button: the box's escape answer.
+  // Closed without a button: the box's escape answer. A question of Yes and No closes so only
+  // when the program ends, and then the end passes on above.
   if (buttons == Buttons::Ok) return Answer::Ok;
   return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
 }

@@ -61,7 +61,7 @@ class FrmArticle : public Form {
   void Form_Activate() override;
   // Lays out the text boxes, the button strip and the indicators in the inner area.
   void Form_Resize();
-  // Closing the main window ends the program.
+  // Closing the main window ends the program, unless the save the user asked for failed.
   void Form_Unload();
   // Files dropped on the window (not part of the original design): the first is opened as the
   // Open command opens the file chosen in its dialog.

@@ -8,8 +8,8 @@ namespace bextu {
 
 struct AppState;
 
-// Asks to save a changed document, removes the page file, saves the window geometry if so set,
-// closes help and ends the program.
+// Removes the page file, saves the window geometry if so set, closes help and ends the program,
+// without asking about the document (the user's exit asks first: ExitProgram).
 // Defined in files/quit_program.cpp; the page store calls it after a page-file failure.
 [[noreturn]] void QuitProgram(AppState& s);
 

@@ -190,16 +190,19 @@ TEST_F(FileMenuTest, AppendClippedPagesChangesNoDocumentState) {
   EXPECT_EQ(s.docName, u"a.log");
 }
 
-TEST_F(FileMenuTest, ReadIntoMarksTheDocumentChangedOrDiscardsIt) {
+TEST_F(FileMenuTest, ReadIntoMarksTheDocumentChangedOrLeavesItAsItWas) {
   Open("a.log", Mailbox(1, 3));
   logs.Write("more.log", Mailbox(11, 1));
+  Choose(FileEntry::ReadInto, Path("gone.log"));
+  EXPECT_EQ(s.pageCount, 3);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   Choose(FileEntry::ReadInto, Path("more.log"));
   EXPECT_EQ(s.pageCount, 4);
   EXPECT_EQ(s.docState, DocState::Changed);
   Choose(FileEntry::ReadInto, Path("gone.log"));
-  EXPECT_EQ(s.pageCount, 0);
-  EXPECT_EQ(s.docState, DocState::None);
-  EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL");
+  EXPECT_EQ(s.pageCount, 4);
+  EXPECT_EQ(s.docState, DocState::Changed);
+  EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL [a.log]");
 }
 
 TEST_F(FileMenuTest, PrintWritesBackAPendingEditThenShowsThePrintDialog) {

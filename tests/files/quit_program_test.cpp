@@ -1,4 +1,4 @@
-#include "state/up_calls.h"
+#include "files/quit_program.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,16 @@
 #include "paging/pager.h"
 #include "platform/text.h"
 #include "state/app_state.h"
+#include "state/up_calls.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
 namespace bextu {
 namespace {
 
-class QuitProgramTest : public ::testing::Test {
+class ExitProgramTest : public ::testing::Test {
  protected:
-  QuitProgramTest() {
+  ExitProgramTest() {
     fake.programFolder = Utf8ToU16(dir.path().string());
     InitProgram(s);
   }
@@ -45,21 +46,21 @@ class QuitProgramTest : public ::testing::Test {
   AppState s{fake};
 };
 
-TEST_F(QuitProgramTest, RemovesThePageFileClosesHelpAndEnds) {
+TEST_F(ExitProgramTest, RemovesThePageFileClosesHelpAndEnds) {
   std::u16string log = dir.Write("a.log", "From x\r\nbody\r\n");
   SplitPath(s, log);
   ASSERT_EQ(PageLogFile(s, s.splitDir, s.splitName), 0);
   const std::u16string pageFile = s.store.tempPath;
   ASSERT_TRUE(std::filesystem::exists(ToFsPath(pageFile)));
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
   EXPECT_EQ(fake.helpClosed, 1);
   EXPECT_EQ(fake.endCount, 1);
 }
 
-TEST_F(QuitProgramTest, AsksToSaveAChangedDocumentAndSavesOnYes) {
+TEST_F(ExitProgramTest, AsksToSaveAChangedDocumentAndSavesOnYes) {
   const std::u16string pageFile = OpenChanged();
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   ASSERT_EQ(fake.messages.size(), 1u);
   const ShownMessage& m = fake.messages[0];
   EXPECT_EQ(m.text, s.docDir + u"a.logを保存しますか？");
@@ -71,73 +72,98 @@ TEST_F(QuitProgramTest, AsksToSaveAChangedDocumentAndSavesOnYes) {
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
 }
 
-TEST_F(QuitProgramTest, OnNoOrUnchangedNothingIsSaved) {
+TEST_F(ExitProgramTest, OnNoOrUnchangedNothingIsSaved) {
   OpenChanged();
   fake.answers.push_back(Answer::No);
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   EXPECT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), kLog);
 
   OpenChanged();
   s.docState = DocState::Loaded;
   fake.messages.clear();
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   EXPECT_TRUE(fake.messages.empty());
   EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), kLog);
 }
 
-// A save that fails shows its message; the program ends all the same, without its page file.
-TEST_F(QuitProgramTest, AFailedSaveStillEndsTheProgramAndRemovesThePageFile) {
+// A save that fails (here the backup name is taken by a folder) shows its message and stops the
+// exit: the document, its edits and its page file stay, and nothing else of the exit happens.
+TEST_F(ExitProgramTest, AFailedSaveStopsTheExitWithTheDocumentAsItWas) {
   const std::u16string pageFile = OpenChanged();
   std::filesystem::create_directory(dir.path() / "a.BAK");
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  s.settings.newWindowSize = -1;
+  s.frmArticle.Width = 9000;
+  const std::string ini = Ini();
+  ExitProgram(s);
   ASSERT_EQ(fake.messages.size(), 2u);
   EXPECT_EQ(fake.messages[1].text, s.docDir + u"a.logの保存に失敗しました。");
+  EXPECT_EQ(fake.endCount, 0);
+  EXPECT_EQ(fake.helpClosed, 0);
+  EXPECT_EQ(s.docState, DocState::Changed);
+  EXPECT_EQ(s.store.tempPath, pageFile);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(pageFile)));
+  EXPECT_EQ(s.pageCount, 1);
   EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), kLog);
+  EXPECT_EQ(Ini(), ini);
+
+  // The user saves elsewhere, or declines, and the next exit ends the program.
+  fake.answers.push_back(Answer::No);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
+  EXPECT_EQ(fake.endCount, 1);
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), kLog);
+}
+
+// After a failure of the page file the document is gone: the program ends without a question.
+TEST_F(ExitProgramTest, QuitProgramEndsWithoutAskingAboutTheDocument) {
+  const std::u16string pageFile = OpenChanged();
+  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_TRUE(fake.messages.empty());
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
   EXPECT_EQ(fake.endCount, 1);
 }
 
-TEST_F(QuitProgramTest, AFailedSettingsWriteStillRemovesThePageFile) {
+TEST_F(ExitProgramTest, AFailedSettingsWriteStillRemovesThePageFile) {
   std::u16string log = dir.Write("a.log", "From x\r\nbody\r\n");
   SplitPath(s, log);
   ASSERT_EQ(PageLogFile(s, s.splitDir, s.splitName), 0);
   const std::u16string pageFile = s.store.tempPath;
   s.settings.newWindowSize = -1;
   s.iniPath = Utf8ToU16((dir.path() / "missing" / "bexTU.ini").string());
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   EXPECT_EQ(fake.LastMessage(), s.iniPath + u"の作成に失敗しました。");
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
   EXPECT_EQ(fake.endCount, 1);
 }
 
-TEST_F(QuitProgramTest, SavesTheWindowGeometryOnlyWhenAskedAndNotMinimised) {
+TEST_F(ExitProgramTest, SavesTheWindowGeometryOnlyWhenAskedAndNotMinimised) {
   FrmArticle& w = s.frmArticle;
   w.Left = 1200;
   w.Top = 900;
   w.Width = 9000;
   w.Height = 7000;
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   EXPECT_NE(Ini().find("windowWidth=8000\r\n"), std::string::npos);
 
   s.settings.newWindowSize = -1;
   w.WindowState = 1;
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   EXPECT_NE(Ini().find("windowWidth=8000\r\n"), std::string::npos);
 
   w.WindowState = 0;
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   const std::string ini = Ini();
   EXPECT_NE(
       ini.find("windowWidth=9000\r\nwindowHeight=7000\r\nwindowPosX=900\r\nwindowPosY=1200\r\n"),
       std::string::npos);
 }
 
-TEST_F(QuitProgramTest, AWindowWiderThanSixteenBitsIsSavedAtTheLargestWidth) {
+TEST_F(ExitProgramTest, AWindowWiderThanSixteenBitsIsSavedAtTheLargestWidth) {
   s.settings.newWindowSize = -1;
   s.frmArticle.Left = -40000;
   s.frmArticle.Width = 40000;
-  EXPECT_THROW(QuitProgram(s), ProgramEnd);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
   const std::string ini = Ini();
   EXPECT_NE(ini.find("windowWidth=32767\r\n"), std::string::npos);
   EXPECT_NE(ini.find("windowPosY=-32768\r\n"), std::string::npos);

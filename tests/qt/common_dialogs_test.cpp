@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <map>
 
 #include "qt/fonts.h"
 #include "qt/help_window.h"
@@ -203,6 +205,49 @@ TEST_F(CommonDialogsTest, EscapeAndCtrlWCloseTheHelpWindow) {
   PressInHelp(file, Qt::Key_W, Qt::NoModifier);
   EXPECT_NE(ShownHelp(), nullptr);
   platform.CloseHelp();
+}
+
+// Esc and the close box give a box's escape answer: OK, or Cancel. A question of Yes and No has
+// none: both leave it open, and only Yes or No answers it.
+TEST_F(CommonDialogsTest, OnlyYesOrNoAnswersAQuestionOfYesAndNo) {
+  struct Case {
+    Buttons buttons;
+    bool closeBox;  // else Esc
+    bool staysOpen;
+    Answer answer;
+  };
+  const Case cases[] = {
+      {Buttons::Ok, false, false, Answer::Ok},
+      {Buttons::Ok, true, false, Answer::Ok},
+      {Buttons::OkCancel, false, false, Answer::Cancel},
+      {Buttons::OkCancel, true, false, Answer::Cancel},
+      {Buttons::YesNo, false, true, Answer::No},
+      {Buttons::YesNo, true, true, Answer::Yes},
+  };
+  const std::map<Answer, QMessageBox::StandardButton> kButtonOf{
+      {Answer::Ok, QMessageBox::Ok},
+      {Answer::Cancel, QMessageBox::Cancel},
+      {Answer::Yes, QMessageBox::Yes},
+      {Answer::No, QMessageBox::No}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.buttons) * 2 + c.closeBox);
+    bool leftOpen = false;
+    test::OnNextMessageBox([&](QMessageBox& box) {
+      if (c.closeBox) {
+        box.close();
+      } else {
+        QWidget* focus = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus && box.isAncestorOf(focus) ? focus : &box, &press);
+      }
+      QCoreApplication::processEvents();
+      leftOpen = box.isVisible();
+      if (leftOpen) box.button(kButtonOf.at(c.answer))->click();
+    });
+    EXPECT_EQ(platform.MessageBox(u"/logs/a.logを保存しますか？", c.buttons, Icon::None, u"BexTU"),
+              c.answer);
+    EXPECT_EQ(leftOpen, c.staysOpen);
+  }
 }
 
 }  // namespace

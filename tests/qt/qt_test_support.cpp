@@ -25,6 +25,10 @@ void OnNextModal(std::function<void(W&)> action, int triesLeft = 300) {
 
 }  // namespace
 
+void OnNextMessageBox(std::function<void(QMessageBox&)> action) {
+  OnNextModal<QMessageBox>(std::move(action));
+}
+
 void PressInNextMessageBox(QMessageBox::StandardButton button, SeenBox* seen) {
   OnNextModal<QMessageBox>([button, seen](QMessageBox& box) {
     if (seen) *seen = {box.windowTitle(), box.text(), box.icon(), box.standardButtons()};

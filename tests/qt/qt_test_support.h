@@ -17,6 +17,8 @@ struct SeenBox {
   QMessageBox::StandardButtons buttons;
 };
 
+// Runs `action` on the next message box once it is open.
+void OnNextMessageBox(std::function<void(QMessageBox&)> action);
 // Presses `button` in the next message box that opens and records it in `seen`.
 void PressInNextMessageBox(QMessageBox::StandardButton button, SeenBox* seen = nullptr);
 // Runs `action` on the next modal dialog (not a message box) once it is open.
