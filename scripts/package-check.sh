@@ -16,7 +16,7 @@ desktop-file-validate data/bexTU.desktop
 appstreamcli validate --no-net data/org.bextu.bexTU.metainfo.xml
 
 cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DBEXTU_TESTS=OFF >/dev/null
-cmake --build build-pkg -j"$(nproc)"
+cmake --build build-pkg -j"${BEXTU_JOBS:-$(nproc)}"
 rm -f build-pkg/bextu_*.deb
 (cd build-pkg && cpack -G DEB >/dev/null)
 deb=$(ls build-pkg/bextu_*.deb)
