@@ -56,7 +56,7 @@ bool CodecBench(const char* path) {
   }
   auto start = std::chrono::steady_clock::now();
   std::u16string text = DecodeCp932(std::string_view(bytes.data(), 1));
-  EncodeCp932(text);  // both tables built
+  EncodeCp932(text);  // the tables' first use
   std::chrono::duration<double> tables = std::chrono::steady_clock::now() - start;
 
   text.clear();

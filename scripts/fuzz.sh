@@ -10,7 +10,7 @@ dpkg -s clang >/dev/null 2>&1 || {
 seconds="${FUZZ_SECONDS:-60}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBEXTU_FUZZ=ON -DBEXTU_GUI=OFF -DBEXTU_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+cmake --build build-fuzz -j"${BEXTU_JOBS:-$(nproc)}"
 mkdir -p build-fuzz/crashes
 status=0
 pids=""

@@ -10,7 +10,7 @@ done
 [ -z "$need" ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
   echo "bexTU needs these Debian packages:$need" >&2
-  echo "install them as root (apt-get install$need) or run this script as root" >&2
+  echo "install them first (sudo apt-get install$need), or run this script as root" >&2
   exit 1
 fi
 apt-get update

@@ -1,10 +1,10 @@
 #!/bin/sh
-# Builds the Debian package, checks its files, the desktop entry and the metainfo, installs it
-# and starts the installed program offscreen on the sample log.
+# Builds the Debian package, checks its files, the desktop entry, the metainfo and the package
+# with lintian, installs it and starts the installed program offscreen on the sample log.
 set -e
 cd "$(dirname "$0")/.."
 need=""
-for p in desktop-file-utils appstream dpkg-dev file; do
+for p in desktop-file-utils appstream dpkg-dev file lintian man-db; do
   dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
 done
 if [ -n "$need" ]; then
@@ -16,7 +16,7 @@ desktop-file-validate data/bexTU.desktop
 appstreamcli validate --no-net data/org.bextu.bexTU.metainfo.xml
 
 cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DBEXTU_TESTS=OFF >/dev/null
-cmake --build build-pkg -j"$(nproc)"
+cmake --build build-pkg -j"${BEXTU_JOBS:-$(nproc)}"
 rm -f build-pkg/bextu_*.deb
 (cd build-pkg && cpack -G DEB >/dev/null)
 deb=$(ls build-pkg/bextu_*.deb)
@@ -24,10 +24,15 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > build-pkg/files.txt
 for f in /usr/bin/bextu /usr/share/bexTU/bexTU.Hlp /usr/share/applications/bexTU.desktop \
          /usr/share/metainfo/org.bextu.bexTU.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/bextu.svg \
-         /usr/share/icons/hicolor/48x48/apps/bextu.png; do
+         /usr/share/icons/hicolor/48x48/apps/bextu.png /usr/share/man/man1/bextu.1.gz \
+         /usr/share/doc/bextu/copyright /usr/share/doc/bextu/changelog.gz; do
   grep -qx "$f" build-pkg/files.txt || { echo "package lacks $f"; exit 1; }
 done
 dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "package names no Qt"; exit 1; }
+# The manual page reads without a complaint, and lintian finds no error and no warning.
+LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l -E UTF-8 data/bextu.1 2>&1 >/dev/null |
+  (! grep .) || { echo "the manual page has faults"; exit 1; }
+lintian --fail-on error,warning "$deb" 2>/dev/null
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
 # The installed program pages the sample log into its page file in the configuration folder.

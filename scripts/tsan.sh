@@ -5,6 +5,6 @@ set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 cmake -S . -B build-tsan -DBEXTU_TSAN=ON -DBEXTU_GUI=OFF -DBEXTU_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
-cmake --build build-tsan -j"$(nproc)" --target bextu_tests
+cmake --build build-tsan -j"${BEXTU_JOBS:-$(nproc)}" --target bextu_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build-tsan --output-on-failure -j"$(nproc)"
+  ctest --test-dir build-tsan --output-on-failure -j"${BEXTU_JOBS:-$(nproc)}"

@@ -21,6 +21,10 @@ void BuildMenuTree(FrmArticle& w) {
   SetCaptions(w.mnuFileArray, {u"開く(&O)", u"上書き保存(&S)", u"名前を付けて保存(&N)",
                                u"ｸﾘｯﾌﾟをつけたﾍﾟｰｼﾞを追加保存(&C)", u"読み込み(&R)", u"-",
                                u"印刷(&P)", u"-", u"終了(&X)"});
+  w.mnuFileArray[FileEntry::Open].Shortcut = u"Ctrl+O";
+  w.mnuFileArray[FileEntry::Save].Shortcut = u"Ctrl+S";
+  w.mnuFileArray[FileEntry::Print].Shortcut = u"Ctrl+P";
+  w.mnuFileArray[FileEntry::Exit].Shortcut = u"Ctrl+Q";
 
   w.mnuEdit.Caption = u"編集(&E)";
   SetCaptions(w.mnuEditArray, {u"返信用複写(&E)", u"-", u"切り取り(&T)", u"複写(&C)",
@@ -36,6 +40,7 @@ void BuildMenuTree(FrmArticle& w) {
   SetCaptions(w.mnuFindArray, {u"検索(&F)", u"次検索(&N)", u"前検索(&B)", u"-", u"ﾍﾟｰｼﾞｼﾞｬﾝﾌﾟ(&J)",
                                u"最初のﾍﾟｰｼﾞへ(&P)", u"最後のﾍﾟｰｼﾞへ(&L)", u"-",
                                u"ｸﾘｯﾌﾟを全部はずす(&R)", u"全ﾍﾟｰｼﾞにｸﾘｯﾌﾟをつける(&A)"});
+  w.mnuFindArray[FindEntry::Find].Shortcut = u"Ctrl+F";
 
   w.mnuDisp.Caption = u"表示(&D)";
   w.mnuDispChg.Caption = u"変更(&C)";
@@ -48,6 +53,7 @@ void BuildMenuTree(FrmArticle& w) {
 
   w.mnuHelp.Caption = u"ﾍﾙﾌﾟ(&H)";
   SetCaptions(w.mnuHelpArray, {u"目次(&C)", u"-", u"Information(&I)"});
+  w.mnuHelpArray[HelpEntry::Contents].Shortcut = u"F1";
 }
 
 }  // namespace bextu

@@ -127,7 +127,7 @@ size_t DecodeCp932Prefix(std::string_view bytes, size_t units, std::u16string& o
   out.resize(old + limit);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   char16_t* dst = out.data() + old;
-  Decode(Cp932DecodeTable(), p, p + bytes.size(), dst, dst + limit, LineEnds<false>{});
+  Decode(kCp932Table, p, p + bytes.size(), dst, dst + limit, LineEnds<false>{});
   out.resize(static_cast<size_t>(dst - out.data()));
   return static_cast<size_t>(reinterpret_cast<const char*>(p) - bytes.data());
 }
@@ -135,13 +135,12 @@ size_t DecodeCp932Prefix(std::string_view bytes, size_t units, std::u16string& o
 size_t DecodeCp932Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   char16_t* dst = out;
-  Decode(Cp932DecodeTable(), p, p + bytes.size(), dst, out + bytes.size(),
-         LineEnds<true>{p, out, &ends});
+  Decode(kCp932Table, p, p + bytes.size(), dst, out + bytes.size(), LineEnds<true>{p, out, &ends});
   return static_cast<size_t>(dst - out);
 }
 
 bool EncodeCp932(std::u16string_view text, std::string& out) {
-  const Cp932Table& t = Cp932EncodeTable();
+  const Cp932Table& t = kCp932Table;
   // A unit never yields more than two bytes: size the output once.
   const size_t old = out.size();
   out.resize(old + 2 * text.size());

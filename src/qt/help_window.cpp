@@ -10,7 +10,8 @@ namespace bextu {
 
 HelpWindow::HelpWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
-  setOpenExternalLinks(true);
+  // Links are followed inside the window only; nothing is handed to the desktop's URL handlers.
+  setOpenExternalLinks(false);
   setWindowTitle(QString::fromUtf8("bexTU ヘルプ"));
   resize(640, 480);
 }
@@ -35,7 +36,26 @@ void HelpWindow::showFile(const QString& path) {
     setPlainText(path + u'\n' + QString::fromUtf8("ヘルプファイルが見つかりません。"));
     return;
   }
+  folder_ = QFileInfo(path).canonicalPath();
   setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+}
+
+bool HelpWindow::inHelpFolder(const QUrl& url) const {
+  if (folder_.isEmpty()) return false;
+  const QUrl resolved = source().isValid() ? source().resolved(url) : url;
+  if (!resolved.isLocalFile()) return false;
+  const QString file = QFileInfo(resolved.toLocalFile()).canonicalFilePath();
+  return !file.isEmpty() && file.startsWith(folder_ + u'/');
+}
+
+QVariant HelpWindow::loadResource(int type, const QUrl& name) {
+  if (!inHelpFolder(name)) return {};
+  return QTextBrowser::loadResource(type, name);
+}
+
+void HelpWindow::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+  const bool sameDocument = name.isRelative() && name.path().isEmpty();
+  if (sameDocument || inHelpFolder(name)) QTextBrowser::doSetSource(name, type);
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,10 +1,12 @@
 // HelpWindow: the help viewer, a window of its own that shows the help file and closes on Escape
-// or Ctrl+W.
+// or Ctrl+W. It shows only files of the help file's folder and opens nothing outside the program.
 #pragma once
 
 #include <QKeyEvent>
 #include <QString>
 #include <QTextBrowser>
+#include <QUrl>
+#include <QVariant>
 
 namespace bextu {
 
@@ -17,10 +19,20 @@ class HelpWindow : public QTextBrowser {
   // Places the window at the top-left corner of `owner` (the screen's, without one), its whole
   // frame inside the screen's free area.
   void placeOver(const QWidget* owner);
+  // Loads a page or picture of the help folder; anything else loads as nothing.
+  QVariant loadResource(int type, const QUrl& name) override;
 
  protected:
   // Escape and Ctrl+W close the window; other keys browse as usual.
   void keyPressEvent(QKeyEvent* event) override;
+  // Follows a link within the page or to a page of the help folder; any other link is ignored.
+  void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
+ private:
+  // True when `url`, taken relative to the page shown, is a file inside the help folder.
+  bool inHelpFolder(const QUrl& url) const;
+
+  QString folder_;  // the help file's folder, links resolved; empty before a file is shown
 };
 
 }  // namespace bextu

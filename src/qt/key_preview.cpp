@@ -52,9 +52,12 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
   if (window_.skin().ending() || !isWindowKey(watched)) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
   if (type == QEvent::ShortcutOverride) {
-    // The Edit menu's shortcuts come as key presses to KeyDown, which hands them to the menu;
+    // The menus' shortcuts come as key presses to the model, which hands them to the menu;
     // neither the text box nor the menu's own shortcut acts on them.
-    if (FrmArticle::EditShortcutEntry(KeyCode(key.key()), ShiftCode(key.modifiers())) < 0) {
+    const int16_t code = KeyCode(key.key());
+    const int16_t shift = ShiftCode(key.modifiers());
+    if (FrmArticle::EditShortcutEntry(code, shift) < 0 &&
+        !FrmArticle::IsDesktopShortcut(code, shift)) {
       return false;
     }
     event->accept();
@@ -73,6 +76,10 @@ bool KeyPreview::keyPressed(const QKeyEvent& key) {
   int16_t code = KeyCode(key.key());
   if (code != 0) {
     const int16_t shift = ShiftCode(key.modifiers());
+    if (FrmArticle::IsDesktopShortcut(code, shift)) {
+      window_.skin().dispatch([&] { m.DesktopShortcut_KeyDown(code, shift); });
+      return true;
+    }
     window_.skin().dispatch([&] { m.Form_KeyDown(code, shift); });
     if (code == 0) return true;
   }

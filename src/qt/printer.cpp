@@ -1,13 +1,16 @@
 #include "qt/printer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "qt/fonts.h"
 #include "qt/qt_text.h"
@@ -50,19 +53,13 @@ void QtPrinter::begin(const QString& pdfPath) {
 bool QtPrinter::open() {
   if (!printer_) return false;
   if (printer_->outputFormat() == QPrinter::PdfFormat) {
-    // The PDF is written under a working name and takes its own name only when it is complete.
-    QFileInfo target(pdfPath_);
-    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX"));
-    part.setAutoRemove(false);
-    if (!part.open()) return false;
-    partPath_ = part.fileName();
-    part.close();
-    printer_->setOutputFileName(partPath_);
+    if (!openPart()) return false;
+    // Qt writes the PDF through the descriptor's own file, never through a name that another
+    // user could replace in a shared folder.
+    printer_->setOutputFileName(QStringLiteral("/proc/self/fd/") + QString::number(part_.Get()));
   }
   if (!painter_.begin(printer_.get())) {
-    if (!partPath_.isEmpty()) QFile::remove(partPath_);
-    partPath_.clear();
+    dropPart();
     return false;
   }
   painter_.setFont(font_);
@@ -101,16 +98,15 @@ PrintEnd QtPrinter::end() {
   PrintEnd result;
   if (painter_.isActive()) {
     result.ok = painter_.end() && printer_->printerState() != QPrinter::Error;
-    if (!partPath_.isEmpty()) {
+    if (part_.IsOpen()) {
       if (result.ok) {
         const QString placed = placePdf();
         result.ok = !placed.isEmpty();
         result.pdfPath = FromQString(placed);
       }
-      if (!result.ok) QFile::remove(partPath_);
     }
   }
-  partPath_.clear();
+  dropPart();
   printer_.reset();
   return result;
 }
@@ -120,8 +116,7 @@ void QtPrinter::abort() {
     printer_->abort();
     painter_.end();
   }
-  if (!partPath_.isEmpty()) QFile::remove(partPath_);
-  partPath_.clear();
+  dropPart();
   printer_.reset();
 }
 
@@ -133,18 +128,42 @@ int32_t QtPrinter::charWidth() {
   return static_cast<int32_t>(std::lround(width * 1440.0 / dpi()));
 }
 
+bool QtPrinter::openPart() {
+  const QFileInfo target(pdfPath_);
+  const QByteArray folder = QFile::encodeName(target.absolutePath());
+  // An unnamed file in the PDF's folder where the system has them; else a private working name.
+  part_ = FileHandle(::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (part_.IsOpen()) return true;
+  QByteArray name = folder + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
+  part_ = FileHandle(::mkostemp(name.data(), O_CLOEXEC));
+  if (!part_.IsOpen()) return false;
+  partName_ = name;
+  return true;
+}
+
+void QtPrinter::dropPart() {
+  if (!partName_.isEmpty()) ::unlink(partName_.constData());
+  partName_.clear();
+  (void)part_.Close();
+}
+
 QString QtPrinter::placePdf() {
-  // The working file is private to the program; the PDF gets the permissions of a new file.
+  // The PDF gets the permissions of a new file, given through the descriptor.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::chmod(QFile::encodeName(partPath_).constData(), 0666 & ~mask);
-  // QFile::rename never replaces an existing file: a taken name is left as it is.
+  if (::fchmod(part_.Get(), 0666 & ~mask) != 0) return {};
+  // A link never replaces an existing file: a taken name is left as it is.
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(part_.Get());
   const QFileInfo target(pdfPath_);
   const QString stem = target.absolutePath() + u'/' + target.completeBaseName();
   for (int n = 1; n <= 99; ++n) {
     const QString name =
         n == 1 ? pdfPath_ : stem + u'(' + QString::number(n) + QStringLiteral(").pdf");
-    if (!QFile::exists(name) && QFile::rename(partPath_, name)) return name;
+    const QByteArray path = QFile::encodeName(name);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0) {
+      return name;
+    }
+    if (errno != EEXIST) return {};
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/file_io.h"
 #include "platform/platform.h"
 
 namespace bextu {
@@ -40,15 +41,20 @@ class QtPrinter {
   bool open();
   // The device's resolution, in pixels per inch.
   int dpi() const;
-  // Moves the PDF from its working name to the requested name, or a free one beside it.
+  // Opens the working file of the PDF in its folder: unnamed where the system allows.
+  bool openPart();
+  // Closes the working file and removes its name, if it has one.
+  void dropPart();
+  // Gives the complete PDF the requested name, or a free one beside it; the name, empty on failure.
   QString placePdf();
 
   QFont font_;
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
-  QString pdfPath_;   // the name asked for
-  QString partPath_;  // the PDF file being written, empty when printing to a printer
-  qreal y_ = 0;       // the next line's top, in device pixels
+  QString pdfPath_;      // the name asked for
+  FileHandle part_;      // the PDF being written; closed when printing to a printer
+  QByteArray partName_;  // the working file's name, empty while it has none
+  qreal y_ = 0;          // the next line's top, in device pixels
   bool sheetPending_ = false;
 };
 

@@ -76,6 +76,10 @@ class FrmArticle : public Form {
   void Form_KeyPress(char16_t& key);
   // The Edit menu entry whose shortcut (Ctrl+E, X, C, V or Y) the key is, or -1.
   static int16_t EditShortcutEntry(int16_t keyCode, int16_t shift);
+  // True when the key is one of the desktop's usual keys for a File, Find or Help entry.
+  static bool IsDesktopShortcut(int16_t keyCode, int16_t shift);
+  // Runs the File, Find or Help entry of such a key when a fresh drop-down offers it.
+  void DesktopShortcut_KeyDown(int16_t keyCode, int16_t shift);
 
   // The navigation strip and its auto-repeat.
   void Arrow_MouseDown(int16_t index, int16_t button, int16_t shift);

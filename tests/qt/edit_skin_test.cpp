@@ -1,5 +1,5 @@
 // The Edit menu in the main window: its drop-down and entries reach the model, and its shortcuts
-// reach the menu instead of the text box.
+// reach the menu instead of the text box; so do the desktop's usual keys of the other menus.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -100,6 +100,19 @@ TEST_F(EditSkinTest, ShortcutsGoToTheMenuAndActAsItsLastDropDownLeftThem) {
   CtrlKey(Qt::Key_Y);
   EXPECT_EQ(m.Article.Text(), u"\r\nbody a\r\n");
   EXPECT_EQ(window.article().widget()->toPlainText(), QString("\nbody a\n"));
+}
+
+TEST_F(EditSkinTest, DesktopKeysReachTheirEntriesOnce) {
+  platform.fileDialogResults.push_back(std::nullopt);
+  CtrlKey(Qt::Key_O);
+  EXPECT_EQ(platform.fileDialogRequests.size(), 1u);
+  // Save is not offered for a document without edits, whatever the menu last showed.
+  m.mnuFileArray[FileEntry::Save].Enabled = true;
+  window.render();
+  CtrlKey(Qt::Key_S);
+  EXPECT_EQ(platform.fileDialogRequests.size(), 1u);
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(m.Article.Text(), u"From a\r\nbody a\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The print dialog and the progress window in Qt, and printing through QtPlatform: to a PDF file
 // when no printer is installed, and (run by scripts/print-e2e.sh) through a real print queue.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -287,6 +289,37 @@ TEST_F(PrintingTest, WithoutAPrinterTheJobWritesAPdfBesideTheLogAndNamesIt) {
   // A job that prints nothing writes no file and says nothing.
   Print(0, "3", "2", "8", false);
   EXPECT_FALSE(QFile::exists(dir.filePath("mail(4).pdf")));
+  qunsetenv("CUPS_SERVER");
+}
+
+// Another user who swaps the PDF's working file for a link to a private file while the job runs
+// reaches nothing: the PDF is written and named through its descriptor.
+TEST_F(PrintingTest, ALinkSwappedInForTheWorkingPdfIsNotFollowed) {
+  qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-print-server")));
+  const QString secret = dir.filePath("secret");
+  test::WriteFile(secret.toStdString(), "private");
+  ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+  const QStringList before = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files);
+
+  platform.PrinterBegin(FromQString(dir.filePath("mail.pdf")));
+  ASSERT_TRUE(platform.PrinterLine(u"一行目", 0));
+  for (const QString& name : QDir(dir.path()).entryList(QDir::Hidden | QDir::Files)) {
+    if (before.contains(name)) continue;
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    ASSERT_EQ(::unlink(path.constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), path.constData()), 0);
+  }
+  const PrintEnd end = platform.PrinterEnd();
+
+  EXPECT_TRUE(end.ok);
+  EXPECT_EQ(end.pdfPath, FromQString(dir.filePath("mail.pdf")));
+  EXPECT_EQ(PdfPages(dir.filePath("mail.pdf")), 1);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  QFile kept(secret);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "private");
   qunsetenv("CUPS_SERVER");
 }
 
