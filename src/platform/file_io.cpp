@@ -54,30 +54,6 @@ int CopyFile(const std::filesystem::path& from, const std::filesystem::path& to)
 
 }  // namespace
 
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-int FileHandle::Close() {
-  if (fd_ < 0) return 0;
-  const int r = ::close(fd_);
-  fd_ = -1;
-  return r == 0 || errno == EINTR ? 0 : errno;
-}
-
-FileHandle OpenFile(const std::filesystem::path& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return FileHandle(fd);
-}
-
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     errno = 0;
