@@ -131,7 +131,9 @@ int FileReplacement::Begin(const std::filesystem::path& target) {
   mode_t mode = 0666;
   if (::stat(file_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return error_ = EISDIR;
-    // A file its owner made read-only is not replaced behind its back.
+    // A file its owner made read-only is not replaced behind its back, not even by root, whom
+    // access() lets write anything.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return error_ = EACCES;
     if (::access(file_.c_str(), W_OK) != 0) return error_ = errno;
     exists_ = true;
     device_ = st.st_dev;

@@ -175,15 +175,18 @@ TEST(FileIo, ReplacementInAReadOnlyFolderFails) {
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
 }
 
+// Whoever saves, root included: a file whose bits give no one write keeps its contents.
 TEST(FileIo, AReadOnlyFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes any file";
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
   ASSERT_EQ(ReplaceFile(target, "old"), 0);
-  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-  EXPECT_EQ(ReplaceFile(target, "new"), EACCES);
-  EXPECT_EQ(Contents(target), "old");
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
+  for (const mode_t mode : {0444, 0400, 0555}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    EXPECT_EQ(ReplaceFile(target, "new"), EACCES);
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
+  }
 }
 
 TEST(FileIo, AppendAddsToTheEndOrCreatesTheFile) {
