@@ -3,6 +3,7 @@
 // that a failed append leaves the file as it was.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "platform/file_handle.h"
+#include "platform/staged_file.h"
 
 namespace bextu {
 
@@ -32,10 +34,14 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // True when the calling process may create files in `folder`.
 bool FolderIsWritable(const std::filesystem::path& folder);
 
-// New contents for a file, written to a temporary file in the file's folder and put in place by
-// one rename in Commit. Until then the file is untouched; destroyed without a successful Commit,
-// the temporary file is removed. A symbolic link is followed: the file it names is replaced and
-// the link stays. An existing file's permission bits are kept.
+// New contents for a file, written to a new file in the file's folder and put in place by one
+// rename in Commit. Until then the file is untouched; destroyed without a successful Commit, the
+// new file is removed. A symbolic link is followed: the file it names is replaced and the link
+// stays. The new file is made private (0600) and nameless where the file system can; it takes an
+// existing file's owner and group where the system allows (else its group where it allows) and
+// then the file's permission bits. Names made on the way are hidden staging names of a fixed
+// length, locked while a save holds them; Begin removes those that killed saves left in the
+// folder.
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -43,31 +49,31 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // Starts new contents for `target` (a directory, a dangling link or a file that may not be
-  // written is an error); 0 or the error.
-  int Begin(const std::filesystem::path& target);
+  // Starts new contents for `target`; a directory, a dangling link, a file that this process
+  // may not write and a file whose permission bits let no one write are errors. 0 or the error.
+  [[nodiscard]] int Begin(const std::filesystem::path& target);
   // True when the file existed at Begin.
   bool TargetExists() const { return exists_; }
   // Adds `bytes` to the new contents; 0 or the error, which every later call repeats.
-  int Write(std::string_view bytes);
+  [[nodiscard]] int Write(std::string_view bytes);
   // Flushes the new contents to the disk and renames them over the file. With a `backup` name,
-  // the old contents are put under it first, replacing a file of that name (an error when that
-  // name is the file itself). 0 or the error; on failure the file holds its old contents.
-  int Commit(const std::filesystem::path& backup = {});
+  // the old contents are put under it first, replacing whatever has that name without following
+  // it (an error when that name is the file itself, or a directory): a hard link of the file,
+  // or, where links are refused, a copy with the file's owner, group and permission bits. Other
+  // names of the file's old contents (a backup that is a hard link of it) keep them. 0 or the
+  // error; on failure the file and an older backup hold what they held.
+  [[nodiscard]] int Commit(const std::filesystem::path& backup = {});
 
  private:
-  // Gives the old contents the name `backup`: a hard link, or a copy where links are refused.
-  int PlaceBackup(const std::filesystem::path& backup);
-  // Ends the attempt: the temporary file is removed unless it was renamed into place.
+  // Ends the attempt: the new file is removed unless it was renamed into place.
   void Discard();
 
-  std::filesystem::path file_;  // the file replaced, links resolved
-  std::filesystem::path temp_;
-  FileHandle out_;
+  std::filesystem::path target_;  // the name given to Begin
+  std::filesystem::path file_;    // the file replaced, links resolved
+  StagedFile out_;
   int error_ = 0;
   bool exists_ = false;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  struct stat old_ {};  // the file at Begin
 };
 
 // Replaces the file at `target` with `bytes` through a FileReplacement. 0 or the error; on
