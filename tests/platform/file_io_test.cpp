@@ -421,10 +421,13 @@ TEST(FileIo, LeftoversOfKilledSavesAreRemovedAndRunningSavesKept) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
   ASSERT_EQ(ReplaceFile(target, "old"), 0);
-  // Names like a user's own files are not the helpers' and stay.
-  ASSERT_EQ(ReplaceFile(dir.path() / "a.log.tmp", "mine"), 0);
-  ASSERT_EQ(ReplaceFile(dir.path() / ".~bexTU.notours", "mine"), 0);
-  const std::set<std::string> own{"a.log", "a.log.tmp", ".~bexTU.notours"};
+  // Names like a user's own files are not the helpers' and stay; the names that earlier saves
+  // used up (a.log.tmp, a.log.tmp1 ... a.log.tmp99) do not stop a save.
+  std::set<std::string> own{"a.log", ".~bexTU.notours"};
+  for (int i = 0; i < 100; ++i) own.insert(i == 0 ? "a.log.tmp" : "a.log.tmp" + std::to_string(i));
+  for (const std::string& name : own) {
+    if (name != "a.log") dir.Write(name, "mine");
+  }
   const auto killedSave = [&](bool nameless) {
     const pid_t child = fork();
     if (child == 0) {
