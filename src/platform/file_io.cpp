@@ -18,65 +18,157 @@ int WriteError(ssize_t done) {
   return ENOSPC;
 }
 
-// A name beside `path` for a file made on the way: `path` + ".tmp", then ".tmp1" and on.
-std::filesystem::path TemporaryName(const std::filesystem::path& path, int attempt) {
-  std::filesystem::path name = path;
-  name += attempt == 0 ? std::string(".tmp") : ".tmp" + std::to_string(attempt);
-  return name;
+// The folder a path's file is in.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? "." : folder;
 }
-
-constexpr int kTemporaryAttempts = 100;
 
 // Makes the folder's entries (renames, new names) durable; best effort, as not every file
 // system can sync a folder.
 void SyncFolderOf(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  FileHandle dir = OpenFile(folder, O_RDONLY | O_DIRECTORY);
+  FileHandle dir = OpenFile(FolderOf(path), O_RDONLY | O_DIRECTORY);
   if (dir.IsOpen()) ::fsync(dir.Get());
 }
 
-// Copies the whole file `from` to `to` through a replacement of `to`; 0 or the error.
-int CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  FileHandle in = OpenFile(from, O_RDONLY);
-  if (!in.IsOpen()) return errno;
-  FileReplacement copy;
-  int error = copy.Begin(to);
+// True when `a` and `b` are one entry of one folder (not just two names of one file).
+bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat x {};
+  struct stat y {};
+  return a.filename() == b.filename() && ::stat(FolderOf(a).c_str(), &x) == 0 &&
+         ::stat(FolderOf(b).c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+// Errors of a hard link that a copy gets round: another file system, or one without links.
+bool LinkRefused(int error) {
+  return error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP ||
+         error == EOPNOTSUPP;
+}
+
+// Errors of an exchange that the file system or kernel cannot make.
+bool ExchangeUnsupported(int error) {
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The old contents of a file put under its backup name, ready to be taken back when the file
+// cannot be replaced. An older backup is kept under a staging name until then.
+class PlacedBackup {
+ public:
+  PlacedBackup() = default;
+  PlacedBackup(const PlacedBackup&) = delete;
+  PlacedBackup& operator=(const PlacedBackup&) = delete;
+
+  // Puts the contents of `file` (as `old` describes it) under `backup`; 0 or the error, with
+  // nothing changed.
+  [[nodiscard]] int Place(const std::filesystem::path& file, const struct stat& old,
+                          const std::filesystem::path& backup);
+  // Gives the backup name back what it held before Place.
+  void Undo();
+  // Lets the older backup go, once the file has been replaced.
+  void Finish();
+
+ private:
+  // A staging name of the old contents in the backup's folder: a hard link, else a copy.
+  [[nodiscard]] int Stage(const std::filesystem::path& file, const struct stat& old,
+                          const std::filesystem::path& folder);
+  // Swaps the staged contents in for the older backup, which keeps a staging name.
+  [[nodiscard]] int SwapIn(const std::filesystem::path& folder);
+
+  std::filesystem::path backup_;
+  std::filesystem::path staging_;  // the staged old contents, until they take the backup name
+  std::filesystem::path aside_;    // the older backup while the new one has its name
+  bool placed_ = false;
+  FileHandle file_;   // the old contents, held against removal while they have a staging name
+  FileHandle older_;  // the older backup, held likewise
+  StagedFile copy_;
+};
+
+int PlacedBackup::Place(const std::filesystem::path& file, const struct stat& old,
+                        const std::filesystem::path& backup) {
+  backup_ = backup;
+  const std::filesystem::path folder = FolderOf(backup);
+  struct stat st {};
+  const bool olderExists = ::lstat(backup.c_str(), &st) == 0;
+  if (!olderExists && errno != ENOENT) return errno;
+  if (olderExists && S_ISDIR(st.st_mode)) return EISDIR;
+  RemoveStaleStagingFiles(folder);
+  int error = Stage(file, old, folder);
+  if (error == 0) {
+    error = olderExists ? SwapIn(folder) : RenameFile(staging_, backup);
+  }
+  if (!staging_.empty() && error != 0) ::unlink(staging_.c_str());
+  if (error == 0 && !olderExists) staging_.clear();
+  placed_ = error == 0;
+  return error;
+}
+
+int PlacedBackup::Stage(const std::filesystem::path& file, const struct stat& old,
+                        const std::filesystem::path& folder) {
+  file_ = OpenFile(file, O_RDONLY);
+  if (!file_.IsOpen()) return errno;
+  HoldAgainstRemoval(file_.Get());
+  int error = LinkAsStaging(file, folder, staging_);
+  if (!LinkRefused(error)) return error;
+  error = copy_.Create(folder, 0600);
+  if (error == 0) error = copy_.TakeOwnerAndMode(old);
   char buffer[65536];
   while (error == 0) {
-    const ssize_t n = ReadSome(in.Get(), buffer, sizeof buffer);
+    const ssize_t n = ReadSome(file_.Get(), buffer, sizeof buffer);
     if (n < 0) return errno;
     if (n == 0) break;
-    error = copy.Write(std::string_view(buffer, static_cast<size_t>(n)));
+    error = WriteAll(copy_.Get(), std::string_view(buffer, static_cast<size_t>(n)));
   }
-  return error != 0 ? error : copy.Commit();
+  if (error == 0) error = copy_.Sync();
+  if (error == 0) error = copy_.Name();
+  if (error != 0) return error;
+  staging_ = copy_.name();
+  copy_.Renamed();
+  return 0;
+}
+
+int PlacedBackup::SwapIn(const std::filesystem::path& folder) {
+  older_ = OpenFile(backup_, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (older_.IsOpen()) HoldAgainstRemoval(older_.Get());
+  int error = ExchangeFiles(staging_, backup_);
+  if (error == 0) {
+    aside_ = std::move(staging_);
+    staging_.clear();
+    return 0;
+  }
+  if (!ExchangeUnsupported(error)) return error;
+  // Without an exchange the older backup steps aside first and comes back if the swap fails.
+  std::filesystem::path aside = StagingName(folder);
+  error = RenameFile(backup_, aside);
+  if (error != 0) return error;
+  error = RenameFile(staging_, backup_);
+  if (error != 0) {
+    ::rename(aside.c_str(), backup_.c_str());
+    return error;
+  }
+  staging_.clear();
+  aside_ = std::move(aside);
+  return 0;
+}
+
+void PlacedBackup::Undo() {
+  if (!placed_) return;
+  placed_ = false;
+  if (aside_.empty()) {
+    ::unlink(backup_.c_str());
+  } else if (::rename(aside_.c_str(), backup_.c_str()) == 0) {
+    // Two names of one file: the rename leaves both, and the staging name goes.
+    ::unlink(aside_.c_str());
+  }
+  aside_.clear();
+}
+
+void PlacedBackup::Finish() {
+  if (!aside_.empty()) ::unlink(aside_.c_str());
+  aside_.clear();
+  placed_ = false;
 }
 
 }  // namespace
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-int FileHandle::Close() {
-  if (fd_ < 0) return 0;
-  const int r = ::close(fd_);
-  fd_ = -1;
-  return r == 0 || errno == EINTR ? 0 : errno;
-}
-
-FileHandle OpenFile(const std::filesystem::path& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return FileHandle(fd);
-}
 
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -144,6 +236,7 @@ FileReplacement::~FileReplacement() {
 }
 
 int FileReplacement::Begin(const std::filesystem::path& target) {
+  target_ = target;
   file_ = target;
   struct stat st {};
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -152,79 +245,56 @@ int FileReplacement::Begin(const std::filesystem::path& target) {
     file_ = resolved;
     std::free(resolved);
   }
-  mode_t mode = 0666;
-  if (::stat(file_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return error_ = EISDIR;
-    // A file its owner made read-only is not replaced behind its back.
+  if (::stat(file_.c_str(), &old_) == 0) {
+    if (S_ISDIR(old_.st_mode)) return error_ = EISDIR;
+    // A file its owner made read-only is not replaced behind its back, not even by root, whom
+    // access() lets write anything.
+    if ((old_.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return error_ = EACCES;
     if (::access(file_.c_str(), W_OK) != 0) return error_ = errno;
     exists_ = true;
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
-    mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
     return error_ = errno;
   }
-  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    std::filesystem::path temp = TemporaryName(file_, attempt);
-    out_ = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (out_.IsOpen()) {
-      temp_ = std::move(temp);
-      if (exists_ && ::fchmod(out_.Get(), mode) != 0) error_ = errno;
-      return error_;
-    }
-    if (errno != EEXIST) return error_ = errno;
-  }
-  return error_ = EEXIST;
+  const std::filesystem::path folder = FolderOf(file_);
+  RemoveStaleStagingFiles(folder);
+  // Private until it has the file's owner and group; a new file gets the usual mode.
+  error_ = out_.Create(folder, exists_ ? 0600 : 0666);
+  if (error_ == 0 && exists_) error_ = out_.TakeOwnerAndMode(old_);
+  return error_;
 }
 
 int FileReplacement::Write(std::string_view bytes) {
-  if (error_ == 0 && !out_.IsOpen()) error_ = EBADF;
+  if (error_ == 0 && out_.Get() < 0) error_ = EBADF;
   if (error_ == 0) error_ = WriteAll(out_.Get(), bytes);
   return error_;
 }
 
 int FileReplacement::Commit(const std::filesystem::path& backup) {
-  if (error_ == 0 && !out_.IsOpen()) error_ = EBADF;
-  if (error_ == 0 && ::fsync(out_.Get()) != 0) error_ = errno;
-  const int closeError = out_.Close();
-  if (error_ == 0) error_ = closeError;
-  if (error_ == 0 && exists_ && !backup.empty()) error_ = PlaceBackup(backup);
-  if (error_ == 0 && ::rename(temp_.c_str(), file_.c_str()) != 0) error_ = errno;
+  if (error_ == 0 && out_.Get() < 0) error_ = EBADF;
+  if (error_ == 0) error_ = out_.Sync();
+  if (error_ == 0) error_ = out_.Name();
+  const bool withBackup = exists_ && !backup.empty();
+  if (error_ == 0 && withBackup && (SameEntry(backup, file_) || SameEntry(backup, target_))) {
+    error_ = EEXIST;
+  }
+  PlacedBackup placed;
+  if (error_ == 0 && withBackup) error_ = placed.Place(file_, old_, backup);
+  if (error_ == 0) error_ = RenameFile(out_.name(), file_);
   if (error_ != 0) {
+    placed.Undo();
     Discard();
     return error_;
   }
-  temp_.clear();
+  out_.Renamed();
+  placed.Finish();
+  out_.Discard();
   SyncFolderOf(file_);
+  if (withBackup) SyncFolderOf(backup);
   return 0;
 }
 
-int FileReplacement::PlaceBackup(const std::filesystem::path& backup) {
-  struct stat st {};
-  if (::stat(backup.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_) {
-    return EEXIST;
-  }
-  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    const std::filesystem::path link = TemporaryName(backup, attempt);
-    if (::link(file_.c_str(), link.c_str()) == 0) {
-      if (::rename(link.c_str(), backup.c_str()) == 0) return 0;
-      const int error = errno;
-      ::unlink(link.c_str());
-      return error;
-    }
-    if (errno == EEXIST) continue;
-    if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == ENOTSUP) {
-      return CopyFile(file_, backup);
-    }
-    return errno;
-  }
-  return EEXIST;
-}
-
 void FileReplacement::Discard() {
-  out_.Close();
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  out_.Discard();
 }
 
 int ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {

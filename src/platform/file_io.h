@@ -3,6 +3,7 @@
 // that a failed append leaves the file as it was.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -10,32 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_handle.h"
+#include "platform/staged_file.h"
+
 namespace bextu {
-
-// A file descriptor closed when it goes out of scope.
-class FileHandle {
- public:
-  explicit FileHandle(int fd = -1) : fd_(fd) {}
-  ~FileHandle() { Close(); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  FileHandle& operator=(FileHandle&& other) noexcept;
-
-  // True while a descriptor is held.
-  bool IsOpen() const { return fd_ >= 0; }
-  // The descriptor, -1 when none is held.
-  int Get() const { return fd_; }
-  // Closes the descriptor; 0, or the error the system reported for data not written.
-  int Close();
-
- private:
-  int fd_;
-};
-
-// Opens `path` with open(2) `flags` (O_CLOEXEC added) and `mode`; the handle is closed on failure,
-// with errno set.
-FileHandle OpenFile(const std::filesystem::path& path, int flags, mode_t mode = 0666);
 
 // Writes all of `bytes` at the descriptor's offset; 0 or the error (ENOSPC when no progress).
 int WriteAll(int fd, std::string_view bytes);
@@ -55,10 +34,16 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // True when the calling process may create files in `folder`.
 bool FolderIsWritable(const std::filesystem::path& folder);
 
-// New contents for a file, written to a temporary file in the file's folder and put in place by
-// one rename in Commit. Until then the file is untouched; destroyed without a successful Commit,
-// the temporary file is removed. A symbolic link is followed: the file it names is replaced and
-// the link stays. An existing file's permission bits are kept.
+// New contents for a file, written to a new file in the file's folder and put in place by one
+// rename in Commit. Until then the file is untouched; destroyed without a successful Commit, the
+// new file is removed. A symbolic link is followed: the file it names is replaced and the link
+// stays. For an existing file the new one is created private (0600), takes the file's owner and
+// group where the system allows (else its group where it allows) and then the file's permission
+// bits, less a set-user-id bit when the owner is not kept and, when the group is not kept, less
+// set-group-id and any group bit the others lack; a file that did not exist gets 0666 less the
+// umask. The new file is nameless where the file system can; names made on the way are hidden
+// staging names of a fixed length, locked while a save holds them. A killed save leaves at most
+// such a file, which the next Begin in that folder removes.
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -66,31 +51,31 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // Starts new contents for `target` (a directory, a dangling link or a file that may not be
-  // written is an error); 0 or the error.
-  int Begin(const std::filesystem::path& target);
+  // Starts new contents for `target`; a directory, a dangling link, a file that this process
+  // may not write and a file whose permission bits let no one write are errors. 0 or the error.
+  [[nodiscard]] int Begin(const std::filesystem::path& target);
   // True when the file existed at Begin.
   bool TargetExists() const { return exists_; }
   // Adds `bytes` to the new contents; 0 or the error, which every later call repeats.
-  int Write(std::string_view bytes);
+  [[nodiscard]] int Write(std::string_view bytes);
   // Flushes the new contents to the disk and renames them over the file. With a `backup` name,
-  // the old contents are put under it first, replacing a file of that name (an error when that
-  // name is the file itself). 0 or the error; on failure the file holds its old contents.
-  int Commit(const std::filesystem::path& backup = {});
+  // the old contents are put under it first, replacing whatever has that name without following
+  // it (an error when that name is the file itself, or a directory): a hard link of the file,
+  // or, where links are refused, a copy with the file's owner, group and permission bits. Other
+  // names of the file's old contents (a backup that is a hard link of it) keep them. 0 or the
+  // error; on failure the file and an older backup hold what they held.
+  [[nodiscard]] int Commit(const std::filesystem::path& backup = {});
 
  private:
-  // Gives the old contents the name `backup`: a hard link, or a copy where links are refused.
-  int PlaceBackup(const std::filesystem::path& backup);
-  // Ends the attempt: the temporary file is removed unless it was renamed into place.
+  // Ends the attempt: the new file is removed unless it was renamed into place.
   void Discard();
 
-  std::filesystem::path file_;  // the file replaced, links resolved
-  std::filesystem::path temp_;
-  FileHandle out_;
+  std::filesystem::path target_;  // the name given to Begin
+  std::filesystem::path file_;    // the file replaced, links resolved
+  StagedFile out_;
   int error_ = 0;
   bool exists_ = false;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  struct stat old_ {};  // the file at Begin
 };
 
 // Replaces the file at `target` with `bytes` through a FileReplacement. 0 or the error; on

@@ -1,13 +1,20 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/file_faults.h"
+#include "platform/staged_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -29,6 +36,43 @@ std::set<std::string> Names(const fs::path& dir) {
   return names;
 }
 
+struct stat Stat(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// Installs a fault for the file helpers' system calls while it lives.
+class InjectedFault {
+ public:
+  explicit InjectedFault(FileFault fault) { SetFileFault(std::move(fault)); }
+  ~InjectedFault() { SetFileFault({}); }
+  InjectedFault(const InjectedFault&) = delete;
+  InjectedFault& operator=(const InjectedFault&) = delete;
+};
+
+// A fault that refuses hard links as across file systems, so that backups are copied.
+int NoHardLinks(FileCall call, const fs::path&, int) {
+  return call == FileCall::Link ? EXDEV : 0;
+}
+
+// Runs `step` in a child process with the user id `uid`, the group id `gid` and the
+// supplementary `groups`; the step's result, 254 when the child could not take on that user,
+// -1 when it did not exit.
+int AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+           const std::function<int()>& step) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
+      _exit(254);
+    }
+    _exit(step());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 int Replace(const fs::path& target, std::string_view bytes, const fs::path& backup) {
   FileReplacement r;
   int error = r.Begin(target);
@@ -43,7 +87,7 @@ TEST(FileIo, ReplaceFilePutsTheNewContentsInPlace) {
   ASSERT_EQ(ReplaceFile(target, "old"), 0);
   ASSERT_EQ(ReplaceFile(target, "new\r\n"), 0);
   EXPECT_EQ(Contents(target), "new\r\n");
-  EXPECT_FALSE(fs::exists(dir.path() / "a.ini.tmp"));
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.ini"});
 }
 
 TEST(FileIo, ReplaceFileOverADirectoryFailsAndLeavesNoTemporaryFile) {
@@ -52,7 +96,7 @@ TEST(FileIo, ReplaceFileOverADirectoryFailsAndLeavesNoTemporaryFile) {
   fs::create_directory(target);
   EXPECT_NE(ReplaceFile(target, "x"), 0);
   EXPECT_TRUE(fs::is_directory(target));
-  EXPECT_FALSE(fs::exists(dir.path() / "d.tmp"));
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"d"});
 }
 
 TEST(FileIo, ReplaceFileInAMissingFolderReportsTheError) {
@@ -69,7 +113,7 @@ TEST(FileIo, ReplaceFileThatCannotBeWrittenKeepsTheOldContents) {
   EXPECT_EQ(UnderFileSizeLimit(16, [&] { return ReplaceFile(target, std::string(1000, 'x')); }),
             EFBIG);
   EXPECT_EQ(Contents(target), "old");
-  EXPECT_FALSE(fs::exists(dir.path() / "a.ini.tmp"));
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.ini"});
 }
 
 TEST(FileIo, ReplacementKeepsTheOldContentsUnderTheBackupName) {
@@ -98,12 +142,11 @@ TEST(FileIo, ReplacementWithAnImpossibleBackupFailsAndKeepsTheFile) {
   const fs::path target = dir.path() / "a.log";
   ASSERT_EQ(ReplaceFile(target, "old"), 0);
   fs::create_directory(dir.path() / "a.BAK");
-  fs::create_hard_link(target, dir.path() / "same.BAK");
-  for (const char* name : {"a.BAK", "a.log", "same.BAK", "none/a.BAK"}) {
+  for (const char* name : {"a.BAK", "a.log", "none/a.BAK"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(Replace(target, "new", dir.path() / name), 0);
     EXPECT_EQ(Contents(target), "old");
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log", "same.BAK"}));
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log"}));
   }
 }
 
@@ -175,15 +218,325 @@ TEST(FileIo, ReplacementInAReadOnlyFolderFails) {
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
 }
 
+// Whoever saves, root included: a file whose bits give no one write keeps its contents.
 TEST(FileIo, AReadOnlyFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes any file";
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
   ASSERT_EQ(ReplaceFile(target, "old"), 0);
-  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-  EXPECT_EQ(ReplaceFile(target, "new"), EACCES);
-  EXPECT_EQ(Contents(target), "old");
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
+  for (const mode_t mode : {0444, 0400, 0555}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    EXPECT_EQ(ReplaceFile(target, "new"), EACCES);
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
+  }
+}
+
+// A failure at any step of a save with a backup, the last rename included, leaves the file and
+// the older backup as they were, and no staging file behind; with and without an exchange, with
+// a linked and with a copied backup.
+TEST(FileIo, AFailedReplacementKeepsTheFileAndTheOlderBackup) {
+  struct FailCase {
+    const char* name;
+    bool noExchange;
+    bool copied;
+    std::function<int(FileCall, const fs::path&)> fail;  // the error of the step that fails
+  };
+  int fchmods = 0;  // mode changes so far: the new contents' first, then the copy's
+  TempDir dir;
+  const fs::path target = dir.path() / "a.log";
+  const fs::path backup = dir.path() / "a.BAK";
+  const auto renameOnto = [](const fs::path& name) {
+    return [name](FileCall call, const fs::path& path) {
+      return call == FileCall::Rename && path == name ? EIO : 0;
+    };
+  };
+  const auto failing = [](FileCall which) {
+    return [which](FileCall call, const fs::path&) { return call == which ? EIO : 0; };
+  };
+  const FailCase cases[] = {
+      {"the last rename", false, false, renameOnto(target)},
+      {"the last rename, no exchange", true, false, renameOnto(target)},
+      {"the last rename, a copied backup", false, true, renameOnto(target)},
+      {"the last rename, a copied backup, no exchange", true, true, renameOnto(target)},
+      {"the backup's rename, no exchange", true, false, renameOnto(backup)},
+      {"the older backup stepping aside", true, false,
+       [&](FileCall call, const fs::path& path) {
+         return call == FileCall::Rename && IsStagingName(path.filename().string()) ? EIO : 0;
+       }},
+      {"the exchange", false, false, failing(FileCall::Exchange)},
+      {"the hard link", false, false, failing(FileCall::Link)},
+      {"naming the new contents", false, false, failing(FileCall::NameUnnamed)},
+      {"the flush", false, false, failing(FileCall::Fsync)},
+      {"the copy's flush", false, true,
+       [&](FileCall call, const fs::path&) {
+         return call == FileCall::Fsync && fchmods == 2 ? EIO : 0;
+       }},
+      {"the copy's mode", false, true,
+       [&](FileCall call, const fs::path&) {
+         return call == FileCall::Fchmod && fchmods == 2 ? EIO : 0;
+       }},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ReplaceFile(target, "old"), 0);
+    ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+    fchmods = 0;
+    int error = 0;
+    {
+      InjectedFault fault([&](FileCall call, const fs::path& path, int) {
+        if (call == FileCall::Fchmod) ++fchmods;
+        if (c.noExchange && call == FileCall::Exchange) return EINVAL;
+        if (c.copied && call == FileCall::Link) return EXDEV;
+        return c.fail(call, path);
+      });
+      error = Replace(target, "new", backup);
+    }
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Contents(backup), "older");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log"}));
+  }
+}
+
+// Without hard links or an exchange the save still keeps the backup, and leaves nothing else.
+TEST(FileIo, ReplacementWithoutLinksOrExchangeKeepsTheBackup) {
+  TempDir dir;
+  const fs::path target = dir.path() / "a.log";
+  const fs::path backup = dir.path() / "a.BAK";
+  ASSERT_EQ(ReplaceFile(target, "first"), 0);
+  ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+  InjectedFault fault([](FileCall call, const fs::path& path, int fd) {
+    if (call == FileCall::Exchange) return EINVAL;
+    if (call == FileCall::OpenUnnamed) return EOPNOTSUPP;
+    return NoHardLinks(call, path, fd);
+  });
+  ASSERT_EQ(Replace(target, "second", backup), 0);
+  EXPECT_EQ(Contents(target), "second");
+  EXPECT_EQ(Contents(backup), "first");
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log"}));
+}
+
+// A copied backup (no hard link possible) gets the file's bits, owner and group, not those of
+// the older backup or of the saving process.
+TEST(FileIo, ACopiedBackupHasTheFilesModeOwnerAndGroup) {
+  TempDir dir;
+  const fs::path target = dir.path() / "a.log";
+  const fs::path backup = dir.path() / "a.BAK";
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+  ASSERT_EQ(chmod(backup.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(target.c_str(), 65534, 4), 0);
+  }
+  const struct stat before = Stat(target);
+  {
+    InjectedFault fault(NoHardLinks);
+    ASSERT_EQ(Replace(target, "new", backup), 0);
+  }
+  const struct stat copied = Stat(backup);
+  EXPECT_EQ(Contents(backup), "old");
+  EXPECT_NE(copied.st_ino, before.st_ino);
+  EXPECT_EQ(copied.st_mode & 07777, 0600u);
+  EXPECT_EQ(copied.st_uid, before.st_uid);
+  EXPECT_EQ(copied.st_gid, before.st_gid);
+  EXPECT_EQ(Stat(target).st_uid, before.st_uid);
+}
+
+// New contents are private from their creation: no one else can open them before they have
+// the file's owner and group.
+TEST(FileIo, NewContentsAreCreatedPrivate) {
+  TempDir dir;
+  const fs::path target = dir.path() / "a.log";
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+  std::vector<mode_t> modes;
+  {
+    InjectedFault fault([&](FileCall call, const fs::path&, int fd) {
+      struct stat st {};
+      if (call == FileCall::Fchown && fstat(fd, &st) == 0) modes.push_back(st.st_mode & 07777);
+      return 0;
+    });
+    ASSERT_EQ(ReplaceFile(target, "new"), 0);
+  }
+  ASSERT_FALSE(modes.empty());
+  EXPECT_EQ(modes.front(), 0600u);
+  EXPECT_EQ(Stat(target).st_mode & 07777, 0644u);
+}
+
+// Saved by root, a file of another user keeps its owner, group and bits.
+TEST(FileIo, ReplacementKeepsTheOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempDir dir;
+  const fs::path target = dir.path() / "a.log";
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(chown(target.c_str(), 65534, 4), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(Replace(target, "new", dir.path() / "a.BAK"), 0);
+  const struct stat st = Stat(target);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 4u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Contents(target), "new");
+}
+
+// An ordinary user cannot give the file away: a member of the file's group keeps the group;
+// one who writes it through the others' bits cannot, and the group bits the file gets for the
+// user's own group are no wider than the others' bits.
+TEST(FileIo, AnOrdinaryUsersReplacementKeepsTheGroupWherePossible) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+  struct OwnerCase {
+    mode_t mode;
+    std::vector<gid_t> groups;
+    gid_t groupAfter;
+    mode_t modeAfter;
+  };
+  const OwnerCase cases[] = {
+      {0660, {4}, 4, 0660},      // root:adm 0660 saved by a member of adm
+      {0762, {}, 65534, 0722},   // root:adm 0762 saved by an outsider through o+w
+      {02666, {}, 65534, 0666},  // a set-group-id bit does not pass to another group
+  };
+  for (const OwnerCase& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const fs::path target = dir.path() / "a.log";
+    ASSERT_EQ(ReplaceFile(target, "old"), 0);
+    ASSERT_EQ(chown(target.c_str(), 0, 4), 0);
+    ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+    EXPECT_EQ(AsUser(65534, 65534, c.groups, [&] { return ReplaceFile(target, "new"); }), 0);
+    const struct stat st = Stat(target);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, c.groupAfter);
+    EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+    EXPECT_EQ(Contents(target), "new");
+  }
+}
+
+// A save that is killed leaves nothing behind where files can be nameless; where they cannot,
+// its leftover is removed by the next save, but a running save's file is not.
+TEST(FileIo, LeftoversOfKilledSavesAreRemovedAndRunningSavesKept) {
+  TempDir dir;
+  const fs::path target = dir.path() / "a.log";
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  // Names like a user's own files are not the helpers' and stay; the names that earlier saves
+  // used up (a.log.tmp, a.log.tmp1 ... a.log.tmp99) do not stop a save.
+  std::set<std::string> own{"a.log", ".~bexTU.notours"};
+  for (int i = 0; i < 100; ++i) own.insert(i == 0 ? "a.log.tmp" : "a.log.tmp" + std::to_string(i));
+  for (const std::string& name : own) {
+    if (name != "a.log") dir.Write(name, "mine");
+  }
+  const auto killedSave = [&](bool nameless) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (!nameless) {
+        SetFileFault([](FileCall call, const fs::path&, int) {
+          return call == FileCall::OpenUnnamed ? EOPNOTSUPP : 0;
+        });
+      }
+      FileReplacement r;
+      if (r.Begin(target) != 0 || r.Write(std::string(100000, 'x')) != 0) _exit(1);
+      kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  };
+  killedSave(true);
+  EXPECT_EQ(Names(dir.path()), own);
+  // Each killed save leaves its file and removes the one before it.
+  for (int i = 0; i < 3; ++i) {
+    killedSave(false);
+    EXPECT_EQ(Names(dir.path()).size(), own.size() + 1);
+  }
+
+  // A save held open in another process while this one runs.
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    SetFileFault([](FileCall call, const fs::path&, int) {
+      return call == FileCall::OpenUnnamed ? EOPNOTSUPP : 0;
+    });
+    FileReplacement r;
+    const char ok = r.Begin(target) == 0 ? 1 : 0;
+    char go = 0;
+    if (write(ready[1], &ok, 1) != 1 || read(release[0], &go, 1) != 1) _exit(1);
+    _exit(r.Write("held") == 0 && r.Commit() == 0 ? 0 : 1);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 1);
+  EXPECT_EQ(ReplaceFile(target, "new"), 0);
+  EXPECT_EQ(Names(dir.path()).size(), own.size() + 1);
+  ASSERT_EQ(write(release[1], &ok, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+  EXPECT_EQ(Contents(target), "held");
+  EXPECT_EQ(Names(dir.path()), own);
+  EXPECT_EQ(Contents(dir.path() / "a.log.tmp"), "mine");
+}
+
+// A file whose name is as long as a name can be is saved, with its backup.
+TEST(FileIo, AFileWithTheLongestNameIsReplaced) {
+  TempDir dir;
+  const std::string stem(NAME_MAX - 4, 'x');
+  const fs::path target = dir.path() / (stem + ".log");
+  const fs::path backup = dir.path() / (stem + ".BAK");
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(Replace(target, "new", backup), 0);
+  EXPECT_EQ(Contents(target), "new");
+  EXPECT_EQ(Contents(backup), "old");
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{stem + ".BAK", stem + ".log"}));
+}
+
+// A backup that is a hard link of the file gets the old contents like any other; a further name
+// of the file keeps them too.
+TEST(FileIo, ABackupThatIsAHardLinkOfTheFileIsReplaced) {
+  TempDir dir;
+  const fs::path target = dir.path() / "a.log";
+  const fs::path backup = dir.path() / "a.BAK";
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  fs::create_hard_link(target, backup);
+  fs::create_hard_link(target, dir.path() / "other.log");
+  for (bool noExchange : {false, true}) {
+    SCOPED_TRACE(noExchange);
+    InjectedFault fault([&](FileCall call, const fs::path&, int) {
+      return noExchange && call == FileCall::Exchange ? EINVAL : 0;
+    });
+    ASSERT_EQ(Replace(target, noExchange ? "newer" : "new", backup), 0);
+    EXPECT_EQ(Contents(target), noExchange ? "newer" : "new");
+    EXPECT_EQ(Contents(dir.path() / "other.log"), "old");
+    EXPECT_EQ(Contents(backup), noExchange ? "new" : "old");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log", "other.log"}));
+  }
+}
+
+// A link planted at the backup name is replaced, never followed, whether the backup is linked
+// or copied.
+TEST(FileIo, ALinkAtTheBackupNameIsReplacedNotFollowed) {
+  for (bool copied : {false, true}) {
+    SCOPED_TRACE(copied);
+    TempDir dir;
+    const fs::path target = dir.path() / "a.log";
+    const fs::path backup = dir.path() / "a.BAK";
+    ASSERT_EQ(ReplaceFile(target, "old"), 0);
+    ASSERT_EQ(ReplaceFile(dir.path() / "victim", "mine"), 0);
+    fs::create_symlink("victim", backup);
+    InjectedFault fault([&](FileCall call, const fs::path& path, int fd) {
+      return copied ? NoHardLinks(call, path, fd) : 0;
+    });
+    ASSERT_EQ(Replace(target, "new", backup), 0);
+    EXPECT_EQ(Contents(dir.path() / "victim"), "mine");
+    EXPECT_FALSE(fs::is_symlink(backup));
+    EXPECT_EQ(Contents(backup), "old");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log", "victim"}));
+  }
 }
 
 TEST(FileIo, AppendAddsToTheEndOrCreatesTheFile) {

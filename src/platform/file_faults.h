@@ -1,0 +1,34 @@
+// Failures injected into the system calls by which the file helpers replace a file, so that tests
+// can make each step fail and see what a failure there leaves behind.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace bextu {
+
+// The calls that can be made to fail.
+enum class FileCall {
+  OpenUnnamed,  // open(2) with O_TMPFILE of a new nameless file in a folder (path: the folder)
+  OpenNamed,    // open(2) of a new file under a staging name (path: the name)
+  NameUnnamed,  // linkat(2) giving a nameless file its staging name (path: the name)
+  Link,         // link(2) making a hard link of a file (path: the new name)
+  Rename,       // rename(2) (path: the new name)
+  Exchange,     // renameat2(2) with RENAME_EXCHANGE (path: the name swapped in)
+  Fsync,        // fsync(2) of new contents (path: empty)
+  Fchown,       // fchown(2) of a new file (path: empty)
+  Fchmod,       // fchmod(2) of a new file (path: empty)
+};
+
+// Decides a call's fate: the error it fails with, or 0 to make the call. `fd` is the descriptor
+// the call works on, -1 for none.
+using FileFault = std::function<int(FileCall call, const std::filesystem::path& path, int fd)>;
+
+// Installs `fault` for every later call (an empty one removes it); the helpers call it on the
+// thread that replaces files, so a test sets it while no replacement runs.
+void SetFileFault(FileFault fault);
+
+// The error injected for this call, 0 when it is to be made.
+int InjectedError(FileCall call, const std::filesystem::path& path = {}, int fd = -1);
+
+}  // namespace bextu

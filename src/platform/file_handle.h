@@ -1,0 +1,35 @@
+// A file descriptor that closes itself, and opening one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+
+namespace bextu {
+
+// A file descriptor closed when it goes out of scope.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd = -1) : fd_(fd) {}
+  ~FileHandle() { Close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileHandle& operator=(FileHandle&& other) noexcept;
+
+  // True while a descriptor is held.
+  bool IsOpen() const { return fd_ >= 0; }
+  // The descriptor, -1 when none is held.
+  int Get() const { return fd_; }
+  // Closes the descriptor; 0, or the error the system reported for data not written.
+  int Close();
+
+ private:
+  int fd_;
+};
+
+// Opens `path` with open(2) `flags` (O_CLOEXEC added) and `mode`; the handle is closed on failure,
+// with errno set.
+FileHandle OpenFile(const std::filesystem::path& path, int flags, mode_t mode = 0666);
+
+}  // namespace bextu

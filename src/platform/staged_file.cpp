@@ -1,0 +1,190 @@
+#include "platform/staged_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "platform/file_faults.h"
+
+namespace bextu {
+namespace {
+
+// Staging names: the prefix and a fixed count of letters and digits drawn at random.
+constexpr std::string_view kStagingPrefix = ".~bexTU.";
+constexpr size_t kStagingLetters = 12;
+constexpr std::string_view kLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kNameAttempts = 100;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The error of an injected fault or of a failed call (errno).
+int Failed(int injected) {
+  if (injected != 0) errno = injected;
+  return errno;
+}
+
+}  // namespace
+
+bool IsStagingName(std::string_view name) {
+  if (name.size() != kStagingPrefix.size() + kStagingLetters) return false;
+  if (name.substr(0, kStagingPrefix.size()) != kStagingPrefix) return false;
+  return name.substr(kStagingPrefix.size()).find_first_not_of(kLetters) == std::string_view::npos;
+}
+
+std::filesystem::path StagingName(const std::filesystem::path& folder) {
+  std::random_device random;
+  std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+  std::string name(kStagingPrefix);
+  for (size_t i = 0; i < kStagingLetters; ++i) name += kLetters[pick(random)];
+  return folder / name;
+}
+
+void RemoveStaleStagingFiles(const std::filesystem::path& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsStagingName(entry->d_name)) continue;
+    // A running save holds its staging files locked; a file that can be locked is a leftover.
+    FileHandle file(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held {};
+    struct stat named {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(held, named)) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
+}
+
+void HoldAgainstRemoval(int fd) {
+  ::flock(fd, LOCK_SH | LOCK_NB);
+}
+
+int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const int injected = InjectedError(FileCall::Rename, to);
+  if (injected != 0 || ::rename(from.c_str(), to.c_str()) != 0) return Failed(injected);
+  return 0;
+}
+
+int ExchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const int injected = InjectedError(FileCall::Exchange, b);
+  if (injected != 0 ||
+      ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
+    return Failed(injected);
+  }
+  return 0;
+}
+
+int LinkAsStaging(const std::filesystem::path& file, const std::filesystem::path& folder,
+                  std::filesystem::path& name) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::filesystem::path link = StagingName(folder);
+    const int injected = InjectedError(FileCall::Link, link);
+    if (injected == 0 && ::link(file.c_str(), link.c_str()) == 0) {
+      name = std::move(link);
+      return 0;
+    }
+    if (Failed(injected) != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int StagedFile::Create(const std::filesystem::path& folder, mode_t mode) {
+  Discard();
+  folder_ = folder;
+  int injected = InjectedError(FileCall::OpenUnnamed, folder);
+  if (injected == 0) file_ = OpenFile(folder, O_TMPFILE | O_WRONLY, mode);
+  if (file_.IsOpen()) {
+    // Locked before it can have a name, so no remover ever finds it unlocked.
+    ::flock(file_.Get(), LOCK_EX);
+    return 0;
+  }
+  const int error = Failed(injected);
+  // Only a file system or kernel without nameless files falls back to a named one.
+  if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) return error;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::filesystem::path name = StagingName(folder);
+    injected = InjectedError(FileCall::OpenNamed, name);
+    if (injected == 0) file_ = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    if (!file_.IsOpen()) {
+      if (Failed(injected) == EEXIST) continue;
+      return errno;
+    }
+    // A remover may have taken the file between its creation and the lock: then it is not ours.
+    // Where the file system has no locks, no remover can take it either.
+    struct stat held {};
+    struct stat named {};
+    const bool taken = ::flock(file_.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!taken && ::fstat(file_.Get(), &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+        SameFile(held, named)) {
+      name_ = std::move(name);
+      return 0;
+    }
+    file_.Close();
+  }
+  return EEXIST;
+}
+
+int StagedFile::TakeOwnerAndMode(const struct stat& like) {
+  mode_t mode = like.st_mode & 07777;
+  int injected = InjectedError(FileCall::Fchown, {}, file_.Get());
+  if (injected != 0 || ::fchown(file_.Get(), like.st_uid, like.st_gid) != 0) {
+    mode &= ~S_ISUID;
+    injected = InjectedError(FileCall::Fchown, {}, file_.Get());
+    if (injected != 0 || ::fchown(file_.Get(), static_cast<uid_t>(-1), like.st_gid) != 0) {
+      // The file keeps this process's group: that group may do no more than everyone may.
+      mode &= ~(S_ISGID | (S_IRWXG & ~((mode & S_IRWXO) << 3)));
+    }
+  }
+  injected = InjectedError(FileCall::Fchmod, {}, file_.Get());
+  if (injected != 0 || ::fchmod(file_.Get(), mode) != 0) return Failed(injected);
+  return 0;
+}
+
+int StagedFile::Sync() {
+  if (!file_.IsOpen()) return EBADF;
+  const int injected = InjectedError(FileCall::Fsync, {}, file_.Get());
+  if (injected != 0 || ::fsync(file_.Get()) != 0) return Failed(injected);
+  // A close reports what some file systems only find out then; a duplicate is closed, so that
+  // the file stays open and locked.
+  return FileHandle(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0)).Close();
+}
+
+int StagedFile::Name() {
+  if (!file_.IsOpen()) return EBADF;
+  if (!name_.empty()) return 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::filesystem::path name = StagingName(folder_);
+    const int injected = InjectedError(FileCall::NameUnnamed, name, file_.Get());
+    if (injected == 0 &&
+        (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+         (errno == ENOENT &&
+          ::linkat(file_.Get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))) {
+      name_ = std::move(name);
+      return 0;
+    }
+    if (Failed(injected) != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+void StagedFile::Discard() {
+  if (!name_.empty()) ::unlink(name_.c_str());
+  name_.clear();
+  file_.Close();
+}
+
+}  // namespace bextu
