@@ -225,14 +225,17 @@ const std::u16string& KeptText(PageStore& c) {
   return c.keptText;
 }
 
-// Finds the lines of the kept page whose bytes are not what encoding their text gives.
+// Finds the lines of the kept page with their bytes; none when every line's bytes are what
+// encoding its text gives, as then encoding a whole text anew keeps them all.
 void FindKeptLines(PageStore& c) {
   c.keptLines.clear();
+  c.keptNext = 0;
   c.keptLinesValid = true;
   const std::u16string_view text = KeptText(c);
   const std::string_view bytes = c.keptBytes;
   size_t t = 0;
   size_t b = 0;
+  bool differs = false;
   std::string encoded;
   while (t < text.size() && b < bytes.size()) {
     // A CR LF in the text is the bytes' CR LF: trail bytes are never CR or LF.
@@ -240,31 +243,47 @@ void FindKeptLines(PageStore& c) {
     size_t bEnd = bytes.find("\r\n", b);
     tEnd = tEnd == std::u16string_view::npos ? text.size() : tEnd + 2;
     bEnd = bEnd == std::string_view::npos ? bytes.size() : bEnd + 2;
-    encoded.clear();
-    EncodeCp932(text.substr(t, tEnd - t), encoded);
-    if (encoded != bytes.substr(b, bEnd - b)) {
-      c.keptLines.push_back({t, tEnd - t, b, bEnd - b, false});
+    if (!differs) {
+      encoded.clear();
+      EncodeCp932(text.substr(t, tEnd - t), encoded);
+      differs = encoded != bytes.substr(b, bEnd - b);
     }
+    c.keptLines.push_back({t, tEnd - t, b, bEnd - b, false});
     t = tEnd;
     b = bEnd;
   }
-  if (t != text.size() || b != bytes.size()) c.keptLines.clear();
+  if (!differs || t != text.size() || b != bytes.size()) c.keptLines.clear();
 }
 
-// The kept line whose text is `line`: the first not used yet, else the last; null when none.
+// The kept line whose text is `line`, matched in order: the next unused one after the line
+// matched last, else the first unused one (a line moved up), else the nearest one before the
+// line matched last (a copy). So two lines of one text under different codes each keep their
+// own. Null when the kept page has no line of that text.
 const PageStore::KeptLine* FindKeptLine(PageStore& c, std::u16string_view line) {
-  PageStore::KeptLine* found = nullptr;
-  for (PageStore::KeptLine& k : c.keptLines) {
-    if (std::u16string_view(c.keptText).substr(k.text, k.textSize) != line) continue;
-    found = &k;
-    if (!k.used) break;
+  const std::u16string_view text = c.keptText;
+  const auto holds = [&](const PageStore::KeptLine& k) {
+    return text.substr(k.text, k.textSize) == line;
+  };
+  std::vector<PageStore::KeptLine>& lines = c.keptLines;
+  for (size_t i = c.keptNext; i < lines.size(); ++i) {
+    if (lines[i].used || !holds(lines[i])) continue;
+    lines[i].used = true;
+    c.keptNext = i + 1;
+    return &lines[i];
   }
-  if (found) found->used = true;
-  return found;
+  for (PageStore::KeptLine& k : lines) {
+    if (k.used || !holds(k)) continue;
+    k.used = true;
+    return &k;
+  }
+  for (size_t i = std::min(c.keptNext, lines.size()); i-- > 0;) {
+    if (holds(lines[i])) return &lines[i];
+  }
+  return nullptr;
 }
 
-// Encodes `text`, appending to `out`, with the kept bytes of every line the kept page holds;
-// true when the bytes decode to `text` again.
+// Encodes `text`, appending to `out`, with the kept bytes of every line the kept page holds, the
+// lines matched in order; true when the bytes decode to `text` again.
 bool EncodeKeepingLines(PageStore& c, std::u16string_view text, std::string& out) {
   if (!c.keptLinesValid) FindKeptLines(c);
   if (c.keptLines.empty()) return EncodeCp932(text, out);

@@ -4,6 +4,7 @@
 #include "paging/pager.h"
 #include "paging_fixture.h"
 #include "platform/cp932.h"
+#include "support/page_records.h"
 
 namespace bextu {
 namespace {
@@ -44,6 +45,50 @@ TEST_F(PageBytesTest, LeavesThePageBufferAndTheCacheAlone) {
   EXPECT_EQ(s.articleText, u"From 1\r\n");
   EXPECT_EQ(s.store.cacheRecord, cache);
   EXPECT_EQ(ReadPageBytes(s, 2, bytes), -1);
+}
+
+// IBM's 纊 is ED40 (NEC's copy) or FA5C (IBM's own, which encoding writes); ≒ is 8790 or 81E0.
+// Lines of one text under different codes each keep their own bytes after an edit elsewhere on
+// the page: unchanged lines are matched to the old ones in order.
+TEST_F(PageBytesTest, LinesOfOneTextKeepEachTheirOwnCode) {
+  const std::string nec = "\xed\x40\r\n";
+  const std::string ibm = "\xfa\x5c\r\n";
+  const std::string nearly = "\x87\x90\r\n";
+  const std::string head = "From a\r\n";
+  struct Case {
+    const char* name;
+    std::string log;
+    std::u16string edited;  // the page's text after the edit
+    std::string stored;
+  };
+  const std::u16string kou = u"\u7e8a\r\n";
+  const std::u16string from = u"From a\r\n";
+  const Case cases[] = {
+      {"NEC first", head + nec + "old\r\n" + ibm, from + kou + u"new\r\n" + kou,
+       head + nec + "new\r\n" + ibm},
+      {"IBM first", head + ibm + "old\r\n" + nec, from + kou + u"new\r\n" + kou,
+       head + ibm + "new\r\n" + nec},
+      {"first removed", head + nec + "old\r\n" + ibm, from + u"old\r\n" + kou,
+       head + "old\r\n" + ibm},
+      {"copied", head + nec + "old\r\n", from + kou + u"old\r\n" + kou,
+       head + nec + "old\r\n" + nec},
+      {"two characters", head + nearly + nec + ibm + "\x81\xe0\r\n",
+       from + u"≒\r\n" + kou + kou + u"≒\r\nnew\r\n",
+       head + nearly + nec + ibm + "\x81\xe0\r\nnew\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetPageStore(s);
+    WriteBytes("two.log", c.log);
+    int16_t position = 0;
+    ASSERT_EQ(ReadLogFile(s, PathOf("two.log"), position), 0);
+    ASSERT_EQ(s.pageCount, 1);
+    position = 0;
+    ASSERT_EQ(FetchPage(s, position), 0);
+    s.articleText = c.edited;
+    ASSERT_EQ(StorePage(s, position), 0);
+    EXPECT_EQ(StoredBytes(s, 0), c.stored);
+  }
 }
 
 }  // namespace
