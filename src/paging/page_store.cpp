@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -25,6 +26,7 @@ namespace {
 constexpr int16_t kOversized = -1;
 constexpr int kRecordHeaderSize = kRecordSize - kRecordTextSize;
 constexpr int32_t kCacheByteLimit = kRecordTextSize / 2;  // longer pages are not cached
+constexpr size_t kBytesPiece = size_t{1} << 20;  // a long text's stored bytes are read in these
 
 void PutInt16(char* p, int16_t v) {
   auto u = static_cast<uint16_t>(v);
@@ -156,21 +158,27 @@ void ReadRecord(AppState& s, int16_t r, std::string& bytes) {
   bytes.assign(field.substr(0, used));
 }
 
-// Appends the CP932 text of record r + 1, as stored, to `out`.
-void ReadRecordBytes(AppState& s, int16_t r, std::string& out) {
-  char head[kRecordHeaderSize + 24];
+// Hands the CP932 text of record r + 1, as stored, to `sink`: a text in the record at once, a
+// long text in pieces, so that a save holds no copy of a long page.
+int SendRecordBytes(AppState& s, int16_t r, const PageBytesSink& sink) {
+  char head[kRecordHeaderSize + kOverflowRefSize];
   ReadAll(s, head, sizeof head, RecordOffset(r));
   ++s.store.fileReads;
-  if (GetInt16(head + 4) == kOversized) {
-    std::string bytes;
-    const int error = ReadOverflowText(s.store, GetOverflowRef(head + kRecordHeaderSize), bytes);
-    if (error != 0) PageFileFailure(s, error);
-    out += bytes;
-    return;
+  if (GetInt16(head + 4) != kOversized) {
+    std::string bytes(static_cast<size_t>(s.store.recordBytes[r]), '\0');
+    ReadAll(s, bytes.data(), bytes.size(), RecordOffset(r) + kRecordHeaderSize);
+    return bytes.empty() ? 0 : sink(bytes);
   }
-  const size_t old = out.size();
-  out.resize(old + static_cast<size_t>(s.store.recordBytes[r]));
-  ReadAll(s, out.data() + old, out.size() - old, RecordOffset(r) + kRecordHeaderSize);
+  const OverflowRef ref = GetOverflowRef(head + kRecordHeaderSize);
+  if (ref.bytes < 0) PageFileFailure(s, EIO);
+  std::string piece;
+  for (int64_t from = 0; from < ref.bytes; from += static_cast<int64_t>(kBytesPiece)) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kBytesPiece, ref.bytes - from));
+    const int error = ReadOverflowPiece(s.store, ref, from, size, piece);
+    if (error != 0) PageFileFailure(s, error);
+    if (const int result = sink(piece); result != 0) return result;
+  }
+  return 0;
 }
 
 // Writes the page buffer as record r + 1 with `bytes` as its text, which a fetch decodes to
@@ -435,12 +443,19 @@ int16_t FetchPage(AppState& s, int16_t& position) {
   return 0;
 }
 
-int16_t ReadPageBytes(AppState& s, int16_t position, std::string& bytes) {
+int ReadPageBytes(AppState& s, int16_t position, const PageBytesSink& sink) {
   if (s.pageCount == 0) return 0;
   if (position < 0 || position > s.lastPage) return -1;
   if (s.store.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
-  ReadRecordBytes(s, s.pageOrder[position], bytes);
-  return 0;
+  return SendRecordBytes(s, s.pageOrder[position], sink);
+}
+
+int16_t StoredClipFlag(AppState& s, int16_t position) {
+  if (s.pageCount == 0 || position < 0 || position > s.lastPage) return ClipMark::None;
+  if (s.store.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
+  char mark[2];
+  ReadAll(s, mark, sizeof mark, RecordOffset(s.pageOrder[position]));
+  return GetInt16(mark);
 }
 
 int16_t StorePage(AppState& s, int16_t& position) {
