@@ -118,6 +118,9 @@ int WriteLog(const char* logPath, const char* outPath, bool append) {
   if (append) ClipEveryPage(doc.s);
   const long pagingPeak = bextu::bench::PeakRssKb();
   const bool fresh = bextu::bench::ResetPeakRss();
+  // Printed before the command runs, so that a script can tell when it starts.
+  std::printf("pages: %d\n", doc.s.pageCount);
+  std::fflush(stdout);
   auto start = std::chrono::steady_clock::now();
   bool written = false;
   try {
@@ -132,7 +135,6 @@ int WriteLog(const char* logPath, const char* outPath, bool append) {
   }
   const long commandPeak = bextu::bench::PeakRssKb();
   std::error_code ec;
-  std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(outPath, ec)));
   std::printf("seconds: %.3f\n", seconds);
   std::printf("paging_peak_rss_kb: %ld\n", pagingPeak);
