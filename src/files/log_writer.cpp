@@ -29,7 +29,7 @@ class BlockWriter {
   explicit BlockWriter(FileReplacement& file) : file_(file) {}
 
   // Adds `bytes` to the contents; 0 or the file's error.
-  int Add(std::string_view bytes) {
+  [[nodiscard]] int Add(std::string_view bytes) {
     if (block_.size() + bytes.size() > kWriteBlock) {
       if (const int error = Flush(); error != 0) return error;
     }
@@ -38,7 +38,7 @@ class BlockWriter {
     return 0;
   }
   // Hands what is gathered to the file; 0 or the file's error.
-  int Flush() {
+  [[nodiscard]] int Flush() {
     const int error = file_.Write(block_);
     block_.clear();
     return error;
@@ -51,7 +51,7 @@ class BlockWriter {
 
 // Runs a writer's work; a failed allocation fails it like a failed write, and the replacement
 // being written is discarded on the way out.
-bool Attempt(const std::function<bool()>& work) {
+[[nodiscard]] bool Attempt(const std::function<bool()>& work) {
   try {
     return work();
   } catch (const std::bad_alloc&) {
@@ -83,7 +83,7 @@ bool WritePages(AppState& s, std::u16string_view path) {
 }
 
 // Copies the present contents of the file at `path` to `out`; 0 or the error.
-int CopyContents(const fs::path& path, BlockWriter& out) {
+[[nodiscard]] int CopyContents(const fs::path& path, BlockWriter& out) {
   FileHandle in = OpenFile(path, O_RDONLY);
   if (!in.IsOpen()) return errno;
   std::string buffer(kWriteBlock, '\0');
@@ -108,7 +108,7 @@ void KeepTail(std::string& tail, std::string_view piece) {
 // replacement of `path` and puts it in place: a kill at any moment leaves the old file or the
 // whole new one, and a new file appears only whole. The lines are the pages' stored bytes, so
 // that they are the bytes a save writes for those pages; false on any failure.
-bool AppendPages(AppState& s, std::u16string_view path) {
+[[nodiscard]] bool AppendPages(AppState& s, std::u16string_view path) {
   const fs::path target = ToFsPath(path);
   FileReplacement file;
   if (file.Begin(target) != 0) return false;

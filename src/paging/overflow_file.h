@@ -36,7 +36,7 @@ int ReadOverflowText(const PageStore& c, const OverflowRef& ref, std::string& by
 
 // Reads `size` bytes of the long text at `ref`, from its byte `from` on, into `bytes`; 0 or the
 // error (EIO for a place outside the text or the file).
-int ReadOverflowPiece(const PageStore& c, const OverflowRef& ref, int64_t from, size_t size,
-                      std::string& bytes);
+[[nodiscard]] int ReadOverflowPiece(const PageStore& c, const OverflowRef& ref, int64_t from,
+                                    size_t size, std::string& bytes);
 
 }  // namespace bextu

@@ -160,7 +160,7 @@ void ReadRecord(AppState& s, int16_t r, std::string& bytes) {
 
 // Hands the CP932 text of record r + 1, as stored, to `sink`: a text in the record at once, a
 // long text in pieces, so that a save holds no copy of a long page.
-int SendRecordBytes(AppState& s, int16_t r, const PageBytesSink& sink) {
+[[nodiscard]] int SendRecordBytes(AppState& s, int16_t r, const PageBytesSink& sink) {
   char head[kRecordHeaderSize + kOverflowRefSize];
   ReadAll(s, head, sizeof head, RecordOffset(r));
   ++s.store.fileReads;
