@@ -1,5 +1,5 @@
 #!/bin/sh
-# Kills large saves and appends with SIGKILL at random moments of their writing, and checks after
+# Kills large saves and appends (to an existing and to a new file) with SIGKILL at random moments of their writing, and checks after
 # each kill that the file written holds exactly its old or its whole new contents and that nothing
 # but the file (and, for a save, its backup) is left in its folder.
 # Usage: sh scripts/kill-loop.sh [build folder] [runs of each]   (default build-release, 40)
@@ -24,14 +24,17 @@ cat "$work/old.log" "$work/big.log" >"$work/appended.log"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Runs `bench MODE big.log out/out.log` over a fresh copy of old.log, its report in `report`; with
-# a delay in seconds, kills it that long after the command starts. Prints the run's milliseconds.
+# Runs `bench MODE big.log out/out.log` over a fresh copy of old.log (none for an append to a new
+# file), its report in `report`; with a delay in seconds, kills it that long after the command
+# starts. Prints the run's milliseconds.
 run() {
   rm -rf "$work/out" "$work/tmp"/*
   mkdir "$work/out"
-  cp "$work/old.log" "$work/out/out.log"
+  [ "$1" = new ] || cp "$work/old.log" "$work/out/out.log"
   start=$(now_ms)
-  TMPDIR="$work/tmp" "$bench" "$1" "$work/big.log" "$work/out/out.log" >"$work/report" 2>&1 &
+  command=$1
+  [ "$1" = new ] && command=append
+  TMPDIR="$work/tmp" "$bench" "$command" "$work/big.log" "$work/out/out.log" >"$work/report" 2>&1 &
   pid=$!
   if [ -n "${2:-}" ]; then
     # The bench reports the pages when the paging is done and the command starts.
@@ -44,22 +47,26 @@ run() {
 }
 
 failed=0
-for mode in save append; do
-  if [ "$mode" = save ]; then new="$work/big.log"; else new="$work/appended.log"; fi
+# save and append over an existing file, and append to a new one ("new").
+for mode in save append new; do
+  new="$work/big.log"
+  [ "$mode" = append ] && new="$work/appended.log"
   # A run without a kill gives the command's seconds, which set the span of the delays: the
   # kills fall in the command and a little after its end.
   whole=$(run "$mode")
   cmp -s "$work/out/out.log" "$new" || { echo "kill-loop: $mode without a kill is wrong" >&2; exit 1; }
-  command=$(awk '$1 == "seconds:" { printf "%d", $2 * 1000 }' "$work/report")
+  span=$(awk '$1 == "seconds:" { printf "%d", $2 * 1000 }' "$work/report")
   old=0
   whole_new=0
   i=0
   while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
-    delay=$(awk -v seed="$i$whole" -v command="$command" \
-      'BEGIN { srand(seed); printf "%.3f", 1.2 * command * rand() / 1000 }')
+    delay=$(awk -v seed="$i$whole" -v span="$span" \
+      'BEGIN { srand(seed); printf "%.3f", 1.2 * span * rand() / 1000 }')
     run "$mode" "$delay" >/dev/null
-    if cmp -s "$work/out/out.log" "$work/old.log"; then
+    if [ "$mode" = new ] && [ ! -e "$work/out/out.log" ]; then
+      old=$((old + 1))
+    elif [ "$mode" != new ] && cmp -s "$work/out/out.log" "$work/old.log"; then
       old=$((old + 1))
     elif cmp -s "$work/out/out.log" "$new"; then
       whole_new=$((whole_new + 1))
@@ -84,7 +91,7 @@ for mode in save append; do
       failed=1
     fi
   done
-  echo "kill-loop: $mode: $runs kills in a run of $whole ms (the command $command ms):" \
-    "$old old, $whole_new new"
+  echo "kill-loop: $mode: $runs kills in a run of $whole ms (the command $span ms):" \
+    "$old old (for new: no file), $whole_new new"
 done
 exit "$failed"
