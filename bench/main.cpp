@@ -3,12 +3,14 @@
 //
 //   bextu_bench page LOG                 prints pages, bytes, seconds, peak_rss_kb, ...
 //   bextu_bench save LOG OUT             pages LOG, then times SaveLog(OUT) alone
+//   bextu_bench append LOG OUT           pages LOG, clips every page, times SaveClippedPages(OUT)
 //   bextu_bench codec LOG                prints decode_mb_s and encode_mb_s beside iconv's
 //   bextu_bench search LOG TEXT          pages LOG, then searches all pages for TEXT
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "make_log.h"
 #include "null_platform.h"
 #include "paging/document.h"
+#include "paging/page_store.h"
 #include "paging/pager.h"
 #include "peak_memory.h"
 #include "platform/cp932.h"
@@ -97,26 +100,46 @@ int Page(const char* logPath) {
   return 0;
 }
 
-// Pages LOG, then saves the document as OUT; `bytes` is OUT's size, `seconds` the save alone.
-int Save(const char* logPath, const char* outPath) {
+// Gives every page a clip, as the Find menu's "clip all" would, without fetching the pages.
+void ClipEveryPage(AppState& s) {
+  for (int16_t p = 0; p <= s.lastPage; ++p) {
+    s.clipFlag = bextu::ClipMark::Clipped;
+    if (bextu::StoreClipFlag(s, p) != 0) return;
+    ++s.clipCount;
+  }
+}
+
+// Pages LOG, then saves the document as OUT, or with `append` clips every page and appends them
+// to OUT. `bytes` is OUT's size afterwards, `seconds` the command's alone; the peaks are those of
+// the paging, of the command alone and of the whole run.
+int WriteLog(const char* logPath, const char* outPath, bool append) {
   BenchDocument doc;
   if (!doc.Ready() || !doc.PageLog(logPath)) return 1;
+  if (append) ClipEveryPage(doc.s);
+  const long pagingPeak = bextu::bench::PeakRssKb();
+  const bool fresh = bextu::bench::ResetPeakRss();
+  // Printed before the command runs, so that a script can tell when it starts.
+  std::printf("pages: %d\n", doc.s.pageCount);
+  std::fflush(stdout);
   auto start = std::chrono::steady_clock::now();
-  bool saved = false;
+  bool written = false;
   try {
-    saved = bextu::SaveLog(doc.s, bextu::Utf8ToU16(outPath)) == u"OK";
+    const std::u16string out = bextu::Utf8ToU16(outPath);
+    written = (append ? bextu::SaveClippedPages(doc.s, out) : bextu::SaveLog(doc.s, out)) == u"OK";
   } catch (const bextu::ProgramEnd&) {
   }
   const double seconds = SecondsSince(start);
-  if (!saved) {
+  if (!written) {
     std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(doc.platform.lastMessage).c_str());
     return 1;
   }
+  const long commandPeak = bextu::bench::PeakRssKb();
   std::error_code ec;
-  std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(outPath, ec)));
   std::printf("seconds: %.3f\n", seconds);
-  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
+  std::printf("paging_peak_rss_kb: %ld\n", pagingPeak);
+  if (fresh) std::printf("command_peak_rss_kb: %ld\n", commandPeak);
+  std::printf("peak_rss_kb: %ld\n", std::max(pagingPeak, commandPeak));
   return 0;
 }
 
@@ -170,6 +193,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: bextu_bench page LOG\n"
                "       bextu_bench save LOG OUT\n"
+               "       bextu_bench append LOG OUT\n"
                "       bextu_bench codec LOG\n"
                "       bextu_bench search LOG TEXT\n"
                "       bextu_bench paste LOG\n"
@@ -182,7 +206,8 @@ int Usage() {
 int main(int argc, char** argv) {
   bextu::IgnoreFileSizeSignal();
   if (argc == 3 && std::string(argv[1]) == "page") return Page(argv[2]);
-  if (argc == 4 && std::string(argv[1]) == "save") return Save(argv[2], argv[3]);
+  if (argc == 4 && std::string(argv[1]) == "save") return WriteLog(argv[2], argv[3], false);
+  if (argc == 4 && std::string(argv[1]) == "append") return WriteLog(argv[2], argv[3], true);
   if (argc == 3 && std::string(argv[1]) == "codec")
     return bextu::bench::CodecBench(argv[2]) ? 0 : 1;
   if (argc == 4 && std::string(argv[1]) == "search") return Search(argv[2], argv[3]);

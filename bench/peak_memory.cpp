@@ -23,4 +23,11 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
+bool ResetPeakRss() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
 }  // namespace bextu::bench

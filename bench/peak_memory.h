@@ -7,4 +7,8 @@ namespace bextu::bench {
 // include what the parent held before the exec.
 long PeakRssKb();
 
+// Starts the peak resident set afresh from the present one, so that the next PeakRssKb is the
+// peak of what runs in between; false where the system cannot.
+bool ResetPeakRss();
+
 }  // namespace bextu::bench

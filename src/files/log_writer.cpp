@@ -1,10 +1,14 @@
 #include "files/log_writer.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <new>
 
 #include "edit/commit_edit.h"
 #include "paging/page_store.h"
-#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -13,15 +17,54 @@
 namespace bextu {
 namespace {
 
-// Encoded pages are handed to the file in blocks of about this size.
-constexpr size_t kWriteBlock = 1 << 20;
+namespace fs = std::filesystem;
+
+// Bytes are handed to the file in blocks of about this size.
+constexpr size_t kWriteBlock = size_t{1} << 20;
+
+// Gathers small pieces into blocks for a new file's contents; a piece of a block or more goes on
+// at once, so that nothing larger than a block is held.
+class BlockWriter {
+ public:
+  explicit BlockWriter(FileReplacement& file) : file_(file) {}
+
+  // Adds `bytes` to the contents; 0 or the file's error.
+  [[nodiscard]] int Add(std::string_view bytes) {
+    if (block_.size() + bytes.size() > kWriteBlock) {
+      if (const int error = Flush(); error != 0) return error;
+    }
+    if (bytes.size() >= kWriteBlock) return file_.Write(bytes);
+    block_.append(bytes);
+    return 0;
+  }
+  // Hands what is gathered to the file; 0 or the file's error.
+  [[nodiscard]] int Flush() {
+    const int error = file_.Write(block_);
+    block_.clear();
+    return error;
+  }
+
+ private:
+  FileReplacement& file_;
+  std::string block_;
+};
+
+// Runs a writer's work; a failed allocation fails it like a failed write, and the replacement
+// being written is discarded on the way out.
+[[nodiscard]] bool Attempt(const std::function<bool()>& work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 // Writes every page in order into a replacement of `path` and puts it in place; false on any
 // failure.
 bool WritePages(AppState& s, std::u16string_view path) {
   FileReplacement file;
   if (file.Begin(ToFsPath(path)) != 0) return false;
-  std::filesystem::path backup;
+  fs::path backup;
   if (file.TargetExists() && s.settings.logBackUp == -1) {
     const std::optional<std::u16string> name = BackupName(path);
     // A file whose own name is its backup name cannot keep a backup: the save is refused.
@@ -31,31 +74,59 @@ bool WritePages(AppState& s, std::u16string_view path) {
   // The pages' stored CP932 bytes are the encoding of their texts: copied as they are, they are
   // what converting each fetched text would give, and a page read from a log and not edited
   // keeps its file's bytes exactly.
-  std::string bytes;
+  BlockWriter out(file);
+  const PageBytesSink sink = [&](std::string_view piece) { return out.Add(piece); };
   for (int16_t p = 0; p <= s.lastPage; ++p) {
-    ReadPageBytes(s, p, bytes);
-    if (bytes.size() < kWriteBlock) continue;
-    if (file.Write(bytes) != 0) return false;
-    bytes.clear();
+    if (ReadPageBytes(s, p, sink) != 0) return false;
   }
-  return file.Write(bytes) == 0 && file.Commit(backup) == 0;
+  return out.Flush() == 0 && file.Commit(backup) == 0;
 }
 
-// The lines of the clipped pages, each with CR LF, as CP932.
-std::string ClippedLines(AppState& s) {
-  std::string bytes;
-  for (int16_t p = 0; p <= s.lastPage; ++p) {
-    int16_t position = p;
-    FetchPage(s, position);
-    if (s.clipFlag == ClipMark::None || s.articleText.empty()) continue;
-    const int32_t length = static_cast<int32_t>(ByteLength(s.articleText));
-    int32_t at = 1;
-    while (at <= length) {
-      EncodeCp932(NextLine(s.articleText, at), bytes);
-      bytes += "\r\n";
+// Copies the present contents of the file at `path` to `out`; 0 or the error.
+[[nodiscard]] int CopyContents(const fs::path& path, BlockWriter& out) {
+  FileHandle in = OpenFile(path, O_RDONLY);
+  if (!in.IsOpen()) return errno;
+  std::string buffer(kWriteBlock, '\0');
+  for (;;) {
+    const ssize_t n = ReadSome(in.Get(), buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (const int error = out.Add(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        error != 0) {
+      return error;
     }
   }
-  return bytes;
+}
+
+// Keeps in `tail` the last two bytes of what went by, `piece` the latest.
+void KeepTail(std::string& tail, std::string_view piece) {
+  tail.append(piece.substr(piece.size() > 2 ? piece.size() - 2 : 0));
+  tail.erase(0, tail.size() > 2 ? tail.size() - 2 : 0);
+}
+
+// Writes the file's old contents and then the clipped pages' lines, each ending in CR LF, into a
+// replacement of `path` and puts it in place: a kill at any moment leaves the old file or the
+// whole new one, and a new file appears only whole. The lines are the pages' stored bytes, so
+// that they are the bytes a save writes for those pages; false on any failure.
+[[nodiscard]] bool AppendPages(AppState& s, std::u16string_view path) {
+  const fs::path target = ToFsPath(path);
+  FileReplacement file;
+  if (file.Begin(target) != 0) return false;
+  BlockWriter out(file);
+  if (file.TargetExists() && CopyContents(target, out) != 0) return false;
+  std::string tail;
+  const PageBytesSink sink = [&](std::string_view piece) {
+    KeepTail(tail, piece);
+    return out.Add(piece);
+  };
+  for (int16_t p = 0; p <= s.lastPage; ++p) {
+    if (StoredClipFlag(s, p) == ClipMark::None) continue;
+    tail.clear();
+    if (ReadPageBytes(s, p, sink) != 0) return false;
+    // A page's last line that an edit left without its line end gets one.
+    if (!tail.empty() && tail != "\r\n" && out.Add("\r\n") != 0) return false;
+  }
+  return out.Flush() == 0 && file.Commit() == 0;
 }
 
 std::u16string Failed(AppState& s, std::u16string_view path) {
@@ -78,16 +149,20 @@ std::optional<std::u16string> BackupName(std::u16string_view path) {
 
 std::u16string SaveLog(AppState& s, std::u16string_view path) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
-  CommitEdit(s);
-  const bool ok = WritePages(s, path);
+  const bool ok = Attempt([&] {
+    CommitEdit(s);
+    return WritePages(s, path);
+  });
   s.frmArticle.SetMousePointer(MousePointer::Default);
   return ok ? u"OK" : Failed(s, path);
 }
 
 std::u16string SaveClippedPages(AppState& s, std::u16string_view path) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
-  CommitEdit(s);
-  const bool ok = AppendToFile(ToFsPath(path), ClippedLines(s)) == 0;
+  const bool ok = Attempt([&] {
+    CommitEdit(s);
+    return AppendPages(s, path);
+  });
   s.frmArticle.SetMousePointer(MousePointer::Default);
   return ok ? u"OK" : Failed(s, path);
 }

@@ -46,12 +46,19 @@ int WriteOverflowText(PageStore& c, int16_t r, std::string_view bytes, int64_t u
 }
 
 int ReadOverflowText(const PageStore& c, const OverflowRef& ref, std::string& bytes) {
+  if (ref.bytes < 0) return EIO;
+  return ReadOverflowPiece(c, ref, 0, static_cast<size_t>(ref.bytes), bytes);
+}
+
+int ReadOverflowPiece(const PageStore& c, const OverflowRef& ref, int64_t from, size_t size,
+                      std::string& bytes) {
+  const auto n = static_cast<int64_t>(size);
   if (c.overflowFd < 0 || ref.offset < 0 || ref.bytes < 0 || ref.units < 0 ||
-      ref.bytes > c.overflowEnd - ref.offset) {
+      ref.bytes > c.overflowEnd - ref.offset || from < 0 || n < 0 || n > ref.bytes - from) {
     return EIO;
   }
-  bytes.assign(static_cast<size_t>(ref.bytes), '\0');
-  return ReadAllAt(c.overflowFd, bytes.data(), bytes.size(), ref.offset);
+  bytes.assign(size, '\0');
+  return ReadAllAt(c.overflowFd, bytes.data(), size, ref.offset + from);
 }
 
 }  // namespace bextu

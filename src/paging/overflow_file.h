@@ -34,4 +34,9 @@ int WriteOverflowText(PageStore& c, int16_t r, std::string_view bytes, int64_t u
 // Reads the long text at `ref` into `bytes`; 0 or the error (EIO for a place outside the file).
 int ReadOverflowText(const PageStore& c, const OverflowRef& ref, std::string& bytes);
 
+// Reads `size` bytes of the long text at `ref`, from its byte `from` on, into `bytes`; 0 or the
+// error (EIO for a place outside the text or the file).
+[[nodiscard]] int ReadOverflowPiece(const PageStore& c, const OverflowRef& ref, int64_t from,
+                                    size_t size, std::string& bytes);
+
 }  // namespace bextu

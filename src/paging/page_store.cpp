@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -25,6 +26,7 @@ namespace {
 constexpr int16_t kOversized = -1;
 constexpr int kRecordHeaderSize = kRecordSize - kRecordTextSize;
 constexpr int32_t kCacheByteLimit = kRecordTextSize / 2;  // longer pages are not cached
+constexpr size_t kBytesPiece = size_t{1} << 20;  // a long text's stored bytes are read in these
 
 void PutInt16(char* p, int16_t v) {
   auto u = static_cast<uint16_t>(v);
@@ -156,21 +158,27 @@ void ReadRecord(AppState& s, int16_t r, std::string& bytes) {
   bytes.assign(field.substr(0, used));
 }
 
-// Appends the CP932 text of record r + 1, as stored, to `out`.
-void ReadRecordBytes(AppState& s, int16_t r, std::string& out) {
-  char head[kRecordHeaderSize + 24];
+// Hands the CP932 text of record r + 1, as stored, to `sink`: a text in the record at once, a
+// long text in pieces, so that a save holds no copy of a long page.
+[[nodiscard]] int SendRecordBytes(AppState& s, int16_t r, const PageBytesSink& sink) {
+  char head[kRecordHeaderSize + kOverflowRefSize];
   ReadAll(s, head, sizeof head, RecordOffset(r));
   ++s.store.fileReads;
-  if (GetInt16(head + 4) == kOversized) {
-    std::string bytes;
-    const int error = ReadOverflowText(s.store, GetOverflowRef(head + kRecordHeaderSize), bytes);
-    if (error != 0) PageFileFailure(s, error);
-    out += bytes;
-    return;
+  if (GetInt16(head + 4) != kOversized) {
+    std::string bytes(static_cast<size_t>(s.store.recordBytes[r]), '\0');
+    ReadAll(s, bytes.data(), bytes.size(), RecordOffset(r) + kRecordHeaderSize);
+    return bytes.empty() ? 0 : sink(bytes);
   }
-  const size_t old = out.size();
-  out.resize(old + static_cast<size_t>(s.store.recordBytes[r]));
-  ReadAll(s, out.data() + old, out.size() - old, RecordOffset(r) + kRecordHeaderSize);
+  const OverflowRef ref = GetOverflowRef(head + kRecordHeaderSize);
+  if (ref.bytes < 0) PageFileFailure(s, EIO);
+  std::string piece;
+  for (int64_t from = 0; from < ref.bytes; from += static_cast<int64_t>(kBytesPiece)) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kBytesPiece, ref.bytes - from));
+    const int error = ReadOverflowPiece(s.store, ref, from, size, piece);
+    if (error != 0) PageFileFailure(s, error);
+    if (const int result = sink(piece); result != 0) return result;
+  }
+  return 0;
 }
 
 // Writes the page buffer as record r + 1 with `bytes` as its text, which a fetch decodes to
@@ -225,14 +233,17 @@ const std::u16string& KeptText(PageStore& c) {
   return c.keptText;
 }
 
-// Finds the lines of the kept page whose bytes are not what encoding their text gives.
+// Finds the lines of the kept page with their bytes; none when every line's bytes are what
+// encoding its text gives, as then encoding a whole text anew keeps them all.
 void FindKeptLines(PageStore& c) {
   c.keptLines.clear();
+  c.keptNext = 0;
   c.keptLinesValid = true;
   const std::u16string_view text = KeptText(c);
   const std::string_view bytes = c.keptBytes;
   size_t t = 0;
   size_t b = 0;
+  bool differs = false;
   std::string encoded;
   while (t < text.size() && b < bytes.size()) {
     // A CR LF in the text is the bytes' CR LF: trail bytes are never CR or LF.
@@ -240,31 +251,47 @@ void FindKeptLines(PageStore& c) {
     size_t bEnd = bytes.find("\r\n", b);
     tEnd = tEnd == std::u16string_view::npos ? text.size() : tEnd + 2;
     bEnd = bEnd == std::string_view::npos ? bytes.size() : bEnd + 2;
-    encoded.clear();
-    EncodeCp932(text.substr(t, tEnd - t), encoded);
-    if (encoded != bytes.substr(b, bEnd - b)) {
-      c.keptLines.push_back({t, tEnd - t, b, bEnd - b, false});
+    if (!differs) {
+      encoded.clear();
+      EncodeCp932(text.substr(t, tEnd - t), encoded);
+      differs = encoded != bytes.substr(b, bEnd - b);
     }
+    c.keptLines.push_back({t, tEnd - t, b, bEnd - b, false});
     t = tEnd;
     b = bEnd;
   }
-  if (t != text.size() || b != bytes.size()) c.keptLines.clear();
+  if (!differs || t != text.size() || b != bytes.size()) c.keptLines.clear();
 }
 
-// The kept line whose text is `line`: the first not used yet, else the last; null when none.
+// The kept line whose text is `line`, matched in order: the next unused one after the line
+// matched last, else the first unused one (a line moved up), else the nearest one before the
+// line matched last (a copy). So two lines of one text under different codes each keep their
+// own. Null when the kept page has no line of that text.
 const PageStore::KeptLine* FindKeptLine(PageStore& c, std::u16string_view line) {
-  PageStore::KeptLine* found = nullptr;
-  for (PageStore::KeptLine& k : c.keptLines) {
-    if (std::u16string_view(c.keptText).substr(k.text, k.textSize) != line) continue;
-    found = &k;
-    if (!k.used) break;
+  const std::u16string_view text = c.keptText;
+  const auto holds = [&](const PageStore::KeptLine& k) {
+    return text.substr(k.text, k.textSize) == line;
+  };
+  std::vector<PageStore::KeptLine>& lines = c.keptLines;
+  for (size_t i = c.keptNext; i < lines.size(); ++i) {
+    if (lines[i].used || !holds(lines[i])) continue;
+    lines[i].used = true;
+    c.keptNext = i + 1;
+    return &lines[i];
   }
-  if (found) found->used = true;
-  return found;
+  for (PageStore::KeptLine& k : lines) {
+    if (k.used || !holds(k)) continue;
+    k.used = true;
+    return &k;
+  }
+  for (size_t i = std::min(c.keptNext, lines.size()); i-- > 0;) {
+    if (holds(lines[i])) return &lines[i];
+  }
+  return nullptr;
 }
 
-// Encodes `text`, appending to `out`, with the kept bytes of every line the kept page holds;
-// true when the bytes decode to `text` again.
+// Encodes `text`, appending to `out`, with the kept bytes of every line the kept page holds, the
+// lines matched in order; true when the bytes decode to `text` again.
 bool EncodeKeepingLines(PageStore& c, std::u16string_view text, std::string& out) {
   if (!c.keptLinesValid) FindKeptLines(c);
   if (c.keptLines.empty()) return EncodeCp932(text, out);
@@ -416,12 +443,19 @@ int16_t FetchPage(AppState& s, int16_t& position) {
   return 0;
 }
 
-int16_t ReadPageBytes(AppState& s, int16_t position, std::string& bytes) {
+int ReadPageBytes(AppState& s, int16_t position, const PageBytesSink& sink) {
   if (s.pageCount == 0) return 0;
   if (position < 0 || position > s.lastPage) return -1;
   if (s.store.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
-  ReadRecordBytes(s, s.pageOrder[position], bytes);
-  return 0;
+  return SendRecordBytes(s, s.pageOrder[position], sink);
+}
+
+int16_t StoredClipFlag(AppState& s, int16_t position) {
+  if (s.pageCount == 0 || position < 0 || position > s.lastPage) return ClipMark::None;
+  if (s.store.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
+  char mark[2];
+  ReadAll(s, mark, sizeof mark, RecordOffset(s.pageOrder[position]));
+  return GetInt16(mark);
 }
 
 int16_t StorePage(AppState& s, int16_t& position) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "paging/record_writer.h"
 #include "state/page_table.h"
@@ -18,9 +20,17 @@ void ResetPageStore(AppState& s);
 // Loads the page at `position` into the page buffer; an empty page when there are no pages.
 int16_t FetchPage(AppState& s, int16_t& position);
 
-// Appends the text of the page at `position` in CP932, exactly as stored, to `bytes`, reading
-// its record without converting it and leaving the page buffer and the cache as they are.
-int16_t ReadPageBytes(AppState& s, int16_t position, std::string& bytes);
+// Receives a page's stored bytes one piece after another; a nonzero result stops the reading.
+using PageBytesSink = std::function<int(std::string_view)>;
+
+// Hands the text of the page at `position` in CP932, exactly as stored, to `sink` in pieces of at
+// most 1 MiB, reading its record without converting it and leaving the page buffer and the cache
+// as they are; 0, -1 for no such page, or the sink's first nonzero result.
+[[nodiscard]] int ReadPageBytes(AppState& s, int16_t position, const PageBytesSink& sink);
+
+// The clip mark of the page at `position` as stored, read without touching the page buffer and
+// the cache; 0 for no such page.
+int16_t StoredClipFlag(AppState& s, int16_t position);
 
 // Writes the page buffer to the record of the page at `position`; creates the page file if needed.
 int16_t StorePage(AppState& s, int16_t& position);

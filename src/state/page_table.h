@@ -64,13 +64,15 @@ struct PageStore {
   std::u16string keptText;
   bool keptTextValid = true;
   bool keptHeld = false;
-  // The lines of the kept page whose bytes differ from their text encoded anew, found when a
-  // store first needs them; `keptLinesValid` is false until then.
+  // The lines of the kept page, found when a store first needs them (`keptLinesValid` is false
+  // until then); none when every line's bytes are its text encoded anew. Stores match lines to
+  // them in order: `keptNext` follows the line matched last.
   struct KeptLine {
     size_t text, textSize, bytes, bytesSize;  // places in keptText and keptBytes
     bool used;
   };
   std::vector<KeptLine> keptLines;
+  size_t keptNext = 0;
   bool keptLinesValid = false;
 
   // Per record, the CP932 length of the text last written into its text field, so that a save

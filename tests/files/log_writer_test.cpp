@@ -198,10 +198,88 @@ TEST_F(FilesTest, AFailedAppendLeavesTheFileAsItWas) {
       1000, [&] { return SaveClippedPages(s, Path("clips.log")) == u"NG" ? 0 : 1; });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Bytes("clips.log"), "kept\r\n");
+  const int created = UnderFileSizeLimit(
+      1000, [&] { return SaveClippedPages(s, Path("new.log")) == u"NG" ? 0 : 1; });
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.log", "clips.log"})) << "no new or temporary file";
 
   fs::create_directory(FsPath("dir.log"));
   EXPECT_EQ(SaveClippedPages(s, Path("dir.log")), u"NG");
   EXPECT_EQ(platform.LastMessage(), Path("dir.log") + u"の保存に失敗しました。");
+}
+
+// Lines under CP932's second codes (NEC's 纊 ED40, ≒ 8790, ￢ EEF9 beside FA5C, 81E0, 81CA that
+// encoding writes) and bytes that are no character.
+constexpr std::string_view kTwoCodes =
+    "From a\r\n\xed\x40\x87\x90\xee\xf9\r\n\xed\x40\r\nold\r\n\xfa\x5c\r\n"
+    "From b\r\nplain\r\n"
+    "From c\r\n\xed\x40\r\nabc\x82\r\n\x80\xfd\r\n";
+
+TEST_F(FilesTest, AppendedPagesAreTheBytesASaveWrites) {
+  Open("a.log", kTwoCodes);
+  ASSERT_EQ(s.pageCount, 3);
+  Clip(0);
+  Clip(2);
+  EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
+  const std::string_view b = kTwoCodes.substr(kTwoCodes.find("From b"));
+  const std::string clipped = std::string(kTwoCodes.substr(0, kTwoCodes.size() - b.size())) +
+                              std::string(b.substr(b.find("From c")));
+  EXPECT_EQ(Bytes("clips.log"), clipped);
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  EXPECT_EQ(Bytes("b.log"), kTwoCodes);
+}
+
+// An edit of the first page changes one line; the untouched lines, two of them the same
+// character under its two codes, keep their bytes in the saved and in the appended file.
+TEST_F(FilesTest, AnEditKeepsTheCodesOfTheLinesItLeft) {
+  Open("a.log", kTwoCodes);
+  s.editEnabled = -1;
+  s.frmArticle.Article.SetText(u"From a\r\n\u7e8a\u2252\uffe2\r\n\u7e8a\r\nnew\r\n\u7e8a\r\n");
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  const std::string page = "From a\r\n\xed\x40\x87\x90\xee\xf9\r\n\xed\x40\r\nnew\r\n\xfa\x5c\r\n";
+  const std::string_view rest = kTwoCodes.substr(kTwoCodes.find("From b"));
+  EXPECT_EQ(Bytes("b.log"), page + std::string(rest));
+  Clip(0);
+  EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
+  EXPECT_EQ(Bytes("clips.log"), page);
+}
+
+// The append writes the old contents and the new lines beside the file and renames them over it,
+// as a save does: a link stays a link, the permissions stay, and nothing else is left.
+TEST_F(FilesTest, AnAppendReplacesTheFileWhole) {
+  Open("a.log", Mailbox(1, 2));
+  Clip(1);
+  fs::create_directory(FsPath("real"));
+  logs.Write("real/clips.log", "old\r\n");
+  ASSERT_EQ(chmod(FsPath("real/clips.log").c_str(), 0604), 0);
+  fs::create_symlink("real/clips.log", FsPath("clips.log"));
+  EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
+  EXPECT_TRUE(fs::is_symlink(FsPath("clips.log")));
+  EXPECT_EQ(Bytes("real/clips.log"), "old\r\n" + Mailbox(2, 1));
+  struct stat st {};
+  ASSERT_EQ(stat(FsPath("real/clips.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  std::set<std::string> real;
+  for (const auto& e : fs::directory_iterator(FsPath("real"))) real.insert(e.path().filename());
+  EXPECT_EQ(real, (std::set<std::string>{"clips.log"}));
+
+  EXPECT_EQ(SaveClippedPages(s, Path("new.log")), u"OK");
+  EXPECT_EQ(Bytes("new.log"), Mailbox(2, 1));
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.log", "clips.log", "new.log", "real"}));
+}
+
+// A page of one line of several MiB goes to the file in pieces and arrives whole.
+TEST_F(FilesTest, ALongPageIsSavedAndAppendedWhole) {
+  std::string line(3 << 20, 'x');
+  for (size_t i = 0; i < line.size(); i += 4099) line.replace(i, 2, "\x82\xa0");
+  const std::string log = "From a\r\n" + line + "\r\nFrom b\r\nlast\r\n";
+  Open("a.log", log);
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  EXPECT_EQ(Bytes("b.log"), log);
+  for (int p = 0; p < s.pageCount; ++p) Clip(p);
+  logs.Write("clips.log", "kept\r\n");
+  EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
+  EXPECT_EQ(Bytes("clips.log"), "kept\r\n" + log);
 }
 
 }  // namespace

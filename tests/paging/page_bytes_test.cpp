@@ -1,14 +1,27 @@
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "paging_fixture.h"
 #include "platform/cp932.h"
+#include "support/page_records.h"
 
 namespace bextu {
 namespace {
 
 using PageBytesTest = PagingTest;
+
+// The stored bytes of the page at `position` appended to `bytes`, and the sizes of the pieces.
+int BytesOf(AppState& s, int16_t position, std::string& bytes,
+            std::vector<size_t>* pieces = nullptr) {
+  return ReadPageBytes(s, position, [&](std::string_view piece) {
+    bytes.append(piece);
+    if (pieces) pieces->push_back(piece.size());
+    return 0;
+  });
+}
 
 // A page read from a log gives its file's bytes, CP932 or not; a page stored from text gives the
 // text's encoding; a page longer than a record comes from the overflow area.
@@ -26,7 +39,7 @@ TEST_F(PageBytesTest, GivesEachPagesStoredBytes) {
   const std::string expected[] = {log, EncodeCp932(edited), EncodeCp932(longText)};
   for (int16_t p = 0; p < 3; ++p) {
     std::string bytes = "kept";
-    EXPECT_EQ(ReadPageBytes(s, p, bytes), 0);
+    EXPECT_EQ(BytesOf(s, p, bytes), 0);
     EXPECT_EQ(bytes, "kept" + expected[p]) << p;
     EXPECT_EQ(bytes.substr(4), EncodeCp932(TextAt(p))) << p;
   }
@@ -39,11 +52,92 @@ TEST_F(PageBytesTest, LeavesThePageBufferAndTheCacheAlone) {
   EXPECT_EQ(TextAt(0), u"From 1\r\n");
   const auto cache = s.store.cacheRecord;
   std::string bytes;
-  EXPECT_EQ(ReadPageBytes(s, 1, bytes), 0);
+  EXPECT_EQ(BytesOf(s, 1, bytes), 0);
   EXPECT_EQ(bytes, "From 2\r\n");
   EXPECT_EQ(s.articleText, u"From 1\r\n");
   EXPECT_EQ(s.store.cacheRecord, cache);
-  EXPECT_EQ(ReadPageBytes(s, 2, bytes), -1);
+  EXPECT_EQ(BytesOf(s, 2, bytes), -1);
+}
+
+// A text longer than a record comes in pieces of at most 1 MiB, which put together are its bytes.
+TEST_F(PageBytesTest, ALongPageComesInPieces) {
+  int16_t position = 0;
+  const std::u16string longText = std::u16string(700000, u'あ') + u"\r\n";
+  ASSERT_EQ(Commit(position, longText), 0);
+  std::string bytes;
+  std::vector<size_t> pieces;
+  EXPECT_EQ(BytesOf(s, 0, bytes, &pieces), 0);
+  EXPECT_EQ(bytes, EncodeCp932(longText));
+  EXPECT_EQ(pieces, (std::vector<size_t>{size_t{1} << 20, 1400002 - (size_t{1} << 20)}));
+
+  // A sink's failure stops the reading and is the result.
+  int calls = 0;
+  EXPECT_EQ(ReadPageBytes(s, 0, [&](std::string_view) { return ++calls, 28; }), 28);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PageBytesTest, GivesEachPagesStoredClipMark) {
+  int16_t position = 0;
+  EXPECT_EQ(StoredClipFlag(s, 0), 0) << "no pages";
+  ASSERT_EQ(Commit(position, u"From 1\r\n", ClipMark::Clipped), 0);
+  ASSERT_EQ(Commit(position, u"From 2\r\n"), 0);
+  ASSERT_EQ(Commit(position, u"From 3\r\n", ClipMark::Found), 0);
+  position = 1;
+  ASSERT_EQ(FetchPage(s, position), 0);
+  s.clipFlag = ClipMark::Clipped;
+  ASSERT_EQ(StoreClipFlag(s, 1), 0);
+  s.clipFlag = ClipMark::None;
+  const auto cache = s.store.cacheRecord;
+  EXPECT_EQ(StoredClipFlag(s, 0), ClipMark::Clipped);
+  EXPECT_EQ(StoredClipFlag(s, 1), ClipMark::Clipped);
+  EXPECT_EQ(StoredClipFlag(s, 2), ClipMark::Found);
+  EXPECT_EQ(StoredClipFlag(s, 3), 0) << "no such page";
+  EXPECT_EQ(s.clipFlag, ClipMark::None);
+  EXPECT_EQ(s.store.cacheRecord, cache);
+}
+
+// IBM's 纊 is ED40 (NEC's copy) or FA5C (IBM's own, which encoding writes); ≒ is 8790 or 81E0.
+// Lines of one text under different codes each keep their own bytes after an edit elsewhere on
+// the page: unchanged lines are matched to the old ones in order.
+TEST_F(PageBytesTest, LinesOfOneTextKeepEachTheirOwnCode) {
+  const std::string nec = "\xed\x40\r\n";
+  const std::string ibm = "\xfa\x5c\r\n";
+  const std::string nearly = "\x87\x90\r\n";
+  const std::string head = "From a\r\n";
+  struct Case {
+    const char* name;
+    std::string log;
+    std::u16string edited;  // the page's text after the edit
+    std::string stored;
+  };
+  const std::u16string kou = u"\u7e8a\r\n";
+  const std::u16string from = u"From a\r\n";
+  const Case cases[] = {
+      {"NEC first", head + nec + "old\r\n" + ibm, from + kou + u"new\r\n" + kou,
+       head + nec + "new\r\n" + ibm},
+      {"IBM first", head + ibm + "old\r\n" + nec, from + kou + u"new\r\n" + kou,
+       head + ibm + "new\r\n" + nec},
+      {"first removed", head + nec + "old\r\n" + ibm, from + u"old\r\n" + kou,
+       head + "old\r\n" + ibm},
+      {"copied", head + nec + "old\r\n", from + kou + u"old\r\n" + kou,
+       head + nec + "old\r\n" + nec},
+      {"two characters", head + nearly + nec + ibm + "\x81\xe0\r\n",
+       from + u"≒\r\n" + kou + kou + u"≒\r\nnew\r\n",
+       head + nearly + nec + ibm + "\x81\xe0\r\nnew\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetPageStore(s);
+    WriteBytes("two.log", c.log);
+    int16_t position = 0;
+    ASSERT_EQ(ReadLogFile(s, PathOf("two.log"), position), 0);
+    ASSERT_EQ(s.pageCount, 1);
+    position = 0;
+    ASSERT_EQ(FetchPage(s, position), 0);
+    s.articleText = c.edited;
+    ASSERT_EQ(StorePage(s, position), 0);
+    EXPECT_EQ(StoredBytes(s, 0), c.stored);
+  }
 }
 
 }  // namespace
