@@ -12,20 +12,24 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "article_window_fixture.h"
+#include "paging/document.h"
+#include "paging/page_store.h"
+#include "paging/pager.h"
+#include "platform/text.h"
 #include "qt/env_dialog.h"
 #include "qt/find_dialog.h"
 #include "qt/net_env_dialog.h"
 #include "qt/page_jump_dialog.h"
+#include "qt/picture_label.h"
 #include "qt/print_dialog.h"
-#include "qt/skin.h"
 #include "qt_test_support.h"
-#include "state/app_state.h"
 #include "state/frm_env.h"
 #include "state/frm_find.h"
 #include "state/frm_net_env.h"
 #include "state/frm_page_jump.h"
 #include "state/frm_print.h"
-#include "support/fake_platform.h"
+#include "view/page_view.h"
 
 namespace bextu {
 namespace {
@@ -64,6 +68,96 @@ void ExpectEveryBoxNamedByItsLabel(QWidget& dialog, const QStringList& expected)
     names << box->accessibleName();
   }
   EXPECT_EQ(names, expected);
+}
+
+class ArticleAccessibilityTest : public ArticleWindowFixture {
+ protected:
+  void SetUp() override {
+    ArticleWindowFixture::SetUp();
+    SetDefaultSettings(s);
+    CloseDocument(s);
+    int16_t q = 0;
+    StartPage(s);
+    for (int k = 1; k <= 12; ++k) {
+      ASSERT_EQ(FeedLine(s, q, u"From " + DecimalText(k)), 0);
+      ASSERT_EQ(FeedLine(s, q, u"body"), 0);
+    }
+    ASSERT_EQ(CommitPage(s, q), 0);
+    m.Article.Enabled = true;
+    ShowPage(s, 0);
+    UpdatePageInfo(s);
+    s.docState = 1;
+    window.render();
+  }
+  void TearDown() override { ResetPageStore(s); }
+
+  // Runs the press action of `object` as an assistive tool does.
+  static void Press(QObject* object) {
+    QAccessibleActionInterface* actions = Accessible(object)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+  }
+};
+
+TEST_F(ArticleAccessibilityTest, NavigationButtonsArePressableButtonsNamedWithTheirKeys) {
+  const std::vector<const char*> names{"5ページ戻る (F2)",
+                                       "前のページ (F3)",
+                                       "次のページ (F4)",
+                                       "5ページ進む (F5)",
+                                       "自動送りを止める (F6)",
+                                       "前のクリップ付きページ (F7)",
+                                       "次のクリップ付きページ (F8)",
+                                       "クリップを付ける/外す (F9)"};
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    QAccessibleInterface* arrow = Accessible(window.arrow(i));
+    EXPECT_EQ(arrow->role(), QAccessible::Button);
+    EXPECT_EQ(arrow->text(QAccessible::Name), QString::fromUtf8(names[static_cast<size_t>(i)]));
+    ASSERT_NE(arrow->actionInterface(), nullptr);
+    EXPECT_TRUE(arrow->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+  }
+}
+
+TEST_F(ArticleAccessibilityTest, PressingAButtonMovesAsAClickAndLeavesItRaised) {
+  Press(window.arrow(3));
+  EXPECT_EQ(s.currentPage, 5);
+  Press(window.arrow(1));
+  EXPECT_EQ(s.currentPage, 4);
+  Press(window.arrow(0));
+  EXPECT_EQ(s.currentPage, 0);
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(m.Arrow[static_cast<size_t>(i)].Visible) << i;
+  EXPECT_FALSE(window.arrow(0)->isHidden());
+}
+
+TEST_F(ArticleAccessibilityTest, TheTwoTextsAndTheIndicatorsAreNamed) {
+  EXPECT_EQ(Name(window.article().widget()), QString::fromUtf8("アーティクル本文"));
+  EXPECT_EQ(Name(window.title().widget()), QString::fromUtf8("アーティクルヘッダ一覧"));
+  EXPECT_EQ(Accessible(window.clip())->role(), QAccessible::Graphic);
+  EXPECT_EQ(Name(window.clip()), QString::fromUtf8("クリップ付きのページ"));
+  EXPECT_EQ(Accessible(window.check())->role(), QAccessible::Graphic);
+  EXPECT_EQ(Name(window.check()), QString::fromUtf8("検索に一致したページ"));
+  // The indicators show; they do nothing.
+  EXPECT_FALSE(Accessible(window.clip())
+                   ->actionInterface()
+                   ->actionNames()
+                   .contains(QAccessibleActionInterface::pressAction()));
+}
+
+// The page information says the clip and search-hit state that the indicators show; its name
+// follows every change (a changed name is what a screen reader announces).
+TEST_F(ArticleAccessibilityTest, PageInformationSpeaksTheIndicators) {
+  EXPECT_EQ(Accessible(window.pageInfo())->role(), QAccessible::StaticText);
+  EXPECT_EQ(Name(window.pageInfo()), QString::fromUtf8("ページ 1/12"));
+  Press(window.arrow(7));
+  EXPECT_EQ(Name(window.pageInfo()), QString::fromUtf8("ページ 1/12、クリップ付き"));
+  m.ImgCheck.Visible = true;
+  window.render();
+  EXPECT_EQ(Name(window.pageInfo()), QString::fromUtf8("ページ 1/12、クリップ付き、検索に一致"));
+  Press(window.arrow(7));
+  EXPECT_EQ(Name(window.pageInfo()), QString::fromUtf8("ページ 1/12、検索に一致"));
+  Press(window.arrow(2));
+  EXPECT_EQ(Name(window.pageInfo()), QString::fromUtf8("ページ 2/12"));
 }
 
 class DialogAccessibilityTest : public testing::Test {
