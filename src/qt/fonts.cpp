@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -51,6 +52,15 @@ QString MatchJapanese(const char* kind) {
   return {};
 }
 
+// Whether a face of `family` is installed. Asking Qt costs about 0.1 ms and the main window asks
+// at every render, so each answer is kept: installed faces do not change while the program runs.
+bool IsInstalled(const QString& family) {
+  static QHash<QString, bool> known;
+  auto found = known.constFind(family);
+  if (found == known.cend()) found = known.insert(family, QFontDatabase::hasFamily(family));
+  return *found;
+}
+
 }  // namespace
 
 QString JapaneseFace(const char* kind) {
@@ -84,8 +94,7 @@ QFont ToQFont(const Font& font) {
   // Qt tries a list's families before any family's stand-ins, so the fallback joins only a name
   // that has none.
   const QString fallback = JapaneseFace("sans-serif");
-  if (!fallback.isEmpty() && !QFontDatabase::hasFamily(name) &&
-      QFont::substitutes(name).isEmpty()) {
+  if (!fallback.isEmpty() && QFont::substitutes(name).isEmpty() && !IsInstalled(name)) {
     f.setFamilies({name, fallback});
   }
   if (font.size > 0) f.setPointSizeF(font.size);
