@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <array>
 
 #include "qt/article_window.h"
 #include "qt/control_views.h"
@@ -25,6 +26,13 @@ class PressedArrow : public QObject {
     index_ = index;
     window_.skin().dispatch(
         [&] { window_.model().Arrow_MouseDown(index, ButtonCode(button), ShiftCode(modifiers)); });
+  }
+  // A press from an assistive tool: the left button goes down and up on the button.
+  void pressedAndReleased(int16_t index) {
+    window_.skin().dispatch([&] {
+      window_.model().Arrow_MouseDown(index, ButtonCode(Qt::LeftButton), 0);
+      window_.model().Arrow_MouseUp(index, ButtonCode(Qt::LeftButton), 0);
+    });
   }
   void doubleClicked(int16_t index) {
     index_ = index;
@@ -49,6 +57,18 @@ class PressedArrow : public QObject {
   int16_t index_ = -1;
 };
 
+// What each button does and the function key that does the same, for assistive tools.
+constexpr std::array<const char*, 8> kArrowNames{
+    "5ページ戻る (F2)",
+    "前のページ (F3)",
+    "次のページ (F4)",
+    "5ページ進む (F5)",
+    "自動送りを止める (F6)",
+    "前のクリップ付きページ (F7)",
+    "次のクリップ付きページ (F8)",
+    "クリップを付ける/外す (F9)",
+};
+
 }  // namespace
 
 void WireArrowStrip(ArticleWindow& window) {
@@ -56,6 +76,8 @@ void WireArrowStrip(ArticleWindow& window) {
   for (int i = 0; i < 8; ++i) {
     PictureLabel* arrow = window.arrow(i);
     const auto index = static_cast<int16_t>(i);
+    arrow->setAccessibleName(QString::fromUtf8(kArrowNames[static_cast<size_t>(i)]));
+    arrow->setPressAction([pressed, index] { pressed->pressedAndReleased(index); });
     QObject::connect(arrow, &PictureLabel::mousePressed, arrow,
                      [pressed, index](Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                       QPoint) { pressed->pressed(index, button, modifiers); });

@@ -28,6 +28,14 @@ QRect OuterTwips(const Form& form) {
   return QRect(form.Left, form.Top, form.Width, form.Height);
 }
 
+// What a screen reader says of the page information: the page number and the indicators shown.
+QString PageInfoSpoken(const FrmArticle& m) {
+  QString spoken = QString::fromUtf8("ページ ") + ToQString(m.lblPageInfo.Caption).trimmed();
+  if (m.imgClip.Visible) spoken += QString::fromUtf8("、クリップ付き");
+  if (m.ImgCheck.Visible) spoken += QString::fromUtf8("、検索に一致");
+  return spoken;
+}
+
 }  // namespace
 
 ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
@@ -43,6 +51,11 @@ ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
       imgCheck_(new PictureLabel(CheckPicture, canvas_)) {
   setCentralWidget(canvas_);
   setWindowIcon(AppIcon());
+  article_.widget()->setAccessibleName(QString::fromUtf8("アーティクル本文"));
+  txtTitle_.widget()->setAccessibleName(QString::fromUtf8("アーティクルヘッダ一覧"));
+  imgBackArrow_->setAccessibleName(QString::fromUtf8("押されたボタン"));
+  imgClip_->setAccessibleName(QString::fromUtf8("クリップ付きのページ"));
+  imgCheck_->setAccessibleName(QString::fromUtf8("検索に一致したページ"));
   // The strip lies under the buttons: a hidden button shows its pressed picture.
   for (int i = 0; i < 8; ++i) {
     arrows_[static_cast<size_t>(i)] =
@@ -88,6 +101,9 @@ void ArticleWindow::render() {
     txtTitle_.render();
     RenderLabel(information_, m.Information);
     RenderLabel(lblPageInfo_, m.lblPageInfo);
+    // A changed name raises the change event that screen readers follow.
+    const QString spoken = PageInfoSpoken(m);
+    if (lblPageInfo_->accessibleName() != spoken) lblPageInfo_->setAccessibleName(spoken);
     RenderControl(imgClip_, m.imgClip);
     RenderControl(imgCheck_, m.ImgCheck);
     for (const auto& renderer : renderers_) renderer();

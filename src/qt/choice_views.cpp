@@ -40,8 +40,8 @@ OptionButtonView::OptionButtonView(OptionButton& model, Skin& skin, QWidget* par
       skin_(skin),
       group_(group),
       click_(std::move(click)) {
-  // The model keeps the group's rule, so a program may also clear every button.
-  widget_->setAutoExclusive(false);
+  // Auto-exclusive buttons keep the radio role for assistive tools and move with the arrow keys
+  // within their frame (an arrow key clicks the next button); the model still keeps the rule.
   QObject::connect(widget_, &QRadioButton::clicked, widget_, [this] {
     skin_.dispatch([this] {
       SelectOption(group_, static_cast<size_t>(&model_ - group_.data()));
@@ -53,7 +53,12 @@ OptionButtonView::OptionButtonView(OptionButton& model, Skin& skin, QWidget* par
 void OptionButtonView::render() {
   const QSignalBlocker blocker(widget_);
   RenderCaption(widget_, model_.Caption);
-  if (widget_->isChecked() != model_.Value) widget_->setChecked(model_.Value);
+  if (widget_->isChecked() != model_.Value) {
+    // Qt keeps one button of an auto-exclusive group checked; a program may clear them all.
+    widget_->setAutoExclusive(!widget_->isChecked());
+    widget_->setChecked(model_.Value);
+    widget_->setAutoExclusive(true);
+  }
   RenderControl(widget_, model_);
 }
 

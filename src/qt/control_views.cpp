@@ -73,6 +73,12 @@ LabelView::LabelView(Label& model, Skin&, QWidget* parent) : ViewOf(model, NewLa
 
 void LabelView::render() {
   RenderLabel(widget_, model_);
+  if (box_ && box_->accessibleName() != widget_->text()) box_->setAccessibleName(widget_->text());
+}
+
+void LabelView::labels(ControlView& box) {
+  box_ = box.widget();
+  widget_->setBuddy(box_);
 }
 
 ImageView::ImageView(Image& model, Skin&, QWidget* parent, PictureLabel::Painter painter)

@@ -78,6 +78,11 @@ class LabelView : public ViewOf<Label, QLabel> {
  public:
   LabelView(Label& model, Skin& skin, QWidget* parent);
   void render() override;
+  // Makes the label the caption of `box`: assistive tools name the box after the label.
+  void labels(ControlView& box);
+
+ private:
+  QWidget* box_ = nullptr;
 };
 
 // An image drawn by `painter` at the control's size; the widget's signals carry its mouse events.

@@ -12,14 +12,13 @@ EnvDialog::EnvDialog(FrmEnv& m, Skin& skin) : ModalDialog(m, skin) {
   place<ButtonView>(m.cmdFontChange, this, [&m] { m.cmdFontChange_Click(); });
   place<CheckBoxView>(m.chkTempEnv, this, nullptr);
   place<CheckBoxView>(m.chkNewWindowSize, this, [&m] { m.chkNewWindowSize_Click(); });
-  place<LabelView>(m.lblQuoteMark, this);
-  place<LineEditView>(m.txtQuoteMark, this);
-  place<LabelView>(m.lblLogFilePattern, this);
-  place<LineEditView>(m.txtLogFilePattern, this);
-  place<LabelView>(m.lblDefaultLogDir, this);
-  place<LineEditView>(m.txtDefaultLogDir, this);
-  place<LabelView>(m.lblDefaultNet, this);
-  place<ComboBoxView>(m.cmbDefaultNet, this, [&m] { m.cmbDefaultNet_Click(); });
+  place<LabelView>(m.lblQuoteMark, this).labels(place<LineEditView>(m.txtQuoteMark, this));
+  place<LabelView>(m.lblLogFilePattern, this)
+      .labels(place<LineEditView>(m.txtLogFilePattern, this));
+  place<LabelView>(m.lblDefaultLogDir, this).labels(place<LineEditView>(m.txtDefaultLogDir, this));
+  place<LabelView>(m.lblDefaultNet, this).labels(place<ComboBoxView>(m.cmbDefaultNet, this, [&m] {
+    m.cmbDefaultNet_Click();
+  }));
   place<ButtonView>(m.cmdNetEnv, this, [&m] { m.cmdNetEnv_Click(); });
   for (int16_t i = 0; i < static_cast<int16_t>(m.cmdOKCAN.size()); ++i) {
     place<ButtonView>(m.cmdOKCAN[static_cast<size_t>(i)], this, [&m, i] { m.cmdOKCAN_Click(i); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 #include <QWidget>
 #include <optional>
 
@@ -12,7 +13,11 @@ namespace bextu {
 // Maps "Terminal" to a monospaced CJK face and "ＭＳ Ｐゴシック" to a proportional CJK gothic,
 // and gives the application that gothic so menus and dialogs show Japanese.
 void InstallFonts();
-// The QFont of a model font.
+// fontconfig's best installed face for Japanese text of `kind` ("monospace" or "sans-serif");
+// empty when no installed face covers Japanese.
+QString JapaneseFace(const char* kind);
+// The QFont of a model font; a family that is neither installed nor mapped falls back on the
+// best Japanese face, so that its text never shows as empty boxes.
 QFont ToQFont(const Font& font);
 // A chosen QFont as a model font.
 Font FromQFont(const QFont& font);

@@ -6,8 +6,9 @@ namespace bextu {
 
 PageJumpDialog::PageJumpDialog(FrmPageJump& model, Skin& skin)
     : ModalDialog(model, skin), model_(model) {
-  place<LabelView>(model_.lblPageJunp, this);
+  LabelView& pageNumber = place<LabelView>(model_.lblPageJunp, this);
   txtNewPage_ = &place<LineEditView>(model_.txtNewPage, this);
+  pageNumber.labels(*txtNewPage_);
   txtNewPage_->KeyDown = [this](int16_t& code, int16_t shift) {
     model_.txtNewPage_KeyDown(code, shift);
   };

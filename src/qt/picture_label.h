@@ -1,4 +1,5 @@
-// An image control: a widget that draws its picture anew at its own size.
+// An image control: a widget that draws its picture anew at its own size. Assistive tools see it
+// as a graphic, or as a button with a press action once it has one.
 #pragma once
 
 #include <QPixmap>
@@ -16,6 +17,12 @@ class PictureLabel : public QWidget {
 
   // The picture at the widget's present size.
   const QPixmap& picture() const;
+  // Makes the image a button for assistive tools, whose press action runs `press`.
+  void setPressAction(std::function<void()> press);
+  // Whether the image has a press action.
+  bool pressable() const { return static_cast<bool>(press_); }
+  // Runs the press action, if any.
+  void press() const;
 
  signals:
   // The mouse events of an image control, for the windows that wire them.
@@ -32,6 +39,7 @@ class PictureLabel : public QWidget {
 
  private:
   Painter painter_;
+  std::function<void()> press_;
   mutable QPixmap picture_;
 };
 

@@ -13,8 +13,9 @@ PrintDialog::PrintDialog(FrmPrint& model, Skin& skin) : ModalDialog(model, skin)
   placeOption(0, frame);
   for (size_t i = 0; i < txtPrintPage_.size(); ++i) {
     const auto index = static_cast<int16_t>(i);
-    place<LabelView>(model_.lblPrintPage[i], frame);
+    LabelView& label = place<LabelView>(model_.lblPrintPage[i], frame);
     auto& box = place<LineEditView>(model_.txtPrintPage[i], frame);
+    label.labels(box);
     box.KeyDown = [this, index](int16_t& code, int16_t shift) {
       model_.txtPrintPage_KeyDown(index, code, shift);
     };
@@ -24,8 +25,9 @@ PrintDialog::PrintDialog(FrmPrint& model, Skin& skin) : ModalDialog(model, skin)
   }
   placeOption(1, frame);
   placeOption(2, frame);
-  place<LabelView>(model_.lblLineTab, this);
+  LabelView& marginLabel = place<LabelView>(model_.lblLineTab, this);
   auto& margin = place<LineEditView>(model_.txtLineTab, this);
+  marginLabel.labels(margin);
   margin.KeyDown = [this](int16_t& code, int16_t shift) { model_.txtLineTab_KeyDown(code, shift); };
   margin.GotFocus = [this] { model_.txtLineTab_GotFocus(); };
   margin.LostFocus = [this] { model_.txtLineTab_LostFocus(); };
