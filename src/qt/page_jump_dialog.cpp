@@ -8,6 +8,7 @@ PageJumpDialog::PageJumpDialog(FrmPageJump& model, Skin& skin)
     : ModalDialog(model, skin), model_(model) {
   place<LabelView>(model_.lblPageJunp, this);
   txtNewPage_ = &place<LineEditView>(model_.txtNewPage, this);
+  txtNewPage_->setNumberBox();
   txtNewPage_->KeyDown = [this](int16_t& code, int16_t shift) {
     model_.txtNewPage_KeyDown(code, shift);
   };

@@ -14,7 +14,7 @@
 namespace bextu {
 
 // A multi-line text box. The widget shows the model's text with one "\n" per line; the caret and
-// selection are copied back as they move.
+// selection are copied back as they move. A locked box takes no text from an input method.
 class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
  public:
   TextBoxView(TextBox& model, Skin& skin, QWidget* parent);
@@ -38,10 +38,13 @@ class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
 class LineEditView : public ViewOf<TextBox, QLineEdit> {
  public:
   LineEditView(TextBox& model, Skin& skin, QWidget* parent);
+  // Makes the box one for a number: keys type into it as they are, no input method composes.
+  void setNumberBox();
   void render() override;
 
  private:
   Skin& skin_;
+  bool numberBox_ = false;
   std::optional<Font> shownFont_;
 };
 
