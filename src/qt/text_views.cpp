@@ -57,17 +57,20 @@ class ComposingWidget : public Base {
   }
 
  private:
-  // The open composition becomes typed text in the box; the input method forgets it.
+  // The open composition becomes typed text in the box, once. An input method asked to commit
+  // or to reset may send it itself (fcitx commits it on a reset); one that drops it instead
+  // leaves it to be committed here.
   void commitComposition() {
     if (preedit_.isEmpty() || typing_) return;
-    const bool focused = this->hasFocus();
-    if (focused) QGuiApplication::inputMethod()->commit();
-    if (preedit_.isEmpty()) return;  // the input method committed it
+    if (this->hasFocus()) {
+      QGuiApplication::inputMethod()->commit();
+      if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->reset();
+    }
+    if (preedit_.isEmpty()) return;
     QInputMethodEvent commit;
     commit.setCommitString(preedit_);
     QCoreApplication::sendEvent(this, &commit);
     preedit_.clear();
-    if (focused) QGuiApplication::inputMethod()->reset();
   }
 
   Skin& skin_;
