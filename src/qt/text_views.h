@@ -1,5 +1,7 @@
 // The kit's views of text: the multi-line box, the single-line box and the editable combo box.
-// The user's edits go back through TextBox::UserEdit, which raises the box's Change handler.
+// The user's edits go back through TextBox::UserEdit, which raises the box's Change handler. A
+// composition of the input method is no edit until it is committed; Skin::dispatch() commits an
+// open one before a handler runs.
 #pragma once
 
 #include <QComboBox>

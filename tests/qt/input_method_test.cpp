@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "app/startup.h"
 #include "article_window_fixture.h"
@@ -171,30 +172,49 @@ TEST_F(InputMethodTest, ACompositionIsNoEditUntilItIsCommitted) {
   EXPECT_EQ(s.docState, DocState::Changed);
 }
 
-TEST_F(InputMethodTest, ACompositionIsNoEditInAOneLineBox) {
+// Runs the composition cases against the line edit of a one-line box or a combo box.
+template <class View, class Box, class... Events>
+void ExpectOneLineBoxComposes(Skin& skin, Events... events) {
   QWidget parent;
-  TextBox box;
+  Box box;
   box.SetText(u"abc");
   int changes = 0;
   box.Change = [&] { ++changes; };
-  LineEditView view(box, skin, &parent);
+  View view(box, skin, &parent, events...);
   view.render();
-  view.widget()->setCursorPosition(3);
-  Compose(view.widget(), "d");
-  Commit(view.widget(), {});
+  QLineEdit* line = nullptr;
+  if constexpr (std::is_same_v<View, ComboBoxView>) {
+    line = view.widget()->lineEdit();
+  } else {
+    line = view.widget();
+  }
+  line->setCursorPosition(3);
+  Compose(line, "d");
+  Commit(line, {});
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(box.Text(), u"abc");
-  Compose(view.widget(), "d");
-  Commit(view.widget(), "D");
+  Compose(line, "d");
+  Commit(line, "D");
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(box.Text(), u"abcD");
 
   box.Locked = true;
   view.render();
-  EXPECT_FALSE(TakesInputMethod(view.widget()));
-  Commit(view.widget(), "E");
+  EXPECT_FALSE(TakesInputMethod(line));
+  Commit(line, "E");
   EXPECT_EQ(box.Text(), u"abcD");
-  EXPECT_EQ(view.widget()->text(), "abcD");
+  EXPECT_EQ(line->text(), "abcD");
+}
+
+TEST_F(InputMethodTest, ACompositionIsNoEditInAOneLineBox) {
+  {
+    SCOPED_TRACE("one-line box");
+    ExpectOneLineBoxComposes<LineEditView, TextBox>(skin);
+  }
+  {
+    SCOPED_TRACE("combo box");
+    ExpectOneLineBoxComposes<ComboBoxView, ComboBox>(skin, std::function<void()>([] {}));
+  }
 }
 
 TEST_F(InputMethodTest, AnOpenCompositionGoesIntoThePageItWasTypedIn) {
