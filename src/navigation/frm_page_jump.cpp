@@ -45,7 +45,10 @@ void FrmPageJump::Form_QueryUnload() {
 }
 
 void FrmPageJump::txtNewPage_KeyDown(int16_t& keyCode, int16_t) {
-  if (keyCode == Key::Return) focusOk = true;
+  if (keyCode != Key::Return) return;
+  // The key is taken here: only a second Enter, on OK, jumps.
+  keyCode = 0;
+  focusOk = true;
 }
 
 void FrmPageJump::cmdOKCAN_Click(int16_t index) {

@@ -14,6 +14,23 @@ void RenderCaption(QAbstractButton* widget, const std::u16string& caption) {
   if (widget->text() != text) widget->setText(text);
 }
 
+// A list whose line changes only by the user's choice: the focus coming in by Tab makes no line
+// current, as the toolkit would (it makes the first line current, which would choose it).
+class ChoiceList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    const int row = currentRow();
+    {
+      const QSignalBlocker blocker(this);
+      QListWidget::focusInEvent(event);
+      if (currentRow() != row) setCurrentRow(row);
+    }
+  }
+};
+
 }  // namespace
 
 CheckBoxView::CheckBoxView(CheckBox& model, Skin& skin, QWidget* parent,
@@ -63,7 +80,7 @@ void OptionButtonView::render() {
 }
 
 ListBoxView::ListBoxView(ListBox& model, Skin& skin, QWidget* parent, std::function<void()> click)
-    : ViewOf(model, new QListWidget(parent)), skin_(skin), click_(std::move(click)) {
+    : ViewOf(model, new ChoiceList(parent)), skin_(skin), click_(std::move(click)) {
   QObject::connect(widget_, &QListWidget::currentRowChanged, widget_, [this](int row) {
     if (row < 0) return;
     skin_.dispatch([this, row] {

@@ -38,7 +38,8 @@ class OptionButtonView : public ViewOf<OptionButton, QRadioButton> {
   std::function<void()> click_;
 };
 
-// A list box; choosing a line (by mouse or keys) sets ListIndex and runs `click`.
+// A list box; choosing a line (by mouse or keys) sets ListIndex and runs `click`. The focus
+// coming into the list chooses nothing.
 class ListBoxView : public ViewOf<ListBox, QListWidget> {
  public:
   ListBoxView(ListBox& model, Skin& skin, QWidget* parent, std::function<void()> click);

@@ -67,7 +67,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
   int16_t code = KeyCode(key.key());
   if (code == 0 || key.isAutoRepeat()) return false;
   const int16_t shift = ShiftCode(key.modifiers());
-  window_.skin().dispatch([&] { window_.model().Form_KeyUp(code, shift); });
+  window_.skin().dispatchTyping([&] { window_.model().Form_KeyUp(code, shift); });
   return code == 0;
 }
 

@@ -9,6 +9,7 @@ PageJumpDialog::PageJumpDialog(FrmPageJump& model, Skin& skin)
   LabelView& pageNumber = place<LabelView>(model_.lblPageJunp, this);
   txtNewPage_ = &place<LineEditView>(model_.txtNewPage, this);
   pageNumber.labels(*txtNewPage_);
+  txtNewPage_->setNumberBox();
   txtNewPage_->KeyDown = [this](int16_t& code, int16_t shift) {
     model_.txtNewPage_KeyDown(code, shift);
   };

@@ -14,6 +14,23 @@ Skin::Skin() {
 
 void Skin::dispatch(const std::function<void()>& handler) {
   if (ending_) return;
+  // A commit raises the box's Change, whose render may close a window: commit from a copy of the
+  // list and skip widgets gone meanwhile.
+  const auto composers = composers_;
+  for (const auto& [widget, commit] : composers) {
+    const auto still = [w = widget](const auto& composer) { return composer.first == w; };
+    if (std::any_of(composers_.begin(), composers_.end(), still)) commit();
+  }
+  run(handler);
+}
+
+void Skin::dispatchTyping(const std::function<void()>& handler) {
+  if (ending_) return;
+  run(handler);
+}
+
+void Skin::run(const std::function<void()>& handler) {
+  if (ending_) return;
   try {
     handler();
   } catch (const ProgramEnd&) {
@@ -37,6 +54,14 @@ void Skin::endProgram() {
   ending_ = true;
   QApplication::closeAllWindows();
   QCoreApplication::exit(0);
+}
+
+void Skin::addComposer(const void* widget, std::function<void()> commit) {
+  composers_.emplace_back(widget, std::move(commit));
+}
+
+void Skin::removeComposer(const void* widget) {
+  std::erase_if(composers_, [widget](const auto& composer) { return composer.first == widget; });
 }
 
 void Skin::add(SkinWindow* window) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/controls.h"
@@ -28,13 +29,22 @@ class Skin {
 
   // Runs a model handler, then renders all live windows. After the program has ended it runs
   // nothing; a ProgramEnd from the handler ends the application.
+  // Every open composition is committed into its box first, so that the handler sees the
+  // text as the user typed it.
   void dispatch(const std::function<void()>& handler);
+  // Runs a handler raised by typing in the focused box (a key's release, which an input method
+  // passes on while it composes) as dispatch() does, but leaves an open composition open.
+  void dispatchTyping(const std::function<void()>& handler);
   // Renders every live window.
   void renderAll();
   // True once the program has ended; no handler runs after that.
   bool ending() const { return ending_; }
   // Marks the program as ended, closes every window and leaves the event loops.
   void endProgram();
+
+  // A text widget joins or leaves the widgets whose open composition dispatch() commits.
+  void addComposer(const void* widget, std::function<void()> commit);
+  void removeComposer(const void* widget);
 
   // A window joins or leaves the windows that renderAll() renders.
   void add(SkinWindow* window);
@@ -55,8 +65,12 @@ class Skin {
   const DialogFactory* dialogFactory(const Form& form) const;
 
  private:
+  // Runs the handler and renders, or ends the program.
+  void run(const std::function<void()>& handler);
+
   bool ending_ = false;
   std::vector<SkinWindow*> windows_;
+  std::vector<std::pair<const void*, std::function<void()>>> composers_;
   std::unordered_map<std::type_index, DialogFactory> factories_;
 };
 

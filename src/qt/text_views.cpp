@@ -1,5 +1,8 @@
 #include "qt/text_views.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -11,6 +14,73 @@
 
 namespace bextu {
 namespace {
+
+// A text widget that holds the input method to its box's rules. A box that takes no text from
+// the input method (a locked box, a number box) gets none: the method is off there, and what it
+// sends anyway is refused. In the other boxes the open composition is known, so that the skin can
+// commit it into the box before a handler runs: a handler that puts a new text into the box would
+// otherwise see the box without it, and the composition would land in the new text.
+template <class Base>
+class ComposingWidget : public Base {
+ public:
+  ComposingWidget(Skin& skin, std::function<bool()> takesInput, QWidget* parent)
+      : Base(parent), skin_(skin), takesInput_(std::move(takesInput)) {
+    skin_.addComposer(this, [this] { commitComposition(); });
+  }
+  ~ComposingWidget() override { skin_.removeComposer(this); }
+
+  using Base::inputMethodQuery;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImEnabled && !takesInput_()) return false;
+    return Base::inputMethodQuery(query);
+  }
+
+  // Turns the input method on or off for the widget as its box takes input or not.
+  void renderInputMethod() {
+    const bool takes = takesInput_();
+    if (this->testAttribute(Qt::WA_InputMethodEnabled) == takes) return;
+    this->setAttribute(Qt::WA_InputMethodEnabled, takes);
+    if (this->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+  }
+
+ protected:
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (!takesInput_()) {
+      event->ignore();
+      return;
+    }
+    preedit_ = event->preeditString();
+    // The box's own Change runs inside: its dispatch() must not commit what is being composed.
+    typing_ = true;
+    Base::inputMethodEvent(event);
+    typing_ = false;
+  }
+
+ private:
+  // The open composition becomes typed text in the box, once. An input method asked to commit
+  // or to reset may send it itself (fcitx commits it on a reset); one that drops it instead
+  // leaves it to be committed here.
+  void commitComposition() {
+    if (preedit_.isEmpty() || typing_) return;
+    if (this->hasFocus()) {
+      QGuiApplication::inputMethod()->commit();
+      if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->reset();
+    }
+    if (preedit_.isEmpty()) return;
+    QInputMethodEvent commit;
+    commit.setCommitString(preedit_);
+    QCoreApplication::sendEvent(this, &commit);
+    preedit_.clear();
+  }
+
+  Skin& skin_;
+  std::function<bool()> takesInput_;
+  QString preedit_;
+  bool typing_ = false;
+};
+
+using ComposingTextEdit = ComposingWidget<QPlainTextEdit>;
+using ComposingLineEdit = ComposingWidget<QLineEdit>;
 
 // The widget's text with one "\n" per line. Raw text keeps characters that toPlainText() would
 // change (a no-break space becomes a blank there).
@@ -56,16 +126,23 @@ void RenderLine(QLineEdit* widget, const TextBox& box) {
 // selection are copied directly.
 template <class Box>
 void ConnectLine(QLineEdit* widget, Box& box, Skin& skin) {
-  QObject::connect(widget, &QLineEdit::textEdited, widget, [widget, &box, &skin](const QString& t) {
-    const int32_t caret = widget->cursorPosition();
-    skin.dispatch([&] { box.UserEdit(FromQString(t), caret, 0); });
-  });
   // No handler runs on a caret move: copied without dispatch(), so no render runs mid-drag.
   const auto copySelection = [widget, &box] {
     const Selection sel = LineSelection(widget);
     box.SelStart = sel.start;
     box.SelLength = sel.length;
   };
+  QObject::connect(widget, &QLineEdit::textEdited, widget,
+                   [widget, &box, &skin, copySelection](const QString& t) {
+                     std::u16string text = FromQString(t);
+                     // Only a change of the committed text is an edit; a composition is none.
+                     if (text == box.Text()) {
+                       copySelection();
+                       return;
+                     }
+                     const int32_t caret = widget->cursorPosition();
+                     skin.dispatch([&] { box.UserEdit(std::move(text), caret, 0); });
+                   });
   QObject::connect(widget, &QLineEdit::selectionChanged, widget, copySelection);
   QObject::connect(widget, &QLineEdit::cursorPositionChanged, widget, copySelection);
 }
@@ -73,7 +150,9 @@ void ConnectLine(QLineEdit* widget, Box& box, Skin& skin) {
 }  // namespace
 
 TextBoxView::TextBoxView(TextBox& model, Skin& skin, QWidget* parent)
-    : ViewOf(model, new QPlainTextEdit(parent)), skin_(skin) {
+    : ViewOf(model, new ComposingTextEdit(
+                        skin, [this] { return !model_.Locked; }, parent)),
+      skin_(skin) {
   widget_->setLineWrapMode(QPlainTextEdit::NoWrap);
   widget_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   widget_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -110,6 +189,7 @@ void TextBoxView::render() {
       widget_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
   }
+  static_cast<ComposingTextEdit*>(widget_)->renderInputMethod();
   RenderControl(widget_, model_);
   // A new text starts at the left edge, scrolled sideways only as far as the caret needs. That is
   // measured once the box is shown: a hidden box still has the size it was last shown with.
@@ -122,6 +202,11 @@ void TextBoxView::render() {
 
 void TextBoxView::userEdited() {
   const std::u16string display = DisplayTextOf(widget_);
+  // Only a change of the committed text is an edit; a composition changing is none.
+  if (display == shownDisplay_) {
+    selectionMoved();
+    return;
+  }
   const Selection sel = ModelSelection(widget_, display);
   shownDisplay_ = display;
   shownText_ = FromDisplayText(display);
@@ -139,12 +224,21 @@ void TextBoxView::selectionMoved() {
 }
 
 LineEditView::LineEditView(TextBox& model, Skin& skin, QWidget* parent)
-    : ViewOf(model, new QLineEdit(parent)), skin_(skin) {
+    : ViewOf(model, new ComposingLineEdit(
+                        skin, [this] { return !model_.Locked && !numberBox_; }, parent)),
+      skin_(skin) {
   ConnectLine(widget_, model_, skin_);
+}
+
+void LineEditView::setNumberBox() {
+  numberBox_ = true;
+  widget_->setInputMethodHints(Qt::ImhDigitsOnly);
+  static_cast<ComposingLineEdit*>(widget_)->renderInputMethod();
 }
 
 void LineEditView::render() {
   RenderLine(widget_, model_);
+  static_cast<ComposingLineEdit*>(widget_)->renderInputMethod();
   const QSignalBlocker blocker(widget_);
   const Qt::Alignment alignment = model_.Alignment == 1   ? Qt::AlignRight
                                   : model_.Alignment == 2 ? Qt::AlignHCenter
@@ -162,6 +256,8 @@ ComboBoxView::ComboBoxView(ComboBox& model, Skin& skin, QWidget* parent,
                            std::function<void()> click)
     : ViewOf(model, new QComboBox(parent)), skin_(skin), click_(std::move(click)) {
   widget_->setEditable(true);
+  widget_->setLineEdit(new ComposingLineEdit(
+      skin, [this] { return !model_.Locked; }, widget_));
   // The list is the model's: Enter adds nothing to it and typing completes nothing.
   widget_->setInsertPolicy(QComboBox::NoInsert);
   widget_->setCompleter(nullptr);
@@ -186,6 +282,7 @@ void ComboBoxView::render() {
     if (widget_->currentIndex() != model_.ListIndex) widget_->setCurrentIndex(model_.ListIndex);
   }
   RenderLine(widget_->lineEdit(), model_);
+  static_cast<ComposingLineEdit*>(widget_->lineEdit())->renderInputMethod();
   RenderFont(widget_, model_.font, shownFont_);
   RenderControl(widget_, model_);
 }

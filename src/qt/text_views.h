@@ -1,5 +1,7 @@
 // The kit's views of text: the multi-line box, the single-line box and the editable combo box.
-// The user's edits go back through TextBox::UserEdit, which raises the box's Change handler.
+// The user's edits go back through TextBox::UserEdit, which raises the box's Change handler. A
+// composition of the input method is no edit until it is committed; Skin::dispatch() commits an
+// open one before a handler runs.
 #pragma once
 
 #include <QComboBox>
@@ -14,7 +16,7 @@
 namespace bextu {
 
 // A multi-line text box. The widget shows the model's text with one "\n" per line; the caret and
-// selection are copied back as they move.
+// selection are copied back as they move. A locked box takes no text from an input method.
 class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
  public:
   TextBoxView(TextBox& model, Skin& skin, QWidget* parent);
@@ -38,10 +40,13 @@ class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
 class LineEditView : public ViewOf<TextBox, QLineEdit> {
  public:
   LineEditView(TextBox& model, Skin& skin, QWidget* parent);
+  // Makes the box one for a number: keys type into it as they are, no input method composes.
+  void setNumberBox();
   void render() override;
 
  private:
   Skin& skin_;
+  bool numberBox_ = false;
   std::optional<Font> shownFont_;
 };
 

@@ -27,7 +27,7 @@ class FrmPageJump : public Form {
   void Form_Activate() override;
   // The close box closes it like Cancel.
   void Form_QueryUnload() override;
-  // Enter moves the focus to OK.
+  // Enter moves the focus to OK and is taken (set to 0).
   void txtNewPage_KeyDown(int16_t& keyCode, int16_t shift);
   // OK jumps to the page typed (within the document) and closes; Cancel only closes.
   void cmdOKCAN_Click(int16_t index);

@@ -82,6 +82,7 @@ TEST_F(PageJumpTest, ItOpensAtTheMainWindowsCornerWithTheNumberSelected) {
   int16_t key = Key::Return;
   f.txtNewPage_KeyDown(key, 0);
   EXPECT_TRUE(f.focusOk);
+  EXPECT_EQ(key, 0);
 }
 
 TEST_F(PageJumpTest, TheFindMenuOpensItWithTheCurrentNumber) {

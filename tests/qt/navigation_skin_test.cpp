@@ -212,9 +212,18 @@ TEST_F(NavigationSkinTest, ThePageJumpDialogMirrorsItsFormAndJumps) {
     QApplication::sendEvent(dialog.number(), &key);
   }
   EXPECT_EQ(form.txtNewPage.Text(), u"7");
+  // The first Enter only moves the focus to OK; the second, on OK, jumps.
+  dialog.activateWindow();
+  dialog.number()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return dialog.number()->hasFocus(); }));
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
   QApplication::sendEvent(dialog.number(), &enter);
   EXPECT_TRUE(form.focusOk);
+  EXPECT_TRUE(dialog.button(0)->hasFocus());
+  EXPECT_EQ(s.currentPage, 0);
+  EXPECT_TRUE(form.Visible);
+  QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(dialog.button(0), &again);
   EXPECT_EQ(s.currentPage, 6);
   EXPECT_FALSE(form.Visible);
 }

@@ -150,6 +150,40 @@ TEST_F(SettingsDialogsSkinTest, TheNetDialogsEditLinesAndTakeEnterOnce) {
   EXPECT_EQ(m.cmbNetName.Text(), u"NEW");
 }
 
+TEST_F(SettingsDialogsSkinTest, TabIntoTheSeparatorListChoosesNoLine) {
+  s.frmEnv = std::make_unique<FrmEnv>(s);
+  EnsureLoaded(*s.frmEnv);
+  s.frmNetEnv = std::make_unique<FrmNetEnv>(s);
+  FrmNetEnv& m = *s.frmNetEnv;
+  EnsureLoaded(m);
+  m.Visible = true;
+  m.txtLogFilePrefix.SetText(u"mail");
+  NetEnvDialog dialog(m, skin);
+  dialog.render();
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(test::WaitFor([&] { return dialog.isActiveWindow(); }));
+  auto* list = dialog.findChildren<QListWidget*>().front();
+  QLineEdit* prefix = LineShowing(dialog, "mail");
+  ASSERT_NE(prefix, nullptr);
+  prefix->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return prefix->hasFocus(); }));
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(prefix, &tab);
+  ASSERT_TRUE(test::WaitFor([&] { return list->hasFocus(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(m.lstSeparator.ListIndex, -1);
+  EXPECT_EQ(m.txtSeparatorEdit.Text(), u"");
+  EXPECT_TRUE(list->hasFocus());
+
+  // An arrow key in the list is the user's choice: the first line is chosen and taken.
+  Key(list, Qt::Key_Down);
+  EXPECT_EQ(m.lstSeparator.ListIndex, 0);
+  EXPECT_EQ(m.txtSeparatorEdit.Text(), u"From ");
+  EXPECT_EQ(m.ActiveControl, &m.cmdSepEdit[SepEditButton::Edit]);
+  dialog.hide();
+}
+
 TEST(SettingsDialogsSkin, OptionsEntryFourOpensTheEnvironmentDialog) {
   Skin skin;
   QtPlatform platform(skin);
