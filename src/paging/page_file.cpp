@@ -87,7 +87,8 @@ void RemoveLeftPageFiles(int dir) {
     struct stat st {};
     if (fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != user) continue;
     if (flock(file.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-    // Locked: whoever removed the file meanwhile held it, so the name names another file now.
+    // Another sweep may have removed it before this one got the lock, and the name may name a
+    // new file by now: it goes only while it names the file locked here.
     if (NameHolds(dir, name, file.Get())) unlinkat(dir, name.c_str(), 0);
   }
 }
@@ -115,10 +116,10 @@ int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& p
       path += AsciiToU16(name);
       return failed;
     }
-    // Another run's sweep may have locked the new file first and removed it. Where the file
-    // system has no locks, no sweep can lock it either, and it is used unlocked.
-    const bool locked = flock(made, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-    if (locked && NameHolds(dir.Get(), name, made)) {
+    // Another run's sweep may have locked the new file first and removed it: the next name is
+    // tried. Where the file system has no locks no sweep can lock it either; it is used unlocked.
+    const bool lost = flock(made, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!lost && NameHolds(dir.Get(), name, made)) {
       fd = made;
       path += AsciiToU16(name);
       return 0;
