@@ -35,14 +35,16 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l -E UTF-8 data/bextu.1
 lintian --fail-on error,warning "$deb" 2>/dev/null
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
-# The installed program pages the sample log into its page file in the configuration folder.
+# The installed program pages the sample log into its page file in the cache folder (there is no
+# runtime folder here).
 home=$(mktemp -d)
 cp samples/unix-mail.log "$home/"
-HOME="$home" XDG_CONFIG_HOME= QT_QPA_PLATFORM=offscreen /usr/bin/bextu "$home/unix-mail.log" &
+HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR= XDG_CACHE_HOME= QT_QPA_PLATFORM=offscreen \
+  /usr/bin/bextu "$home/unix-mail.log" &
 pid=$!
 started=no
 for i in $(seq 1 50); do
-  if [ -f "$home/.config/bexTU/bexTU.\$00" ]; then started=yes; break; fi
+  if [ -f "$home/.cache/bexTU/bexTU.\$00" ]; then started=yes; break; fi
   sleep 0.2
 done
 kill "$pid" 2>/dev/null || true

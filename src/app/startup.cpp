@@ -7,6 +7,7 @@
 
 #include "files/split_path.h"
 #include "paging/document.h"
+#include "paging/page_file.h"
 #include "platform/text.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
@@ -37,10 +38,10 @@ std::u16string InstalledDataFolder(const std::u16string& programFolder) {
   return WithSeparator(Utf8ToU16(data.string()));
 }
 
-// The folder for the settings file and the default page file: the program's own folder, or,
-// for an installed copy or one whose folder cannot be written, the user's configuration folder.
-std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, bool installed) {
-  if (!installed && s.platform.CanWriteFolder(programFolder)) return programFolder;
+// The folder for the settings file: the program's own folder when it is used, else the user's
+// configuration folder.
+std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, bool ownFolder) {
+  if (ownFolder) return programFolder;
   std::u16string base = TrimBlanks(s.platform.Environment(u"XDG_CONFIG_HOME").value_or(u""));
   if (base.empty()) {
     std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
@@ -51,6 +52,25 @@ std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, 
   std::error_code ec;
   std::filesystem::create_directories(ToFsPath(folder), ec);
   return folder;
+}
+
+// A folder named by an XDG variable, blanks removed; empty when unset or not absolute.
+std::u16string XdgFolder(AppState& s, std::u16string_view name) {
+  std::u16string folder = TrimBlanks(s.platform.Environment(name).value_or(u""));
+  return !folder.empty() && folder.front() == kFolderSeparator ? folder : std::u16string();
+}
+
+// The folder for page files when the program's own folder is not used: the user's runtime folder,
+// else the cache folder; empty without either.
+std::u16string RuntimeFolder(AppState& s) {
+  std::u16string base = XdgFolder(s, u"XDG_RUNTIME_DIR");
+  if (base.empty()) base = XdgFolder(s, u"XDG_CACHE_HOME");
+  if (base.empty()) {
+    const std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
+    if (home.empty()) return {};
+    base = WithSeparator(home) + u".cache";
+  }
+  return WithSeparator(base) + u"bexTU/";
 }
 
 // The page-file folder named by the environment: temp, then TEMP, then TMPDIR.
@@ -89,7 +109,9 @@ void InitProgram(AppState& s) {
   SetDefaultSettings(s);
   std::u16string programFolder = WithSeparator(s.platform.ProgramFolder());
   const std::u16string dataFolder = InstalledDataFolder(programFolder);
-  std::u16string settingsFolder = SettingsFolder(s, programFolder, !dataFolder.empty());
+  // A copy run where it was built or unpacked keeps its files beside it while it may write there.
+  const bool ownFolder = dataFolder.empty() && s.platform.CanWriteFolder(programFolder);
+  std::u16string settingsFolder = SettingsFolder(s, programFolder, ownFolder);
   s.iniPath = settingsFolder + u"bexTU.ini";
   s.helpFile = (dataFolder.empty() ? programFolder : dataFolder) + u"bexTU.Hlp";
   std::error_code ec;
@@ -111,8 +133,15 @@ void InitProgram(AppState& s) {
     s.platform.ConsoleNotice(u"bextu: " + arg + u": no such log file; starting without it");
   }
 
+  // Page files are runtime data. In a temp folder that other users share they live in a folder
+  // of the user's own, so that nobody else's files there can take their names.
   s.tempDir.clear();
-  if (s.settings.tempEnv == -1) s.tempDir = TempFromEnvironment(s);
+  if (s.settings.tempEnv == -1) {
+    const std::u16string temp = TempFromEnvironment(s);
+    if (!temp.empty()) s.tempDir = WithSeparator(temp) + OwnPageFolderName();
+  }
+  if (s.tempDir.empty() && !ownFolder) s.tempDir = RuntimeFolder(s);
+  s.tempDirOwn = !s.tempDir.empty();
   if (s.tempDir.empty()) s.tempDir = settingsFolder;
   s.tempDir = WithSeparator(s.tempDir);
 }

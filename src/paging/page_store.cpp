@@ -1,15 +1,14 @@
 #include "paging/page_store.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <utility>
 
 #include "paging/document.h"
 #include "paging/overflow_file.h"
+#include "paging/page_file.h"
 #include "paging/record_writer.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
@@ -44,12 +43,18 @@ int64_t RecordOffset(int16_t record) {
   return static_cast<int64_t>(record) * kRecordSize;
 }
 
-// Tells the user, discards the page file and the document and ends the program.
-[[noreturn]] void PageFileFailure(AppState& s, int error) {
-  ShowFailure(s, u"テンポラリファイルの処理に失敗しました。" + DecimalText(error));
+// Tells the user, naming `path`, discards the page file and the document and ends the program.
+[[noreturn]] void PageFileFailure(AppState& s, int error, std::u16string_view path) {
+  ShowFailure(
+      s, std::u16string(path) + u"テンポラリファイルの処理に失敗しました。" + DecimalText(error));
   ClosePageFile(s);
   CloseDocument(s);
   QuitProgram(s);
+}
+
+// The same, naming the page file, or its folder while there is none.
+[[noreturn]] void PageFileFailure(AppState& s, int error) {
+  PageFileFailure(s, error, s.store.tempPath.empty() ? s.tempDir : s.store.tempPath);
 }
 
 // Ends the program on `error`, else on the failed write of a batch that ended, if any.
@@ -84,31 +89,29 @@ char* BatchRoom(AppState& s, int16_t r, size_t filled) {
   return room;
 }
 
-// Creates a file under the first free name tempDir + "bexTU.$00" .. "bexTU.$99"; its descriptor.
-int CreateFreeName(AppState& s, std::u16string& path) {
-  for (int i = 0; i < 100; ++i) {
-    path = s.tempDir + u"bexTU.$" + (i < 10 ? u"0" : u"") + DecimalText(i);
-    int fd = open(ToFsPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) PageFileFailure(s, errno);
-  }
-  PageFileFailure(s, EEXIST);
+// Makes a new page file in tempDir; its descriptor, with `path` set to its name.
+int MakePageFile(AppState& s, std::u16string& path) {
+  int fd = -1;
+  const int error = CreatePageFile(s.tempDir, s.tempDirOwn, path, fd);
+  if (error != 0) PageFileFailure(s, error, path);
+  return fd;
 }
 
 void OpenPageFile(AppState& s) {
   std::u16string path;
-  s.store.fd = CreateFreeName(s, path);
+  s.store.fd = MakePageFile(s, path);
   s.store.tempPath = path;
   s.store.tempOpen = kPageFileOpen;
 }
 
-// Creates the overflow file under a free name and removes the name at once: the file lives as
-// long as its descriptor, and nothing of it is left behind however the program ends.
+// Makes the overflow file as a page file and removes its name at once: the file lives as long as
+// its descriptor, and nothing of it is left behind however the program ends.
 void OpenOverflowFile(AppState& s) {
   std::u16string path;
-  const int fd = CreateFreeName(s, path);
+  const int fd = MakePageFile(s, path);
   s.store.overflowFd = fd;
-  if (unlink(ToFsPath(path).c_str()) != 0) PageFileFailure(s, errno);
+  const int error = RemovePageFileName(path, fd);
+  if (error != 0) PageFileFailure(s, error, path);
   s.store.overflowEnd = 0;
   s.store.overflowSpace.assign(kMaxPages, OverflowSpace{});
 }
@@ -345,15 +348,14 @@ void ClosePageFile(AppState& s) {
   PageStore& c = s.store;
   if (c.batch) c.batch->Discard();  // its thread may be writing to the descriptor
   c.writeError = 0;
+  // The name goes while the file is still locked, so that it cannot name another run's file by
+  // then; a name left behind is removed when the next page file is made.
+  if (c.fd >= 0 && !c.tempPath.empty()) static_cast<void>(RemovePageFileName(c.tempPath, c.fd));
   if (c.fd >= 0) close(c.fd);
   c.fd = -1;
   if (c.overflowFd >= 0) close(c.overflowFd);
   c.overflowFd = -1;
   c.overflowSpace.clear();
-  if (c.tempOpen == kPageFileOpen || !c.tempPath.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(ToFsPath(c.tempPath), ec);
-  }
   c.tempOpen = 0;
   c.tempPath.clear();
   c.overflowEnd = 0;

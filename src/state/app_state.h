@@ -76,6 +76,9 @@ struct AppState {
   // Start-up and the document.
   std::u16string iniPath;
   std::u16string helpFile;
+  // tempDir is the user's own folder for page files, not the program's: made when missing and
+  // used only while it is the user's and no link.
+  bool tempDirOwn = false;
   std::u16string tempDir;  // ends in the folder separator
   std::u16string docDir;   // ends in the folder separator, or empty
   std::u16string docName;

@@ -2,10 +2,13 @@
 #include "paging/document.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 
+#include "paging/page_file.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -39,23 +42,30 @@ TEST_F(StartupTest, FirstStartWritesTheBuiltInSettingsAndReadsThemBack) {
   EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL");
   EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"0/0");
   EXPECT_EQ(s.tempDir, dir.folder());
+  EXPECT_FALSE(s.tempDirOwn);
   EXPECT_TRUE(fake.messages.empty());
 }
 
-// An installed copy cannot write its own folder: the settings file and the page file go to the
-// user's configuration folder, $XDG_CONFIG_HOME or else ~/.config.
+// An installed copy cannot write its own folder: the settings file goes to the user's
+// configuration folder, $XDG_CONFIG_HOME or else ~/.config, and the page file to the cache folder
+// when there is no runtime folder.
 TEST_F(StartupTest, UnwritableProgramFolderUsesTheConfigurationFolder) {
   TempDir home;
   struct Case {
     std::map<std::u16string, std::u16string> environment;
     std::u16string folder;
+    std::u16string pageFolder;
   };
   const Case cases[] = {
       {{{u"XDG_CONFIG_HOME", home.folder() + u"conf"}, {u"HOME", u"/nowhere"}},
-       home.folder() + u"conf/bexTU/"},
-      {{{u"HOME", home.folder() + u"me"}}, home.folder() + u"me/.config/bexTU/"},
+       home.folder() + u"conf/bexTU/",
+       u"/nowhere/.cache/bexTU/"},
+      {{{u"HOME", home.folder() + u"me"}},
+       home.folder() + u"me/.config/bexTU/",
+       home.folder() + u"me/.cache/bexTU/"},
       {{{u"XDG_CONFIG_HOME", u"  "}, {u"HOME", home.folder() + u"me2"}},
-       home.folder() + u"me2/.config/bexTU/"},
+       home.folder() + u"me2/.config/bexTU/",
+       home.folder() + u"me2/.cache/bexTU/"},
   };
   for (const Case& c : cases) {
     FakePlatform installed;
@@ -65,7 +75,8 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheConfigurationFolder) {
     AppState t{installed};
     InitProgram(t);
     EXPECT_EQ(t.iniPath, c.folder + u"bexTU.ini");
-    EXPECT_EQ(t.tempDir, c.folder);
+    EXPECT_EQ(t.tempDir, c.pageFolder);
+    EXPECT_TRUE(t.tempDirOwn);
     EXPECT_EQ(t.helpFile, dir.folder() + u"bin/bexTU.Hlp");
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(t.iniPath))) << U16ToUtf8(c.folder);
   }
@@ -122,7 +133,8 @@ TEST_F(StartupTest, TempEnvChoosesThePageFileFolder) {
   dir.Write("bexTU.ini", "[bexTU.Env]\r\ntempEnv=Yes\r\n");
   fake.environment[u"temp"] = u"  /var/tmp  ";
   InitProgram(s);
-  EXPECT_EQ(s.tempDir, u"/var/tmp/");
+  EXPECT_EQ(s.tempDir, u"/var/tmp/" + OwnPageFolderName() + u"/");
+  EXPECT_TRUE(s.tempDirOwn);
 }
 
 TEST_F(StartupTest, TempEnvWithoutAVariableFallsBackToTheProgramFolder) {
@@ -136,7 +148,105 @@ TEST_F(StartupTest, TempEnvTriesTempThenTEMPThenTMPDIR) {
   fake.environment[u"TMPDIR"] = u"/c";
   fake.environment[u"TEMP"] = u"/b";
   InitProgram(s);
-  EXPECT_EQ(s.tempDir, u"/b/");
+  EXPECT_EQ(s.tempDir, u"/b/" + OwnPageFolderName() + u"/");
+}
+
+// Where a copy that does not use its own folder keeps its page file: runtime data, in the runtime
+// folder, else the cache folder; tempEnv still names a temp folder, and falls back to the same.
+TEST_F(StartupTest, PageFilesOfACopyThatDoesNotUseItsFolderAreRuntimeData) {
+  TempDir home;
+  std::filesystem::create_directories(home.path() / "conf/bexTU");
+  struct Case {
+    bool tempEnv;
+    std::map<std::u16string, std::u16string> environment;
+    std::u16string pageFolder;
+  };
+  const Case cases[] = {
+      {false,
+       {{u"XDG_RUNTIME_DIR", u"/run/user/7"}, {u"XDG_CACHE_HOME", u"/c"}},
+       u"/run/user/7/bexTU/"},
+      {false, {{u"XDG_RUNTIME_DIR", u"run/user/7"}, {u"XDG_CACHE_HOME", u"/c"}}, u"/c/bexTU/"},
+      {false,
+       {{u"XDG_RUNTIME_DIR", u" "}, {u"XDG_CACHE_HOME", u"/c/"}, {u"HOME", u"/h"}},
+       u"/c/bexTU/"},
+      {false, {{u"XDG_CACHE_HOME", u"cache"}, {u"HOME", u"/h"}}, u"/h/.cache/bexTU/"},
+      {true,
+       {{u"XDG_RUNTIME_DIR", u"/run/user/7"}, {u"TMPDIR", u"/tmp"}},
+       u"/tmp/" + OwnPageFolderName() + u"/"},
+      {true, {{u"XDG_RUNTIME_DIR", u"/run/user/7"}}, u"/run/user/7/bexTU/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U16ToUtf8(c.pageFolder));
+    FakePlatform installed;
+    installed.programFolder = dir.folder() + u"bin";
+    installed.folderWritable = false;
+    installed.environment = c.environment;
+    installed.environment[u"XDG_CONFIG_HOME"] = home.folder() + u"conf";
+    home.Write("conf/bexTU/bexTU.ini",
+               c.tempEnv ? "[bexTU.Env]\r\ntempEnv=Yes\r\n" : "[bexTU.Env]\r\ntempEnv=No\r\n");
+    AppState t{installed};
+    InitProgram(t);
+    EXPECT_EQ(t.tempDir, c.pageFolder);
+    EXPECT_TRUE(t.tempDirOwn);
+  }
+}
+
+// A settings folder that may not be written no longer keeps a log from opening: the page file
+// goes to the runtime folder, in a folder of its own that only the user may enter.
+TEST_F(StartupTest, ALogOpensWhenTheSettingsFolderIsReadOnly) {
+  TempDir home;
+  std::filesystem::create_directories(home.path() / "conf/bexTU");
+  std::filesystem::create_directories(home.path() / "run");
+  home.Write("conf/bexTU/bexTU.ini", "[bexTU.Env]\r\ntempEnv=No\r\n");
+  std::filesystem::permissions(home.path() / "conf/bexTU", std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_exec);
+  FakePlatform installed;
+  installed.programFolder = dir.folder() + u"bin";
+  installed.folderWritable = false;
+  installed.environment = {{u"XDG_CONFIG_HOME", home.folder() + u"conf"},
+                           {u"XDG_RUNTIME_DIR", home.folder() + u"run"}};
+  installed.commandLine = dir.Write("0601.log", "From a\r\nbody\r\nFrom b\r\nbody\r\n");
+  AppState t{installed};
+  InitProgram(t);
+  t.frmArticle.Form_GotFocus();
+  EXPECT_TRUE(installed.messages.empty()) << U16ToUtf8(installed.LastMessage());
+  EXPECT_EQ(t.docState, 1);
+  EXPECT_EQ(t.pageCount, 2);
+  EXPECT_EQ(t.store.tempPath, home.folder() + u"run/bexTU/bexTU.$00");
+  EXPECT_TRUE(std::filesystem::exists(home.path() / "run/bexTU/bexTU.$00"));
+  struct stat st {};
+  ASSERT_EQ(stat((home.path() / "run/bexTU").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  std::filesystem::permissions(home.path() / "conf/bexTU", std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path() / "conf/bexTU"),
+                          std::filesystem::directory_iterator()),
+            1);
+  CloseDocument(t);
+}
+
+// Another user's files under every page-file name in a shared temp folder no longer keep a log
+// from opening: the page file goes to a folder of the user's own inside it.
+TEST_F(StartupTest, AnotherUsersFilesInASharedTempFolderLeaveALogOpening) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root";
+  TempDir shared;
+  std::filesystem::permissions(shared.path(),
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = std::string("bexTU.$") + (i < 10 ? "0" : "") + std::to_string(i);
+    shared.Write(name, "theirs");
+    ASSERT_EQ(chown((shared.path() / name).c_str(), 4242, 4242), 0);
+  }
+  dir.Write("bexTU.ini", "[bexTU.Env]\r\ntempEnv=Yes\r\n");
+  fake.environment[u"TMPDIR"] = shared.folder();
+  fake.commandLine = dir.Write("0601.log", "From a\r\nbody\r\n");
+  InitProgram(s);
+  s.frmArticle.Form_GotFocus();
+  EXPECT_TRUE(fake.messages.empty()) << U16ToUtf8(fake.LastMessage());
+  EXPECT_EQ(s.pageCount, 1);
+  EXPECT_EQ(s.store.tempPath, shared.folder() + OwnPageFolderName() + u"/bexTU.$00");
+  EXPECT_EQ(ReadFileBytes(shared.path() / "bexTU.$00"), "theirs");
+  CloseDocument(s);
+  EXPECT_TRUE(std::filesystem::is_empty(shared.path() / U16ToUtf8(OwnPageFolderName())));
 }
 
 TEST_F(StartupTest, TempEnvOffIgnoresTheVariable) {

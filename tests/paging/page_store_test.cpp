@@ -1,12 +1,18 @@
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <optional>
 
+#include "paging/page_file.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "paging_fixture.h"
@@ -28,6 +34,37 @@ int16_t Int16At(const std::string& bytes, size_t offset) {
 
 std::u16string PageText(char16_t c, int units) {
   return std::u16string(units, c);
+}
+
+// The failure box's text for `error` on `path`.
+std::u16string FailureText(std::u16string_view path, int error) {
+  return std::u16string(path) + std::u16string(kFailure) + DecimalText(error);
+}
+
+std::string PageFileName(int i) {
+  return "bexTU.$" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+}
+
+// Another user, for files that the test gives away when it runs as root.
+constexpr uid_t kOtherUser = 4242;
+
+// A file that another running bexTU holds: open and locked through a description of its own,
+// which conflicts with the store's lock as another process's would.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::filesystem::path& path)
+      : file_(OpenFile(path, O_RDWR | O_CREAT, 0600)) {
+    EXPECT_EQ(flock(file_.Get(), LOCK_EX | LOCK_NB), 0) << path;
+  }
+
+ private:
+  FileHandle file_;
+};
+
+// True when another open description of the file at `path` cannot lock it.
+bool IsHeld(const std::filesystem::path& path) {
+  FileHandle file = OpenFile(path, O_RDONLY);
+  return file.IsOpen() && flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 TEST_F(PageStoreTest, RecordHoldsLittleEndianFieldsAndBlankFilledText) {
@@ -56,6 +93,8 @@ TEST_F(PageStoreTest, RecordHoldsLittleEndianFieldsAndBlankFilledText) {
 TEST_F(PageStoreTest, PageFileNameIsTheFirstFreeOne) {
   WriteBytes("bexTU.$00", "taken");
   WriteBytes("bexTU.$01", "taken");
+  HeldFile first(dir / "bexTU.$00");
+  HeldFile second(dir / "bexTU.$01");
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
   EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$02");
@@ -64,6 +103,110 @@ TEST_F(PageStoreTest, PageFileNameIsTheFirstFreeOne) {
   EXPECT_FALSE(std::filesystem::exists(dir / "bexTU.$02"));
   EXPECT_EQ(s.store.tempOpen, 0);
   EXPECT_TRUE(s.store.tempPath.empty());
+}
+
+TEST_F(PageStoreTest, ThePageFileIsHeldWhileItIsOpen) {
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  ASSERT_EQ(Commit(position, PageText(u'長', 9000)), 0);  // the overflow file too
+  const std::filesystem::path file = ToFsPath(s.store.tempPath);
+  EXPECT_TRUE(IsHeld(file));
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ResetPageStore(s);
+  EXPECT_TRUE(PageFiles().empty());
+}
+
+// Page files that no running bexTU holds were left by runs that died; the next page file made in
+// their folder removes them, but leaves held ones, other users' files and other names alone.
+TEST_F(PageStoreTest, PageFilesThatNobodyHoldsAreRemovedWhenANewOneIsMade) {
+  for (const char* name :
+       {"bexTU.$00", "bexTU.$01", "bexTU.$02", "bexTU.$07", "bexTU.$100", "bexTU.$5"}) {
+    WriteBytes(name, name);
+  }
+  HeldFile held(dir / "bexTU.$01");
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((dir / "bexTU.$02").c_str(), kOtherUser, kOtherUser), 0);
+  }
+  std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "bexTU.$03");
+  std::filesystem::create_directory(dir / "elsewhere");
+
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$00");
+  EXPECT_EQ(ReadBytes(dir / "bexTU.$01"), "bexTU.$01");
+  EXPECT_EQ(std::filesystem::exists(dir / "bexTU.$02"), root);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "bexTU.$03"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "bexTU.$07"));
+  EXPECT_EQ(ReadBytes(dir / "bexTU.$100"), "bexTU.$100");
+  EXPECT_EQ(ReadBytes(dir / "bexTU.$5"), "bexTU.$5");
+}
+
+TEST_F(PageStoreTest, APageFileLeftByAKilledRunIsRemovedAndItsNameUsedAgain) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int16_t position = 0;
+    if (Commit(position, u"killed run\r\n") != 0) std::_Exit(1);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(PageFiles(), std::vector<std::string>{"bexTU.$00"});
+
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"this run\r\n"), 0);
+  EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$00");
+  EXPECT_EQ(PageFiles().size(), 1u);
+  EXPECT_EQ(TextAt(0), u"this run\r\n");
+}
+
+// The user's own page-file folder is made when missing and must be a folder of the user's that
+// is no link; a failure names the folder.
+TEST_F(PageStoreTest, AnOwnPageFolderIsMadePrivateAndMustBeTheUsersAndNoLink) {
+  std::filesystem::create_directory(dir / "target");
+  std::filesystem::create_directory_symlink(dir / "target", dir / "link");
+  WriteBytes("file", "");
+  std::filesystem::create_directory(dir / "open");
+  std::filesystem::permissions(dir / "open", std::filesystem::perms::all);
+  std::filesystem::create_directory(dir / "theirs");
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((dir / "theirs").c_str(), kOtherUser, kOtherUser), 0);
+  }
+  struct Case {
+    std::string folder;
+    int error;  // 0: used
+  };
+  std::vector<Case> cases = {
+      {"new/parent/own", 0}, {"open", 0}, {"link", ELOOP}, {"file", ENOTDIR}};
+  if (root) cases.push_back({"theirs", EPERM});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    platform.messages.clear();
+    s.tempDir = PathOf(c.folder) + kFolderSeparator;
+    s.tempDirOwn = true;
+    int16_t position = 0;
+    if (c.error == 0) {
+      ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+      EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$00");
+      struct stat st {};
+      ASSERT_EQ(stat((dir / c.folder).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+      ResetPageStore(s);
+    } else {
+      EXPECT_THROW(Commit(position, u"a\r\n"), ProgramEnd);
+      EXPECT_EQ(platform.LastMessage(), FailureText(s.tempDir, c.error));
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "target"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "theirs"));
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "new").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(PageStoreTest, CommitsAppendAndInsertByRecord) {
@@ -482,7 +625,7 @@ TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   EXPECT_THROW(CommitPage(s, position), ProgramEnd);
   ASSERT_EQ(platform.messages.size(), 1u);
   const ShownMessage& m = platform.messages[0];
-  EXPECT_EQ(m.text, std::u16string(kFailure) + DecimalText(ENOENT));
+  EXPECT_EQ(m.text, FailureText(s.tempDir, ENOENT));
   EXPECT_EQ(m.icon, Icon::Exclamation);
   EXPECT_EQ(m.title, u"bexTU:メッセージ");
   EXPECT_EQ(platform.endCount, 1);
@@ -491,14 +634,13 @@ TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   EXPECT_EQ(s.store.tempOpen, 0);
 }
 
-TEST_F(PageStoreTest, AllHundredNamesTakenIsAFailure) {
-  for (int i = 0; i < 100; ++i) {
-    WriteBytes("bexTU.$" + std::string(i < 10 ? "0" : "") + std::to_string(i), "");
-  }
+TEST_F(PageStoreTest, AllHundredNamesHeldIsAFailure) {
+  std::list<HeldFile> held;
+  for (int i = 0; i < 100; ++i) held.emplace_back(dir / PageFileName(i));
   int16_t position = 0;
   s.articleText = u"a\r\n";
   EXPECT_THROW(CommitPage(s, position), ProgramEnd);
-  EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EEXIST));
+  EXPECT_EQ(platform.LastMessage(), FailureText(s.tempDir, EEXIST));
   EXPECT_EQ(PageFiles().size(), 100u);
 }
 
@@ -513,8 +655,9 @@ TEST_F(PageStoreTest, WriteFailureDeletesThePageFileAndResetsTheDocument) {
   close(s.store.fd);
   s.store.fd = readOnly;
   s.docState = 1;
+  const std::u16string path = s.store.tempPath;
   EXPECT_THROW(Commit(position, u"c\r\n"), ProgramEnd);
-  EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EBADF));
+  EXPECT_EQ(platform.LastMessage(), FailureText(path, EBADF));
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(s.store.fd, -1);
   EXPECT_TRUE(s.store.tempPath.empty());
@@ -528,8 +671,9 @@ TEST_F(PageStoreTest, ReadFailureIsAFailureToo) {
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
   ASSERT_EQ(ftruncate(s.store.fd, 100), 0);  // the record is cut short
+  const std::u16string path = s.store.tempPath;
   EXPECT_THROW(FetchPage(s, position), ProgramEnd);
-  EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EIO));
+  EXPECT_EQ(platform.LastMessage(), FailureText(path, EIO));
   EXPECT_TRUE(PageFiles().empty());
 }
 
@@ -587,7 +731,7 @@ TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
     const std::filesystem::path file = ToFsPath(s.store.tempPath);
     for (int i = 1; i < pages; ++i) ASSERT_EQ(Commit(position, u"b\r\n"), 0);
     EXPECT_THROW(WritePageRecords(s), ProgramEnd);
-    EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EBADF));
+    EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), EBADF));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(s.pageCount, 0);
   }
@@ -608,7 +752,7 @@ TEST_F(RecordBatchTest, AWriteThatFailedInABatchThatEndedIsReportedByTheNextAcce
   s.store.fd = writable;
   position = 0;
   EXPECT_THROW(FetchPage(s, position), ProgramEnd);
-  EXPECT_EQ(platform.LastMessage(), std::u16string(kFailure) + DecimalText(EBADF));
+  EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), EBADF));
   EXPECT_TRUE(PageFiles().empty());
 }
 
@@ -625,7 +769,7 @@ TEST_F(PageStoreDeathTest, AWriteBeyondTheFileSizeLimitIsReportedAndLeavesNoPage
           Commit(position, u"a\r\n");
         } catch (const ProgramEnd&) {
         }
-        if (platform.LastMessage() != std::u16string(kFailure) + DecimalText(EFBIG)) {
+        if (platform.LastMessage() != FailureText(PathOf("bexTU.$00"), EFBIG)) {
           std::fprintf(stderr, "message: %s\n", U16ToUtf8(platform.LastMessage()).c_str());
           std::_Exit(3);
         }

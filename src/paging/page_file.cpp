@@ -1,0 +1,142 @@
+#include "paging/page_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bextu {
+namespace {
+
+constexpr int kNames = 100;
+
+// Name number i of a page file: "bexTU.$00" .. "bexTU.$99".
+std::string PageFileName(int i) {
+  std::string name = "bexTU.$00";
+  name[7] = static_cast<char>('0' + i / 10);
+  name[8] = static_cast<char>('0' + i % 10);
+  return name;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True while `name` in the folder open at `dir` names the file open at `fd`.
+bool NameHolds(int dir, const std::string& name, int fd) {
+  struct stat open {};
+  struct stat named {};
+  return fstat(fd, &open) == 0 && fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameFile(open, named);
+}
+
+// `folder` without its closing separators, so that opening it does not follow a link at its end.
+std::filesystem::path FolderPath(std::u16string_view folder) {
+  while (folder.size() > 1 && folder.back() == u'/') folder.remove_suffix(1);
+  return ToFsPath(folder);
+}
+
+// Makes `folder` and its missing parents with mode 0700; 0 or the error.
+int MakeFolders(const std::filesystem::path& folder) {
+  if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return 0;
+  if (errno != ENOENT) return errno;
+  const std::filesystem::path parent = folder.parent_path();
+  if (parent.empty() || parent == folder) return ENOENT;
+  const int error = MakeFolders(parent);
+  if (error != 0) return error;
+  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+// Opens the folder of the page files into `dir`; an own folder is made when missing and must be
+// the user's and no link. 0 or the error.
+int OpenFolder(const std::filesystem::path& folder, bool own, FileHandle& dir) {
+  if (own) {
+    const int error = MakeFolders(folder);
+    if (error != 0) return error;
+  }
+  dir = OpenFile(folder, O_RDONLY | O_DIRECTORY | (own ? O_NOFOLLOW : 0));
+  if (!dir.IsOpen()) {
+    const int error = errno;
+    struct stat st {};
+    // The system tells a link to a folder by ENOTDIR; say it is a link.
+    return own && lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? ELOOP : error;
+  }
+  if (!own) return 0;
+  struct stat st {};
+  if (fstat(dir.Get(), &st) != 0) return errno;
+  if (st.st_uid != geteuid()) return EPERM;
+  if ((st.st_mode & 077) != 0 && fchmod(dir.Get(), 0700) != 0) return errno;
+  return 0;
+}
+
+// Removes the user's page files in the folder open at `dir` that no running bexTU holds. One made
+// a moment ago and not locked yet may go too: its maker sees that and takes another name.
+void RemoveLeftPageFiles(int dir) {
+  const uid_t user = geteuid();
+  for (int i = 0; i < kNames; ++i) {
+    const std::string name = PageFileName(i);
+    FileHandle file(
+        openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen()) continue;
+    struct stat st {};
+    if (fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != user) continue;
+    if (flock(file.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Another sweep may have removed it before this one got the lock, and the name may name a
+    // new file by now: it goes only while it names the file locked here.
+    if (NameHolds(dir, name, file.Get())) unlinkat(dir, name.c_str(), 0);
+  }
+}
+
+}  // namespace
+
+std::u16string OwnPageFolderName() {
+  return u"bexTU-" + DecimalText(static_cast<int64_t>(geteuid()));
+}
+
+int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path, int& fd) {
+  fd = -1;
+  path.assign(folder);
+  FileHandle dir;
+  const int error = OpenFolder(FolderPath(folder), ownFolder, dir);
+  if (error != 0) return error;
+  RemoveLeftPageFiles(dir.Get());
+  for (int i = 0; i < kNames; ++i) {
+    const std::string name = PageFileName(i);
+    const int made =
+        openat(dir.Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made < 0) {
+      const int failed = errno;
+      if (failed == EEXIST) continue;
+      path += AsciiToU16(name);
+      return failed;
+    }
+    // Another run's sweep may have locked the new file first and removed it: the next name is
+    // tried. Where the file system has no locks no sweep can lock it either; it is used unlocked.
+    const bool lost = flock(made, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!lost && NameHolds(dir.Get(), name, made)) {
+      fd = made;
+      path += AsciiToU16(name);
+      return 0;
+    }
+    close(made);
+  }
+  return EEXIST;
+}
+
+int RemovePageFileName(std::u16string_view path, int fd) {
+  const std::filesystem::path file = ToFsPath(path);
+  struct stat open {};
+  struct stat named {};
+  if (fstat(fd, &open) != 0) return errno;
+  if (lstat(file.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
+  if (!SameFile(open, named)) return 0;
+  return unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+}  // namespace bextu
