@@ -17,7 +17,7 @@ LogLineReader::~LogLineReader() {
 
 int LogLineReader::Open(const std::filesystem::path& path) {
   const int error = source_.Open(path);
-  if (error != 0 || !source_.Regular()) return error;
+  if (error != 0) return error;
   for (Slot& slot : slots_) free_.push_back(&slot);
   for (size_t i = 0; i < kDecoders; ++i) decoding_.emplace_back(&LogLineReader::DecodeAhead, this);
   reading_ = std::thread(&LogLineReader::ReadAhead, this);
@@ -99,19 +99,8 @@ bool LogLineReader::MayGrow() {
 }
 
 bool LogLineReader::NextBlock() {
-  if (ended_) return false;
-  if (!reading_.joinable()) {
-    // Until the block is decoded nothing is given, should the decoding throw.
-    current_ = nullptr;
-    ended_ = true;
-    if (!source_.Cut(slots_[0].block, [] { return true; })) {
-      error_ = source_.Error();
-      return false;
-    }
-    decode_(slots_[0].block);
-    ended_ = false;
-    current_ = &slots_[0];
-  } else {
+  if (ended_ || !reading_.joinable()) return false;  // the end, or a file that did not open
+  {
     std::unique_lock lock(mutex_);
     if (current_) {
       free_.push_back(current_);

@@ -1,8 +1,7 @@
-// Reads a CP932 log file line by line as UTF-16, with CR LF, CR and LF line ends. A regular file
-// is read ahead, in blocks of whole lines, while its lines are taken: a reading thread reads the
-// blocks and a few decoding threads decode them and split them into lines, and the blocks are
-// given in the file's order whichever is decoded first. Any other file (a pipe, a terminal),
-// whose reads may wait without end, is read as its lines are asked for.
+// Reads a CP932 log file line by line as UTF-16, with CR LF, CR and LF line ends. The file is read
+// ahead, in blocks of whole lines, while its lines are taken: a reading thread reads the blocks
+// and a few decoding threads decode them and split them into lines, and the blocks are given in
+// the file's order whichever is decoded first. Only a regular file is read (see LogBlockSource).
 #pragma once
 
 #include <array>
@@ -34,8 +33,8 @@ class LogLineReader {
   LogLineReader(const LogLineReader&) = delete;
   LogLineReader& operator=(const LogLineReader&) = delete;
 
-  // Opens the file at `path` for reading; 0 or the error code.
-  int Open(const std::filesystem::path& path);
+  // Opens the regular file at `path` for reading and starts reading it ahead; 0 or the error code.
+  [[nodiscard]] int Open(const std::filesystem::path& path);
 
   // The next line without its line end, as text and as the file's bytes, both valid until the
   // next call; false at the end of the file or on a read error (then Error() is not 0). What a
