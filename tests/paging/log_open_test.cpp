@@ -1,11 +1,12 @@
 // Opening a log: only a regular file is read, and the opening never waits (a pipe's opening
-// would wait for a writer).
+// would wait for a writer); a read that runs out of memory ends with its failure message.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,27 @@ TEST_F(LogOpenTest, OpeningOrReadingInAFifoFailsWithTheReadsMessageAndDiscardsTh
     EXPECT_EQ(platform.messages[0].text,
               PathOf("fifo.log") + u"の読み込みに失敗しました。" + DecimalText(kNotRegularFile));
     EXPECT_EQ(s.pageCount, 0);
+    EXPECT_TRUE(PageFiles().empty());
+    EXPECT_EQ(s.frmArticle.Pointer, MousePointer::Default);
+  }
+}
+
+TEST_F(LogOpenTest, AnAllocationFailureWhileReadingEndsTheReadWithItsMessage) {
+  // Into an empty document and into one with pages; the read fails in the middle.
+  for (const bool into : {false, true}) {
+    SCOPED_TRACE(into ? "read into a document" : "opened");
+    platform.messages.clear();
+    platform.onDoEvents = nullptr;
+    if (into) {
+      ASSERT_EQ(ReadElevenPages("other.log"), 0);
+    }
+    platform.onDoEvents = [](int) { throw std::bad_alloc(); };
+    EXPECT_EQ(ReadElevenPages("test.log"), -1);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text,
+              PathOf("test.log") + u"の読み込みに失敗しました。" + DecimalText(ENOMEM));
+    EXPECT_EQ(s.pageCount, 0);
+    EXPECT_TRUE(s.articleText.empty());
     EXPECT_TRUE(PageFiles().empty());
     EXPECT_EQ(s.frmArticle.Pointer, MousePointer::Default);
   }
