@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include "platform/file_io.h"
 
 namespace bextu {
 namespace {
@@ -49,46 +48,43 @@ void EnsureSize(Text& text, size_t size) {
 
 }  // namespace
 
-LogBlockSource::~LogBlockSource() {
-  if (fd_ >= 0) close(fd_);
-}
-
 int LogBlockSource::Open(const std::filesystem::path& path) {
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return errno != 0 ? errno : EIO;
+  // Without O_NONBLOCK the opening of a pipe waits for a writer, perhaps for ever. A regular
+  // file's reads ignore the flag.
+  file_ = OpenFile(path, O_RDONLY | O_NONBLOCK);
+  if (!file_.IsOpen()) return errno != 0 ? errno : EIO;
   struct stat st {};
-  if (fstat(fd_, &st) != 0) return errno;
-  regular_ = S_ISREG(st.st_mode);
-  if (regular_) {
-    size_ = st.st_size;
-    modifiedNs_ = Nanoseconds(st.st_mtim);
-    changedNs_ = Nanoseconds(st.st_ctim);
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    recent_ = changedNs_ > Nanoseconds(now) - kRecentNs;
+  if (fstat(file_.Get(), &st) != 0) return errno != 0 ? errno : EIO;
+  if (!S_ISREG(st.st_mode)) {
+    file_ = FileHandle();
+    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
   }
+  size_ = st.st_size;
+  modifiedNs_ = Nanoseconds(st.st_mtim);
+  changedNs_ = Nanoseconds(st.st_ctim);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  recent_ = changedNs_ > Nanoseconds(now) - kRecentNs;
   return 0;
 }
 
 bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
-  size_t want = kReadChunk;
-  if (regular_) {
-    want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(want), size_ - bytesRead_));
-    if (want == 0) {
-      atEnd_ = true;
-      return StillTheSame();
-    }
+  const auto want =
+      static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kReadChunk), size_ - bytesRead_));
+  if (want == 0) {
+    atEnd_ = true;
+    return StillTheSame();
   }
   EnsureSize(buffer, size + want + 2);
-  const ssize_t n = ReadSome(fd_, buffer.data() + size, want);
+  const ssize_t n = ReadSome(file_.Get(), buffer.data() + size, want);
   if (n < 0) {
     error_ = errno != 0 ? errno : EIO;
     return false;
   }
   if (n == 0) {
     atEnd_ = true;
-    if (regular_) error_ = kLogChanged;  // shorter than when it was opened
-    return !regular_;
+    error_ = kLogChanged;  // shorter than when it was opened
+    return false;
   }
   digest_.Add(std::string_view(buffer.data() + size, static_cast<size_t>(n)));
   bytesRead_ += n;
@@ -98,7 +94,7 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
 
 bool LogBlockSource::StillTheSame() {
   struct stat st {};
-  if (fstat(fd_, &st) != 0) {
+  if (fstat(file_.Get(), &st) != 0) {
     error_ = errno != 0 ? errno : EIO;
     return false;
   }
@@ -111,7 +107,7 @@ bool LogBlockSource::StillTheSame() {
   std::string block(kReadChunk, '\0');
   for (int64_t offset = 0; offset < size_;) {
     const auto size = static_cast<size_t>(std::min<int64_t>(kReadChunk, size_ - offset));
-    const int error = ReadAllAt(fd_, block.data(), size, offset);
+    const int error = ReadAllAt(file_.Get(), block.data(), size, offset);
     if (error != 0) {
       error_ = error;  // EIO, that is kLogChanged, when it is shorter now
       return false;

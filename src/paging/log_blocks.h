@@ -1,8 +1,9 @@
 // Cuts a CP932 log file into blocks of whole lines, which are then decoded to UTF-16 and split into
-// lines, on the thread that cut them or on another. A regular file is read as far as it reached
-// when it was opened: a log that grows meanwhile (a capture still running) gives what it held then,
-// and one that is cut short or rewritten while it is read fails with kLogChanged rather than give
-// part of it or a splice of two versions.
+// lines, on the thread that cut them or on another. Only a regular file is read, as far as it
+// reached when it was opened: a log that grows meanwhile (a capture still running) gives what it
+// held then, and one that is cut short or rewritten while it is read fails with kLogChanged rather
+// than give part of it or a splice of two versions. Anything else (a pipe, a device, a folder) is
+// refused at the opening, which never waits for a writer.
 #pragma once
 
 #include <cerrno>
@@ -14,11 +15,15 @@
 
 #include "platform/byte_digest.h"
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 
 namespace bextu {
 
 // The error of a read whose file was cut short or changed while it was read.
 constexpr int kLogChanged = EIO;
+
+// The error of an opening refused because the file is not a regular file (a folder gives EISDIR).
+constexpr int kNotRegularFile = EINVAL;
 
 // The lines read longer than this are blocks of their own, which a reader can hand over whole.
 constexpr size_t kLongLineBytes = 1 << 20;
@@ -41,15 +46,12 @@ void DecodeLogBlock(LogBlock& block);
 class LogBlockSource {
  public:
   LogBlockSource() = default;
-  ~LogBlockSource();
   LogBlockSource(const LogBlockSource&) = delete;
   LogBlockSource& operator=(const LogBlockSource&) = delete;
 
-  // Opens the file at `path` for reading; 0 or the error code.
-  int Open(const std::filesystem::path& path);
-
-  // True for a regular file, whose reads never wait for a writer.
-  bool Regular() const { return regular_; }
+  // Opens the regular file at `path` for reading, without waiting; 0 or the error code
+  // (kNotRegularFile or EISDIR for what is not a regular file).
+  [[nodiscard]] int Open(const std::filesystem::path& path);
 
   // Fills the bytes of `block` with the next lines, from a line start up to a line end, without
   // decoding them. `mayGrow` is asked before each read that makes a line longer than
@@ -68,11 +70,10 @@ class LogBlockSource {
   // the error set.
   bool StillTheSame();
 
-  int fd_ = -1;
+  FileHandle file_;
   int error_ = 0;
-  // A regular file: its size, change times and whether it changed shortly before it was opened
-  // (a change within a clock tick may leave the times as they were).
-  bool regular_ = false;
+  // The file's size, change times and whether it changed shortly before it was opened (a change
+  // within a clock tick may leave the times as they were).
   int64_t size_ = 0;
   int64_t modifiedNs_ = 0;
   int64_t changedNs_ = 0;

@@ -1,138 +1,82 @@
 #include "paging/log_lines.h"
 
+#include <optional>
 #include <utility>
 
 namespace bextu {
 
-LogLineReader::~LogLineReader() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  freed_.notify_all();
-  cut_.notify_all();
-  if (reading_.joinable()) reading_.join();
-  for (std::thread& thread : decoding_) thread.join();
-}
-
 int LogLineReader::Open(const std::filesystem::path& path) {
   const int error = source_.Open(path);
-  if (error != 0 || !source_.Regular()) return error;
-  for (Slot& slot : slots_) free_.push_back(&slot);
-  for (size_t i = 0; i < kDecoders; ++i) decoding_.emplace_back(&LogLineReader::DecodeAhead, this);
-  reading_ = std::thread(&LogLineReader::ReadAhead, this);
+  if (error != 0) return error;
+  for (LogBlock& block : blocks_) free_.Push(&block);
+  for (std::jthread& thread : decoding_) {
+    thread = std::jthread([this](std::stop_token stop) { DecodeAhead(std::move(stop)); });
+  }
+  reading_ = std::jthread([this](std::stop_token stop) { ReadAhead(std::move(stop)); });
   return 0;
 }
 
-void LogLineReader::ReadAhead() {
+void LogLineReader::ReadAhead(std::stop_token stop) {
   try {
-    for (;;) {
-      Slot* slot = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
-        if (stop_) return;
-        slot = free_.back();
-        free_.pop_back();
+    while (std::optional<LogBlock*> block = free_.Pop(stop)) {
+      if (!source_.Cut(**block, [&] { return HoldEveryBlock(stop); })) {
+        readError_ = source_.Error();
+        break;
       }
-      const bool filled = source_.Cut(slot->block, [this] { return MayGrow(); });
-      {
-        std::lock_guard lock(mutex_);
-        if (filled) {
-          slot->decoded = false;
-          slot->failure = nullptr;
-          order_.push_back(slot);
-          toDecode_.push_back(slot);
-        } else {
-          free_.push_back(slot);
-          readError_ = source_.Error();
-          done_ = true;
-        }
-      }
-      if (!filled) {
-        cut_.notify_all();
-        decoded_.notify_one();
-        return;
-      }
-      cut_.notify_one();
+      DecodeJob job{*block, {}};
+      order_.Push(job.decoded.get_future());
+      toDecode_.Push(std::move(job));
     }
   } catch (...) {
-    {
-      std::lock_guard lock(mutex_);
-      failure_ = std::current_exception();
-      done_ = true;
-    }
-    cut_.notify_all();
-    decoded_.notify_one();
+    failure_ = std::current_exception();
   }
+  order_.Push({});
+  toDecode_.Close();
 }
 
-void LogLineReader::DecodeAhead() {
-  for (;;) {
-    Slot* slot = nullptr;
-    {
-      std::unique_lock lock(mutex_);
-      cut_.wait(lock, [this] { return stop_ || done_ || !toDecode_.empty(); });
-      if (stop_ || toDecode_.empty()) return;
-      slot = toDecode_.front();
-      toDecode_.pop_front();
-    }
-    std::exception_ptr failure;
+void LogLineReader::DecodeAhead(std::stop_token stop) {
+  while (std::optional<DecodeJob> job = toDecode_.Pop(stop)) {
     try {
-      decode_(slot->block);
+      decode_(*job->block);
+      job->decoded.set_value(job->block);
     } catch (...) {
-      failure = std::current_exception();
+      job->decoded.set_exception(std::current_exception());
     }
-    {
-      std::lock_guard lock(mutex_);
-      slot->decoded = true;
-      slot->failure = failure;
-    }
-    decoded_.notify_one();
   }
 }
 
-bool LogLineReader::MayGrow() {
-  std::unique_lock lock(mutex_);
-  freed_.wait(lock, [this] { return stop_ || (current_ == nullptr && order_.empty()); });
-  return !stop_;
+bool LogLineReader::HoldEveryBlock(std::stop_token stop) {
+  // The block being cut is out already; taking every other one waits for each to come back.
+  std::array<LogBlock*, kBlocks - 1> held{};
+  size_t count = 0;
+  for (; count < held.size(); ++count) {
+    std::optional<LogBlock*> block = free_.Pop(stop);
+    if (!block) break;
+    held[count] = *block;
+  }
+  for (size_t i = 0; i < count; ++i) free_.Push(held[i]);
+  return count == held.size();
 }
 
 bool LogLineReader::NextBlock() {
-  if (ended_) return false;
-  if (!reading_.joinable()) {
-    // Until the block is decoded nothing is given, should the decoding throw.
+  if (ended_ || !reading_.joinable()) return false;  // the end, or a file that did not open
+  if (current_) {
+    free_.Push(current_);
     current_ = nullptr;
+  }
+  std::future<LogBlock*> next = *order_.Pop();
+  if (!next.valid()) {
     ended_ = true;
-    if (!source_.Cut(slots_[0].block, [] { return true; })) {
-      error_ = source_.Error();
-      return false;
-    }
-    decode_(slots_[0].block);
-    ended_ = false;
-    current_ = &slots_[0];
-  } else {
-    std::unique_lock lock(mutex_);
-    if (current_) {
-      free_.push_back(current_);
-      current_ = nullptr;
-      freed_.notify_one();
-    }
-    decoded_.wait(lock, [this] { return order_.empty() ? done_ : order_.front()->decoded; });
-    if (order_.empty()) {
-      ended_ = true;
-      error_ = readError_;
-      if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-      return false;
-    }
-    Slot* slot = order_.front();
-    order_.pop_front();
-    if (slot->failure) {
-      // The lines after a block that failed are not given: they would not follow on.
-      ended_ = true;
-      std::rethrow_exception(std::exchange(slot->failure, nullptr));
-    }
-    current_ = slot;
+    error_ = readError_;
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    return false;
+  }
+  try {
+    current_ = next.get();
+  } catch (...) {
+    // The lines after a block that failed are not given: they would not follow on.
+    ended_ = true;
+    throw;
   }
   nextEnd_ = 0;
   bytePos_ = 0;
@@ -142,10 +86,10 @@ bool LogLineReader::NextBlock() {
 
 bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
   ownLine_ = false;
-  while (current_ == nullptr || nextEnd_ == current_->block.ends.size()) {
+  while (current_ == nullptr || nextEnd_ == current_->ends.size()) {
     if (!NextBlock()) return false;
   }
-  const LogBlock& block = current_->block;
+  const LogBlock& block = *current_;
   const LineEnd end = block.ends[nextEnd_++];
   bytes = std::string_view(block.bytes.data() + bytePos_, end.byte - bytePos_);
   line = std::u16string_view(block.text.data() + unitPos_, end.unit - unitPos_);
@@ -169,7 +113,7 @@ bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
 bool LogLineReader::TakeLine(std::u16string& text, std::string& bytes) {
   if (!ownLine_) return false;
   ownLine_ = false;
-  LogBlock& block = current_->block;
+  LogBlock& block = *current_;
   block.text.resize(lineUnits_);
   block.bytes.resize(lineBytes_);
   text.swap(block.text);

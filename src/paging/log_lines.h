@@ -1,23 +1,21 @@
-// Reads a CP932 log file line by line as UTF-16, with CR LF, CR and LF line ends. A regular file
-// is read ahead, in blocks of whole lines, while its lines are taken: a reading thread reads the
-// blocks and a few decoding threads decode them and split them into lines, and the blocks are
-// given in the file's order whichever is decoded first. Any other file (a pipe, a terminal),
-// whose reads may wait without end, is read as its lines are asked for.
+// Reads a CP932 log file line by line as UTF-16, with CR LF, CR and LF line ends. The file is read
+// ahead, in blocks of whole lines, while its lines are taken: a reading thread cuts the blocks and
+// a few decoding threads decode them and split them into lines, and the blocks are given in the
+// file's order whichever is decoded first. Only a regular file is read (see LogBlockSource).
 #pragma once
 
 #include <array>
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <mutex>
+#include <future>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
-#include <vector>
 
+#include "paging/block_queue.h"
 #include "paging/log_blocks.h"
 
 namespace bextu {
@@ -30,12 +28,12 @@ class LogLineReader {
   // A reader that decodes with `decode` (tests give one that waits or fails).
   explicit LogLineReader(Decoder decode = DecodeLogBlock) : decode_(std::move(decode)) {}
   // Stops the reading and decoding threads, if any, and closes the file.
-  ~LogLineReader();
+  ~LogLineReader() = default;
   LogLineReader(const LogLineReader&) = delete;
   LogLineReader& operator=(const LogLineReader&) = delete;
 
-  // Opens the file at `path` for reading; 0 or the error code.
-  int Open(const std::filesystem::path& path);
+  // Opens the regular file at `path` for reading and starts reading it ahead; 0 or the error code.
+  [[nodiscard]] int Open(const std::filesystem::path& path);
 
   // The next line without its line end, as text and as the file's bytes, both valid until the
   // next call; false at the end of the file or on a read error (then Error() is not 0). What a
@@ -55,33 +53,33 @@ class LogLineReader {
   static constexpr size_t kDecoders = 2;
 
  private:
-  // A block and how far it got.
-  struct Slot {
-    LogBlock block;
-    bool decoded = false;        // decoded, or its decoding failed
-    std::exception_ptr failure;  // thrown while it was decoded
-  };
-
   // Blocks cut or decoded ahead of the one whose lines are taken, besides those being decoded.
   static constexpr size_t kBlocksAhead = 1;
+  static constexpr size_t kBlocks = 1 + kDecoders + kBlocksAhead;
+
+  // A block cut and waiting for a decoding thread, with the promise of its decoded self.
+  struct DecodeJob {
+    LogBlock* block = nullptr;
+    std::promise<LogBlock*> decoded;
+  };
 
   // Gives the current block back and makes the next one current; false when none is left.
   bool NextBlock();
   // The reading thread: cuts the free blocks in turn until the end, an error or a stop.
-  void ReadAhead();
+  void ReadAhead(std::stop_token stop);
   // A decoding thread: decodes the blocks cut, the first first, until none is left or a stop.
-  void DecodeAhead();
-  // On the reading thread, before a line grows past kLongLineBytes: waits until every block
-  // before it is done with, so that no more than one long line is read ahead; false on a stop.
-  bool MayGrow();
+  void DecodeAhead(std::stop_token stop);
+  // On the reading thread, before a line grows past kLongLineBytes: waits until every other block
+  // is given back, so that no more than one long line is read ahead; false on a stop.
+  bool HoldEveryBlock(std::stop_token stop);
 
   Decoder decode_;
   LogBlockSource source_;
-  std::array<Slot, 1 + kDecoders + kBlocksAhead> slots_;
+  std::array<LogBlock, kBlocks> blocks_;
   int error_ = 0;
   bool ended_ = false;  // nothing more is given: the end, an error or a failure thrown
   // The block whose lines are taken, and the place of the next line in it.
-  Slot* current_ = nullptr;
+  LogBlock* current_ = nullptr;
   size_t nextEnd_ = 0;
   size_t bytePos_ = 0;
   size_t unitPos_ = 0;
@@ -89,20 +87,18 @@ class LogLineReader {
   size_t lineUnits_ = 0;  // length of the line given last
   size_t lineBytes_ = 0;
 
-  // Shared with the threads, under mutex_. current_ is set only under it as well.
-  std::mutex mutex_;
-  std::condition_variable freed_;    // for the reading thread: a block given back, or a stop
-  std::condition_variable cut_;      // for the decoding threads: a block cut, the end, a stop
-  std::condition_variable decoded_;  // for the reader: a block decoded, the end
-  std::vector<Slot*> free_;
-  std::deque<Slot*> order_;     // the blocks cut and not yet taken, in the file's order
-  std::deque<Slot*> toDecode_;  // the blocks cut that no decoding thread took yet
-  bool done_ = false;           // the reading thread has cut its last block
-  bool stop_ = false;           // the reader is going away
+  // The pipeline. Every block is in one place: free, cut and waiting to be decoded, being
+  // decoded, decoded and waiting to be taken, or current. The futures are in the file's order;
+  // an empty one after the last says that the reading thread ended, with readError_ or failure_
+  // set before it was pushed.
+  BlockQueue<LogBlock*> free_{kBlocks};
+  BlockQueue<DecodeJob> toDecode_{kBlocks};
+  BlockQueue<std::future<LogBlock*>> order_{kBlocks + 1};
   int readError_ = 0;
   std::exception_ptr failure_;  // thrown on the reading thread, for Next to throw again
-  std::thread reading_;
-  std::vector<std::thread> decoding_;
+  // Last, so that they are stopped and joined before anything they use goes.
+  std::array<std::jthread, kDecoders> decoding_;
+  std::jthread reading_;
 };
 
 }  // namespace bextu

@@ -1,5 +1,9 @@
 #include "paging/pager.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <new>
+
 #include "paging/document.h"
 #include "paging/log_lines.h"
 #include "paging/page_store.h"
@@ -164,8 +168,9 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
   return 0;
 }
 
-// Keeps the page buffer's bytes valid while a log is read, in place of its text; on every way
-// out the text is decoded from them and they are invalid again.
+// Keeps the page buffer's bytes valid while a log is read, in place of its text. Finish decodes
+// the text from them; on every way out they are invalid again, and without Finish (the read
+// failed and the document goes) the text stays empty.
 class EncodedTextScope {
  public:
   explicit EncodedTextScope(AppState& s) : s_(s) {
@@ -176,17 +181,59 @@ class EncodedTextScope {
   }
   ~EncodedTextScope() {
     s_.store.encodedValid = false;
-    s_.articleText.clear();
-    DecodeCp932(s_.store.encodedText, s_.articleText);
     std::string().swap(s_.store.encodedText);
     s_.store.encodedUnits = 0;
   }
   EncodedTextScope(const EncodedTextScope&) = delete;
   EncodedTextScope& operator=(const EncodedTextScope&) = delete;
 
+  // Puts the page buffer's text, decoded from its bytes, in place of them.
+  void Finish() {
+    s_.store.encodedValid = false;
+    s_.articleText.clear();
+    DecodeCp932(s_.store.encodedText, s_.articleText);
+  }
+
  private:
   AppState& s_;
 };
+
+// Feeds the lines of `reader` to the pager after `position` and commits the last page; 0,
+// kStepFailed when the pager gave up, or the error of the file. `cancelled` tells whether the
+// user stopped it.
+int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cancelled) {
+  std::u16string_view line;
+  std::string_view bytes;
+  while (reader.Next(line, bytes)) {
+    const FileLine file{bytes, &reader};
+    if (FeedLineWithBytes(s, position, line, &file) == -1) return kStepFailed;
+    if (s.pagingCancel == -1) {
+      cancelled = true;
+      return 0;
+    }
+  }
+  if (reader.Error() != 0) return reader.Error();
+  if (!s.store.encodedText.empty()) {
+    s.clipFlag = ClipMark::None;
+    if (CommitPage(s, position) == -1) return kStepFailed;
+  }
+  return 0;
+}
+
+// Reads the log at `path` into the page store after `position`, as FeedLines.
+int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position, bool& cancelled) {
+  LogLineReader reader;
+  if (const int error = reader.Open(path); error != 0) return error;
+  StartPage(s);
+  s.clipFlag = ClipMark::None;
+  s.pagingCancel = 0;
+  EncodedTextScope encoded(s);
+  RecordBatch batch(s.store);
+  const int error = FeedLines(s, reader, position, cancelled);
+  WritePageRecords(s);
+  if (error == 0 && !cancelled) encoded.Finish();
+  return error;
+}
 
 }  // namespace
 
@@ -207,35 +254,11 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   int error = 0;
   bool cancelled = false;
-  {
-    LogLineReader reader;
-    error = reader.Open(ToFsPath(path));
-    if (error == 0) {
-      StartPage(s);
-      s.clipFlag = ClipMark::None;
-      s.pagingCancel = 0;
-      EncodedTextScope encoded(s);
-      RecordBatch batch(s.store);
-      std::u16string_view line;
-      std::string_view bytes;
-      while (reader.Next(line, bytes)) {
-        const FileLine file{bytes, &reader};
-        if (FeedLineWithBytes(s, position, line, &file) == -1) {
-          error = kStepFailed;
-          break;
-        }
-        if (s.pagingCancel == -1) {
-          cancelled = true;
-          break;
-        }
-      }
-      if (error == 0 && !cancelled) error = reader.Error();
-      if (error == 0 && !cancelled && !s.store.encodedText.empty()) {
-        s.clipFlag = ClipMark::None;
-        if (CommitPage(s, position) == -1) error = kStepFailed;
-      }
-      WritePageRecords(s);
-    }
+  try {
+    error = ReadLines(s, ToFsPath(path), position, cancelled);
+  } catch (const std::bad_alloc&) {
+    // A log too large for the memory ends this read, not the program.
+    error = ENOMEM;
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (error == 0 && !cancelled) return 0;

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -312,32 +308,6 @@ TEST_F(LogLinesTest, ALogCutShortWhileReadGivesTheLinesBeforeTheCutAndFails) {
   EXPECT_LT(count, lines.size());
   EXPECT_EQ(reader.Error(), kLogChanged);
   EXPECT_FALSE(reader.Next(line, bytes));
-}
-
-TEST_F(LogLinesTest, AFolderFailsWithItsReadError) {
-  LogLineReader reader;
-  ASSERT_EQ(reader.Open(temp.path()), 0);
-  std::u16string_view line;
-  std::string_view bytes;
-  EXPECT_FALSE(reader.Next(line, bytes));
-  EXPECT_EQ(reader.Error(), EISDIR);
-}
-
-TEST_F(LogLinesTest, APipeIsReadAsItsWriterWritesIt) {
-  const std::filesystem::path fifo = temp.path() / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // Written in small pieces, so that reads end anywhere, between a CR and its LF too.
-  const std::string log = "a\r\n\x82\xa0\r" + Repeat("bc\r\nd\re\n", 3000) + "end";
-  std::thread writer([&] {
-    std::ofstream out(fifo, std::ios::binary);
-    for (size_t at = 0; at < log.size(); at += 3) {
-      out << log.substr(at, 3);
-      out.flush();
-    }
-  });
-  const std::vector<ReadLine> lines = ReadFile(fifo);
-  writer.join();
-  EXPECT_EQ(lines, SplitLines(log));
 }
 
 }  // namespace
