@@ -22,6 +22,7 @@
 #include "platform/display_text.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "qt/console.h"
 #include "qt/fonts.h"
 #include "qt/help_window.h"
 #include "qt/qt_text.h"
@@ -242,7 +243,7 @@ bool QtPlatform::CanWriteFolder(std::u16string_view folder) {
 }
 
 void QtPlatform::ConsoleNotice(std::u16string_view line) {
-  std::fprintf(stderr, "%s\n", U16ToUtf8(line).c_str());
+  std::fprintf(stderr, "%s\n", ConsoleLine(line).c_str());
 }
 
 std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest& request) {
