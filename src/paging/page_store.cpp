@@ -44,7 +44,9 @@ int64_t RecordOffset(int16_t record) {
 
 // Tells the user, discards the page file and the document and ends the program.
 [[noreturn]] void PageFileFailure(AppState& s, int error) {
-  ShowFailure(s, u"テンポラリファイルの処理に失敗しました。" + DecimalText(error));
+  const std::u16string text = u"テンポラリファイルの処理に失敗しました。" + DecimalText(error);
+  s.platform.FatalFailure(text);
+  ShowFailure(s, text);
   ClosePageFile(s);
   CloseDocument(s);
   QuitProgram(s);

@@ -246,6 +246,13 @@ void QtPlatform::ConsoleNotice(std::u16string_view line) {
   std::fprintf(stderr, "%s\n", ConsoleLine(line).c_str());
 }
 
+// The message goes to the console too: a program started from a shell or a desktop's launcher
+// leaves the reason for its status there.
+void QtPlatform::FatalFailure(std::u16string_view message) {
+  failed_ = true;
+  ConsoleNotice(u"bextu: " + std::u16string(message));
+}
+
 std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest& request) {
   ThrowIfEnded();
   skin_.renderAll();
