@@ -57,6 +57,8 @@ std::string ConsoleLine(std::u16string_view line) {
       escaped = Hex("\\x%02X", c);
     } else if (c >= 0x80 && c <= 0x9F) {
       escaped = Hex("\\u%04X", c);
+    } else if (c >= 0xDC00 && c <= 0xDCFF) {
+      escaped = Hex("\\x%02X", c - 0xDC00u);  // a byte of a file name that no text holds
     }
     if (escaped.empty()) {
       plain.push_back(c);

@@ -14,7 +14,8 @@ std::optional<std::string> CommandLineReply(std::string_view argumentText);
 
 // A notice line as UTF-8 for a terminal: control characters (escape sequences among them) are
 // written as "\n", "\t", "\r" or "\xNN"/"\uNNNN", and a backslash as "\\", so nothing in a path
-// can move the cursor or change the terminal.
+// can move the cursor or change the terminal; a file name's byte that no text holds (see
+// ToFsPath) is written as "\xNN".
 std::string ConsoleLine(std::u16string_view line);
 
 }  // namespace bextu

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
 
   Skin skin;
   QtPlatform platform(skin);
+  platform.setArgumentText(ArgumentText(argc, argv));  // what Qt left of it
   AppState s{platform};
   ArticleWindow article(s, skin);
   new TitleWindow(s, skin);  // deletes itself once the splash form is unloaded

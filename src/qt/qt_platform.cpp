@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/display_text.h"
 #include "platform/file_io.h"
@@ -126,8 +129,8 @@ Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon ic
                               std::u16string_view title) {
   ThrowIfEnded();
   skin_.renderAll();
-  QMessageBox box(ToQtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton,
-                  DialogParent());
+  QMessageBox box(ToQtIcon(icon), ToQString(title), ToQString(DisplayText(text)),
+                  QMessageBox::NoButton, DialogParent());
   box.setTextFormat(Qt::PlainText);
   switch (buttons) {
     case Buttons::Ok:
@@ -223,13 +226,15 @@ int32_t QtPlatform::TextHeight(const Font& font) {
 }
 
 std::u16string QtPlatform::ProgramFolder() {
+  // From the link's bytes: a folder whose name is not UTF-8 keeps it.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return FromFsPath(exe.parent_path());
   return FromQString(QCoreApplication::applicationDirPath());
 }
 
 std::u16string QtPlatform::CommandLine() {
-  QStringList args = QCoreApplication::arguments();
-  if (!args.isEmpty()) args.removeFirst();
-  return FromQString(args.join(u' '));
+  return FromFsBytes(argumentText_);
 }
 
 std::optional<std::u16string> QtPlatform::Environment(std::u16string_view name) {
@@ -243,7 +248,7 @@ bool QtPlatform::CanWriteFolder(std::u16string_view folder) {
 }
 
 void QtPlatform::ConsoleNotice(std::u16string_view line) {
-  std::fprintf(stderr, "%s\n", ConsoleLine(line).c_str());
+  std::fprintf(stderr, "%s\n", ConsoleLine(DisplayText(line)).c_str());
 }
 
 // The message goes to the console too: a program started from a shell or a desktop's launcher
@@ -256,10 +261,10 @@ void QtPlatform::FatalFailure(std::u16string_view message) {
 std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest& request) {
   ThrowIfEnded();
   skin_.renderAll();
-  QString start = ToQString(request.initDir);
+  QString start = ToQString(DisplayText(request.initDir));
   if (!request.fileName.empty()) {
-    start = start.isEmpty() ? ToQString(request.fileName)
-                            : QDir(start).filePath(ToQString(request.fileName));
+    const QString name = ToQString(DisplayText(request.fileName));
+    start = start.isEmpty() ? name : QDir(start).filePath(name);
   }
   const QString filter = FileDialogFilter(request.filters);
   QString selected = filter.section(";;", 0, 0);
@@ -273,6 +278,12 @@ std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest
           : QFileDialog::getOpenFileName(DialogParent(), title, start, filter, &selected, options);
   ThrowIfEnded();
   if (path.isEmpty()) return std::nullopt;
+  // A preset name that is not UTF-8 shows as it reads; taken unchanged, it keeps its bytes.
+  const QFileInfo chosen(path);
+  const std::u16string shownName = DisplayText(request.fileName);
+  if (shownName != request.fileName && chosen.fileName() == ToQString(shownName)) {
+    return FromQString(chosen.path()) + u'/' + request.fileName;
+  }
   return FromQString(path);
 }
 

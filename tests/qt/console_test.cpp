@@ -47,6 +47,7 @@ TEST(Console, NoticeShowsControlCharactersEscaped) {
        u"31m",
        "\\x7F\\u009B31m"},
       {u"ログ\\0601.log", "ログ\\\\0601.log"},
+      {u"\xDCFF\xDC81.log", "\\xFF\\x81.log"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConsoleLine(c.line), c.shown) << c.shown;
 }

@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +118,36 @@ TEST_F(EndToEnd, ANoticeShowsAnEscapeSequenceInItsArgumentEscaped) {
       << told.toStdString();
   EXPECT_TRUE(told.contains("bextu: \\x1B[2Jmissing.log: no such log file")) << told.toStdString();
   EXPECT_FALSE(told.contains('\x1b'));
+}
+
+// A Shift-JIS name from an old archive, given as its bytes: the log is found and paged, and a
+// missing one is named on the console as it reads.
+TEST_F(EndToEnd, ALogNamedInShiftJisOnTheCommandLineIsPaged) {
+  // The shell puts the bytes into the argument; QProcess would pass text only.
+  const QString sjisArgument = "\"$(printf '\\203\\215\\203O.log')\"";  // ログ.log
+  ASSERT_TRUE(QFile::rename(log, folder.filePath("sjis")));
+  ASSERT_EQ(std::rename(folder.filePath("sjis").toLocal8Bit().constData(),
+                        (QFile::encodeName(folder.path()) + "/\x83\x8d\x83O.log").constData()),
+            0);
+  program.start("/bin/sh", {"-c", "exec \"$0\" " + sjisArgument, exe});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  EXPECT_TRUE(bextu::test::WaitFor([&] { return QFileInfo::exists(pageFile); }, 15000))
+      << program.readAllStandardError().toStdString();
+  program.kill();
+  program.waitForFinished(5000);
+
+  ASSERT_EQ(std::remove((QFile::encodeName(folder.path()) + "/\x83\x8d\x83O.log").constData()), 0);
+  program.start("/bin/sh", {"-c", "exec \"$0\" " + sjisArgument, exe});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  QByteArray told;
+  ASSERT_TRUE(bextu::test::WaitFor(
+      [&] {
+        told += program.readAllStandardError();
+        return told.contains("no such log file");
+      },
+      15000))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains("bextu: ログ.log: no such log file")) << told.toStdString();
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 
+#include "platform/text.h"
 #include "qt/fonts.h"
 #include "qt/modal_dialog.h"
 #include "qt/qt_text.h"
@@ -56,6 +60,40 @@ TEST(QtPlatform, MessageBoxShowsTitleTextIconAndReturnsTheButtonPressed) {
     EXPECT_EQ(seen.buttons, c.shown);
     EXPECT_EQ(seen.icon, c.qtIcon);
   }
+}
+
+// A path whose name is not UTF-8 is held as its bytes; the box shows it decoded as CP932.
+TEST(QtPlatform, MessageBoxShowsAShiftJisFileNameAsItReads) {
+  Skin skin;
+  QtPlatform platform(skin);
+  SeenBox seen;
+  PressInNextMessageBox(QMessageBox::Yes, &seen);
+  platform.MessageBox(FromFsBytes("/tmp/\x83\x8d\x83\x4f.log") + u"を保存しますか？",
+                      Buttons::YesNo, Icon::None, u"BexTU");
+  EXPECT_EQ(seen.text, QString::fromUtf8("/tmp/ログ.logを保存しますか？"));
+}
+
+// The save dialog preset with a Shift-JIS name shows it as it reads; taken unchanged, the name
+// comes back as its own bytes, so that the save writes over that file.
+TEST(QtPlatform, AFileDialogPresetThatIsNotUtf8KeepsItsBytes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Skin skin;
+  QtPlatform platform(skin);
+  FileDialogRequest request;
+  request.save = true;
+  request.initDir = FromQString(dir.path());
+  request.fileName = FromFsBytes("\x83\x8d\x83\x4f.log");
+  QString shown;
+  test::OnNextModalDialog([&](QDialog& d) {
+    shown = static_cast<QFileDialog&>(d).selectedFiles().value(0);
+    d.accept();
+  });
+  const std::optional<std::u16string> chosen = platform.ShowFileDialog(request);
+  EXPECT_EQ(shown, dir.path() + QString::fromUtf8("/ログ.log"));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(ToFsPath(*chosen).native(),
+            QFile::encodeName(dir.path()).toStdString() + "/\x83\x8d\x83\x4f.log");
 }
 
 TEST(QtPlatform, FileDialogFilterPairsDescriptionsWithPatterns) {
