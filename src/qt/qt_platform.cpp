@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -237,10 +238,11 @@ std::u16string QtPlatform::CommandLine() {
   return FromFsBytes(argumentText_);
 }
 
+// The variables the program reads name folders: their bytes are taken as a path's.
 std::optional<std::u16string> QtPlatform::Environment(std::u16string_view name) {
-  const QByteArray key = ToQString(name).toLocal8Bit();
-  if (!qEnvironmentVariableIsSet(key.constData())) return std::nullopt;
-  return FromQString(qEnvironmentVariable(key.constData()));
+  const char* value = std::getenv(U16ToUtf8(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return FromFsBytes(value);
 }
 
 bool QtPlatform::CanWriteFolder(std::u16string_view folder) {

@@ -141,6 +141,13 @@ TEST(QtPlatform, ProcessFacts) {
   EXPECT_EQ(platform.Environment(u"BEXTU_QT_TEST_VAR"), std::u16string(u" C:\\TEMP "));
   qunsetenv("BEXTU_QT_TEST_VAR");
   EXPECT_EQ(platform.Environment(u"BEXTU_QT_TEST_VAR"), std::nullopt);
+  // A folder and a command line that are not UTF-8 keep their bytes.
+  const std::string sjis = "/tmp/\x83\x8d\x83\x4f";
+  qputenv("BEXTU_QT_TEST_VAR", QByteArray::fromStdString(sjis));
+  EXPECT_EQ(ToFsPath(platform.Environment(u"BEXTU_QT_TEST_VAR").value_or(u"")).native(), sjis);
+  qunsetenv("BEXTU_QT_TEST_VAR");
+  platform.setArgumentText(sjis + " 2.log");
+  EXPECT_EQ(ToFsPath(platform.CommandLine()).native(), sjis + " 2.log");
   EXPECT_THROW(platform.EndProgram(), ProgramEnd);
 }
 
