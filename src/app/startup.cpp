@@ -35,7 +35,7 @@ std::u16string InstalledDataFolder(const std::u16string& programFolder) {
   const std::filesystem::path data = bin.parent_path() / "share" / "bexTU";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(data / "bexTU.Hlp", ec)) return {};
-  return WithSeparator(Utf8ToU16(data.string()));
+  return WithSeparator(FromFsPath(data));
 }
 
 // The folder for the settings file: the program's own folder when it is used, else the user's
@@ -123,7 +123,7 @@ void InitProgram(AppState& s) {
   if (!arg.empty() && std::filesystem::is_regular_file(ToFsPath(arg), ec)) {
     // A name without a folder is taken in the current folder, so that it can be paged.
     std::filesystem::path full = std::filesystem::absolute(ToFsPath(arg), ec);
-    SplitPath(s, ec ? arg : Utf8ToU16(full.string()));
+    SplitPath(s, ec ? arg : FromFsPath(full));
     s.docDir = s.splitDir;
     s.docName = s.splitName;
     s.pendingDir = s.docDir;

@@ -45,8 +45,10 @@ int64_t RecordOffset(int16_t record) {
 
 // Tells the user, naming `path`, discards the page file and the document and ends the program.
 [[noreturn]] void PageFileFailure(AppState& s, int error, std::u16string_view path) {
-  ShowFailure(
-      s, std::u16string(path) + u"テンポラリファイルの処理に失敗しました。" + DecimalText(error));
+  const std::u16string text =
+      std::u16string(path) + u"テンポラリファイルの処理に失敗しました。" + DecimalText(error);
+  s.platform.FatalFailure(text);
+  ShowFailure(s, text);
   ClosePageFile(s);
   CloseDocument(s);
   QuitProgram(s);

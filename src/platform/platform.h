@@ -67,6 +67,9 @@ class Platform {
   virtual bool CanWriteFolder(std::u16string_view folder) = 0;
   // Writes one line for the user on the console (standard error), outside the windows.
   virtual void ConsoleNotice(std::u16string_view line) = 0;
+  // Marks this run as failed by the failure `message`, which ends it and is shown next: the
+  // process exits with status 1.
+  virtual void FatalFailure(std::u16string_view message) { static_cast<void>(message); }
   // Ends the program at once: the platform is told, then ProgramEnd unwinds to the skin.
   [[noreturn]] void EndProgram() {
     ProgramEnding();

@@ -1,6 +1,41 @@
 #include "platform/text.h"
 
+#include "platform/cp932.h"
+
 namespace bextu {
+namespace {
+
+// A byte of a file name held as a code point (see ToFsPath).
+bool IsNameByte(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDCFF;
+}
+
+char16_t NameByte(unsigned char byte) {
+  return static_cast<char16_t>(0xDC00 + byte);
+}
+
+// A CP932 lead byte: the byte after it (0x40 and above) belongs to the same character.
+bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The bytes of a name that is not UTF-8: ASCII as itself, each byte of a wider character held.
+void AppendNameBytes(std::string_view name, std::u16string& out) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x80) {
+      out.push_back(byte);
+      continue;
+    }
+    out.push_back(NameByte(byte));
+    if (IsLeadByte(byte) && i + 1 < name.size() &&
+        static_cast<unsigned char>(name[i + 1]) >= 0x40) {
+      out.push_back(NameByte(static_cast<unsigned char>(name[++i])));
+    }
+  }
+}
+
+}  // namespace
 
 std::u16string Utf8ToU16(std::string_view in) {
   std::u16string out;
@@ -82,7 +117,60 @@ std::u16string AsciiToU16(std::string_view ascii) {
 }
 
 std::filesystem::path ToFsPath(std::u16string_view path) {
-  return std::filesystem::path(U16ToUtf8(path));
+  std::string bytes;
+  bytes.reserve(path.size());
+  size_t plain = 0;  // start of the units not yet converted
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !IsNameByte(path[i])) continue;
+    bytes += U16ToUtf8(path.substr(plain, i - plain));
+    if (i < path.size()) bytes.push_back(static_cast<char>(path[i] - 0xDC00));
+    plain = i + 1;
+  }
+  return std::filesystem::path(std::move(bytes));
+}
+
+std::u16string FromFsBytes(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  size_t begin = 0;
+  while (begin <= bytes.size()) {
+    size_t end = bytes.find('/', begin);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view name = bytes.substr(begin, end - begin);
+    const std::u16string text = Utf8ToU16(name);
+    // U+FFFD from the decoder marks bytes that are not UTF-8; the character itself is 3 bytes.
+    const bool utf8 = text.find(u'\uFFFD') == std::u16string::npos || U16ToUtf8(text) == name;
+    if (utf8) {
+      out += text;
+    } else {
+      AppendNameBytes(name, out);
+    }
+    if (end < bytes.size()) out.push_back(u'/');
+    begin = end + 1;
+  }
+  return out;
+}
+
+std::u16string FromFsPath(const std::filesystem::path& path) {
+  return FromFsBytes(path.native());
+}
+
+std::u16string DisplayText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!IsNameByte(text[i])) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    std::string bytes;
+    while (i < text.size() && IsNameByte(text[i])) {
+      bytes.push_back(static_cast<char>(text[i++] - 0xDC00));
+    }
+    DecodeCp932(bytes, out);
+  }
+  return out;
 }
 
 std::u16string DecimalText(int64_t value) {

@@ -86,7 +86,7 @@ void ArticleWindow::render() {
   rendering_ = true;
   {
     const QSignalBlocker blocker(this);
-    const QString caption = ToQString(m.Caption);
+    const QString caption = ToQString(DisplayText(m.Caption));
     if (windowTitle() != caption) setWindowTitle(caption);
     const QFont font = ToQFont(m.font);
     if (canvas_->font() != font) canvas_->setFont(font);

@@ -20,7 +20,7 @@ std::vector<std::u16string> LocalFiles(const QMimeData* data) {
   std::vector<std::u16string> paths;
   if (data == nullptr || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
+    if (url.isLocalFile()) paths.push_back(FromLocalUrl(url));
   }
   return paths;
 }

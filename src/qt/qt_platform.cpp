@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -20,10 +21,14 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/display_text.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "qt/console.h"
 #include "qt/fonts.h"
 #include "qt/help_window.h"
 #include "qt/qt_text.h"
@@ -84,8 +89,8 @@ class MessageBoxWindow : public QMessageBox {
  public:
   MessageBoxWindow(const Skin& skin, bextu::Icon icon, std::u16string_view title,
                    std::u16string_view text, Buttons buttons)
-      : QMessageBox(ToQtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton,
-                    DialogParent()),
+      : QMessageBox(ToQtIcon(icon), ToQString(title), ToQString(DisplayText(text)),
+                    QMessageBox::NoButton, DialogParent()),
         skin_(skin),
         answerRequired_(buttons == Buttons::YesNo) {}
 
@@ -257,19 +262,22 @@ int32_t QtPlatform::TextHeight(const Font& font) {
 }
 
 std::u16string QtPlatform::ProgramFolder() {
+  // From the link's bytes: a folder whose name is not UTF-8 keeps it.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return FromFsPath(exe.parent_path());
   return FromQString(QCoreApplication::applicationDirPath());
 }
 
 std::u16string QtPlatform::CommandLine() {
-  QStringList args = QCoreApplication::arguments();
-  if (!args.isEmpty()) args.removeFirst();
-  return FromQString(args.join(u' '));
+  return FromFsBytes(argumentText_);
 }
 
+// The variables the program reads name folders: their bytes are taken as a path's.
 std::optional<std::u16string> QtPlatform::Environment(std::u16string_view name) {
-  const QByteArray key = ToQString(name).toLocal8Bit();
-  if (!qEnvironmentVariableIsSet(key.constData())) return std::nullopt;
-  return FromQString(qEnvironmentVariable(key.constData()));
+  const char* value = std::getenv(U16ToUtf8(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return FromFsBytes(value);
 }
 
 bool QtPlatform::CanWriteFolder(std::u16string_view folder) {
@@ -277,16 +285,23 @@ bool QtPlatform::CanWriteFolder(std::u16string_view folder) {
 }
 
 void QtPlatform::ConsoleNotice(std::u16string_view line) {
-  std::fprintf(stderr, "%s\n", U16ToUtf8(line).c_str());
+  std::fprintf(stderr, "%s\n", ConsoleLine(DisplayText(line)).c_str());
+}
+
+// The message goes to the console too: a program started from a shell or a desktop's launcher
+// leaves the reason for its status there.
+void QtPlatform::FatalFailure(std::u16string_view message) {
+  failed_ = true;
+  ConsoleNotice(u"bextu: " + std::u16string(message));
 }
 
 std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest& request) {
   ThrowIfEnded();
   skin_.renderAll();
-  QString start = ToQString(request.initDir);
+  QString start = ToQString(DisplayText(request.initDir));
   if (!request.fileName.empty()) {
-    start = start.isEmpty() ? ToQString(request.fileName)
-                            : QDir(start).filePath(ToQString(request.fileName));
+    const QString name = ToQString(DisplayText(request.fileName));
+    start = start.isEmpty() ? name : QDir(start).filePath(name);
   }
   const QString filter = FileDialogFilter(request.filters);
   QString selected = filter.section(";;", 0, 0);
@@ -300,6 +315,12 @@ std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest
           : QFileDialog::getOpenFileName(DialogParent(), title, start, filter, &selected, options);
   ThrowIfEnded();
   if (path.isEmpty()) return std::nullopt;
+  // A preset name that is not UTF-8 shows as it reads; taken unchanged, it keeps its bytes.
+  const QFileInfo chosen(path);
+  const std::u16string shownName = DisplayText(request.fileName);
+  if (shownName != request.fileName && chosen.fileName() == ToQString(shownName)) {
+    return FromQString(chosen.path()) + u'/' + request.fileName;
+  }
   return FromQString(path);
 }
 

@@ -38,6 +38,11 @@ class QtPlatform : public Platform {
   std::optional<std::u16string> Environment(std::u16string_view name) override;
   bool CanWriteFolder(std::u16string_view folder) override;
   void ConsoleNotice(std::u16string_view line) override;
+  void FatalFailure(std::u16string_view message) override;
+  // The command line's argument text as the bytes main() was given, the arguments joined by blanks.
+  void setArgumentText(std::string bytes) { argumentText_ = std::move(bytes); }
+  // True once a fatal failure ended or is ending the program.
+  bool failed() const { return failed_; }
   std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;
@@ -65,6 +70,8 @@ class QtPlatform : public Platform {
   QMetaObject::Connection awake_;  // restarts lastYield_ whenever the event loop wakes
   QPointer<HelpWindow> help_;
   QtPrinter printer_;
+  bool failed_ = false;
+  std::string argumentText_;
 };
 
 }  // namespace bextu

@@ -228,6 +228,7 @@ class SettingsReader {
   std::u16string text(path);
   text += u"が異常です。Line No. ";
   text += DecimalText(lineNo);
+  s.platform.FatalFailure(text);
   s.platform.MessageBox(text, Buttons::Ok, Icon::Stop, u"bexTU:メッセージ");
   s.platform.EndProgram();
 }
@@ -236,7 +237,9 @@ class SettingsReader {
 
 void WriteSettingsFile(AppState& s, std::u16string_view path) {
   if (ReplaceFile(ToFsPath(path), EncodeCp932(SettingsText(s))) == 0) return;
-  ShowFailure(s, std::u16string(path) + u"の作成に失敗しました。");
+  const std::u16string text = std::u16string(path) + u"の作成に失敗しました。";
+  s.platform.FatalFailure(text);
+  ShowFailure(s, text);
   s.platform.EndProgram();
 }
 

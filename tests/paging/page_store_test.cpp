@@ -629,6 +629,7 @@ TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   EXPECT_EQ(m.icon, Icon::Exclamation);
   EXPECT_EQ(m.title, u"bexTU:メッセージ");
   EXPECT_EQ(platform.endCount, 1);
+  EXPECT_EQ(platform.fatalFailure, m.text);
   EXPECT_EQ(s.docState, 0);
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_EQ(s.store.tempOpen, 0);

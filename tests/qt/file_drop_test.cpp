@@ -11,6 +11,8 @@
 #include "app/startup.h"
 #include "article_window_fixture.h"
 #include "paging/document.h"
+#include "platform/text.h"
+#include "qt_test_support.h"
 
 namespace bextu {
 namespace {
@@ -56,6 +58,21 @@ TEST_F(FileDropTest, DroppingLogsOnTheArticleOpensTheFirst) {
   EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(window.windowTitle(), QString("bexTU:UNIX-MAIL [b.log]"));
   EXPECT_EQ(window.article().widget()->toPlainText(), QString("From b\nbody\n"));
+}
+
+// A file manager's drag carries a name's bytes percent-encoded: a Shift-JIS name from an old
+// archive is paged under its own bytes, and the caption shows it as it reads.
+TEST_F(FileDropTest, ALogWhoseNameIsNotUtf8OpensUnderItsOwnBytes) {
+  const std::string name = "\x83\x8d\x83\x4f.log";  // ログ.log in Shift-JIS
+  const std::string path = QFile::encodeName(dir.path()).toStdString() + "/" + name;
+  test::WriteFile(path, "From a\r\nbody\r\n");
+  QMimeData data;
+  data.setData("text/uri-list",
+               "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n");
+  ASSERT_TRUE(Drop(window.article().widget()->viewport(), data));
+  EXPECT_EQ(s.pageCount, 1);
+  EXPECT_EQ(ToFsPath(s.docDir + s.docName).native(), path);
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("bexTU:UNIX-MAIL [ログ.log]"));
 }
 
 // A drag of plain text is not a file: it is left to the text box.

@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 
+#include "platform/text.h"
 #include "qt/fonts.h"
 #include "qt/modal_dialog.h"
 #include "qt/qt_text.h"
@@ -58,6 +62,40 @@ TEST(QtPlatform, MessageBoxShowsTitleTextIconAndReturnsTheButtonPressed) {
   }
 }
 
+// A path whose name is not UTF-8 is held as its bytes; the box shows it decoded as CP932.
+TEST(QtPlatform, MessageBoxShowsAShiftJisFileNameAsItReads) {
+  Skin skin;
+  QtPlatform platform(skin);
+  SeenBox seen;
+  PressInNextMessageBox(QMessageBox::Yes, &seen);
+  platform.MessageBox(FromFsBytes("/tmp/\x83\x8d\x83\x4f.log") + u"を保存しますか？",
+                      Buttons::YesNo, Icon::None, u"BexTU");
+  EXPECT_EQ(seen.text, QString::fromUtf8("/tmp/ログ.logを保存しますか？"));
+}
+
+// The save dialog preset with a Shift-JIS name shows it as it reads; taken unchanged, the name
+// comes back as its own bytes, so that the save writes over that file.
+TEST(QtPlatform, AFileDialogPresetThatIsNotUtf8KeepsItsBytes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Skin skin;
+  QtPlatform platform(skin);
+  FileDialogRequest request;
+  request.save = true;
+  request.initDir = FromQString(dir.path());
+  request.fileName = FromFsBytes("\x83\x8d\x83\x4f.log");
+  QString shown;
+  test::OnNextModalDialog([&](QDialog& d) {
+    shown = static_cast<QFileDialog&>(d).selectedFiles().value(0);
+    d.accept();
+  });
+  const std::optional<std::u16string> chosen = platform.ShowFileDialog(request);
+  EXPECT_EQ(shown, dir.path() + QString::fromUtf8("/ログ.log"));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(ToFsPath(*chosen).native(),
+            QFile::encodeName(dir.path()).toStdString() + "/\x83\x8d\x83\x4f.log");
+}
+
 TEST(QtPlatform, FileDialogFilterPairsDescriptionsWithPatterns) {
   EXPECT_EQ(FileDialogFilter({{u"ログファイル", u"*.log"}, {u"すべてのファイル", u"*.*"}}),
             QString::fromUtf8("ログファイル (*.log);;すべてのファイル (*)"));
@@ -103,6 +141,13 @@ TEST(QtPlatform, ProcessFacts) {
   EXPECT_EQ(platform.Environment(u"BEXTU_QT_TEST_VAR"), std::u16string(u" C:\\TEMP "));
   qunsetenv("BEXTU_QT_TEST_VAR");
   EXPECT_EQ(platform.Environment(u"BEXTU_QT_TEST_VAR"), std::nullopt);
+  // A folder and a command line that are not UTF-8 keep their bytes.
+  const std::string sjis = "/tmp/\x83\x8d\x83\x4f";
+  qputenv("BEXTU_QT_TEST_VAR", QByteArray::fromStdString(sjis));
+  EXPECT_EQ(ToFsPath(platform.Environment(u"BEXTU_QT_TEST_VAR").value_or(u"")).native(), sjis);
+  qunsetenv("BEXTU_QT_TEST_VAR");
+  platform.setArgumentText(sjis + " 2.log");
+  EXPECT_EQ(ToFsPath(platform.CommandLine()).native(), sjis + " 2.log");
   EXPECT_THROW(platform.EndProgram(), ProgramEnd);
 }
 

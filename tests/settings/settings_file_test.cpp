@@ -367,6 +367,7 @@ TEST_F(SettingsFileTest, BadLinesEndTheProgramWithTheirNumber) {
     EXPECT_EQ(f.messages[0].buttons, Buttons::Ok) << c.what;
     EXPECT_EQ(f.messages[0].title, u"bexTU:メッセージ") << c.what;
     EXPECT_EQ(f.endCount, 1) << c.what;
+    EXPECT_EQ(f.fatalFailure, f.messages[0].text) << c.what;
   }
 }
 
@@ -389,6 +390,7 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadIsLineZero) {
     EXPECT_EQ(f.messages[0].text, path + u"が異常です。Line No. 0");
     EXPECT_EQ(f.messages[0].icon, Icon::Stop);
     EXPECT_EQ(f.endCount, 1);
+    EXPECT_EQ(f.fatalFailure, f.messages[0].text);
   }
 }
 
@@ -464,6 +466,7 @@ TEST_F(SettingsFileTest, UnwritablePathReportsCreationFailure) {
   EXPECT_EQ(fake.messages[0].buttons, Buttons::Ok);
   EXPECT_EQ(fake.messages[0].title, u"bexTU:メッセージ");
   EXPECT_EQ(fake.endCount, 1);
+  EXPECT_EQ(fake.fatalFailure, fake.messages[0].text);
 }
 
 // A temporary file left behind by an earlier run (here a folder of its name) does not block the

@@ -68,6 +68,7 @@ class FakePlatform : public Platform {
   std::optional<std::u16string> clipboard;
 
   int endCount = 0;
+  std::optional<std::u16string> fatalFailure;  // the message FatalFailure was given
   std::vector<MousePointer> pointers;
 
   // The recording printer: every call in order.
@@ -112,6 +113,9 @@ class FakePlatform : public Platform {
   std::u16string ClipboardText() override { return clipboard.value_or(u""); }
   bool ClipboardHasText() override { return clipboard.has_value(); }
 
+  void FatalFailure(std::u16string_view message) override {
+    fatalFailure = std::u16string(message);
+  }
   void ProgramEnding() override { ++endCount; }
 
   // The text of the last message box, or empty.

@@ -1,0 +1,75 @@
+#include "qt/console.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/text.h"
+#include "state/program_info.h"
+
+namespace bextu {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: bextu [LOG]\n"
+    "Pages the log LOG (a Shift-JIS text log or a mailbox) in a window; the whole argument text\n"
+    "is the log's path.\n"
+    "Settings and nets live in bexTU.ini beside the program (or in ~/.config/bexTU/ for an\n"
+    "installed copy and when the program's folder cannot be written). While a log is open, its\n"
+    "pages are kept in a page file bexTU.$00 (..$99) in that folder, or in the folder named by\n"
+    "temp, TEMP or TMPDIR when the setting tempEnv is Yes.\n"
+    "  --help     show this text\n"
+    "  --version  show the program's version\n";
+
+std::string Hex(const char* format, unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> CommandLineReply(std::string_view argumentText) {
+  if (argumentText != "--help" && argumentText != "--version") return std::nullopt;
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::path(argumentText), ec)) return std::nullopt;
+  if (argumentText == "--help") return std::string(kUsage);
+  return U16ToUtf8(kVersionLine) + "\n";
+}
+
+std::string ConsoleLine(std::u16string_view line) {
+  std::u16string plain;
+  std::string out;
+  auto flush = [&] {
+    out += U16ToUtf8(plain);
+    plain.clear();
+  };
+  for (char16_t c : line) {
+    std::string escaped;
+    if (c == u'\\') {
+      escaped = "\\\\";
+    } else if (c == u'\n') {
+      escaped = "\\n";
+    } else if (c == u'\r') {
+      escaped = "\\r";
+    } else if (c == u'\t') {
+      escaped = "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      escaped = Hex("\\x%02X", c);
+    } else if (c >= 0x80 && c <= 0x9F) {
+      escaped = Hex("\\u%04X", c);
+    } else if (c >= 0xDC00 && c <= 0xDCFF) {
+      escaped = Hex("\\x%02X", c - 0xDC00u);  // a byte of a file name that no text holds
+    }
+    if (escaped.empty()) {
+      plain.push_back(c);
+    } else {
+      flush();
+      out += escaped;
+    }
+  }
+  flush();
+  return out;
+}
+
+}  // namespace bextu
