@@ -13,7 +13,7 @@ struct PageStore;
 // The place of a long text, as the text field of its record holds it.
 struct OverflowRef {
   int64_t offset;
-  int64_t bytes;  // CP932 bytes
+  int64_t bytes;  // bytes in the document's encoding
   int64_t units;  // UTF-16 units of the text in memory
 };
 

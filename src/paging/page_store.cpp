@@ -10,9 +10,9 @@
 #include "paging/overflow_file.h"
 #include "paging/page_file.h"
 #include "paging/record_writer.h"
-#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "platform/text_codec.h"
 #include "state/app_state.h"
 #include "state/failure_box.h"
 #include "state/up_calls.h"
@@ -154,16 +154,16 @@ void ReadRecord(AppState& s, int16_t r, std::string& bytes) {
     const int error = ReadOverflowText(s.store, ref, bytes);
     if (error != 0) PageFileFailure(s, error);
     s.articleText.reserve(static_cast<size_t>(ref.units));
-    DecodeCp932Prefix(bytes, static_cast<size_t>(ref.units), s.articleText);
+    DecodeTextPrefix(s.store.encoding, bytes, static_cast<size_t>(ref.units), s.articleText);
     return;
   }
   const size_t units = length > 0 ? static_cast<size_t>(length) / 2 : 0;
   const std::string_view field(text, kRecordTextSize);
-  const size_t used = DecodeCp932Prefix(field, units, s.articleText);
+  const size_t used = DecodeTextPrefix(s.store.encoding, field, units, s.articleText);
   bytes.assign(field.substr(0, used));
 }
 
-// Hands the CP932 text of record r + 1, as stored, to `sink`: a text in the record at once, a
+// Hands the text of record r + 1, as stored, to `sink`: a text in the record at once, a
 // long text in pieces, so that a save holds no copy of a long page.
 [[nodiscard]] int SendRecordBytes(AppState& s, int16_t r, const PageBytesSink& sink) {
   char head[kRecordHeaderSize + kOverflowRefSize];
@@ -232,7 +232,7 @@ void KeepFetchedPage(PageStore& c, std::string&& bytes) {
 const std::u16string& KeptText(PageStore& c) {
   if (!c.keptTextValid) {
     c.keptText.clear();
-    DecodeCp932(c.keptBytes, c.keptText);
+    DecodeText(c.encoding, c.keptBytes, c.keptText);
     c.keptTextValid = true;
   }
   return c.keptText;
@@ -258,7 +258,7 @@ void FindKeptLines(PageStore& c) {
     bEnd = bEnd == std::string_view::npos ? bytes.size() : bEnd + 2;
     if (!differs) {
       encoded.clear();
-      EncodeCp932(text.substr(t, tEnd - t), encoded);
+      EncodeText(c.encoding, text.substr(t, tEnd - t), encoded);
       differs = encoded != bytes.substr(b, bEnd - b);
     }
     c.keptLines.push_back({t, tEnd - t, b, bEnd - b, false});
@@ -299,7 +299,7 @@ const PageStore::KeptLine* FindKeptLine(PageStore& c, std::u16string_view line) 
 // lines matched in order; true when the bytes decode to `text` again.
 bool EncodeKeepingLines(PageStore& c, std::u16string_view text, std::string& out) {
   if (!c.keptLinesValid) FindKeptLines(c);
-  if (c.keptLines.empty()) return EncodeCp932(text, out);
+  if (c.keptLines.empty()) return EncodeText(c.encoding, text, out);
   bool exact = true;
   size_t start = 0;
   while (start < text.size()) {
@@ -308,7 +308,7 @@ bool EncodeKeepingLines(PageStore& c, std::u16string_view text, std::string& out
     const std::u16string_view line = text.substr(start, end - start);
     if (const PageStore::KeptLine* k = FindKeptLine(c, line)) {
       out.append(c.keptBytes, k->bytes, k->bytesSize);
-    } else if (!EncodeCp932(line, out)) {
+    } else if (!EncodeText(c.encoding, line, out)) {
       exact = false;
     }
     start = end;
@@ -336,6 +336,8 @@ void ResetPageStore(AppState& s) {
     c.cacheText[k].clear();
     c.cacheBytes[k].clear();
   }
+  c.encoding = TextEncoding::Cp932;
+  c.byteOrderMark = false;
   c.encodedText.clear();
   c.encodedValid = false;
   c.keptText.clear();
@@ -481,12 +483,12 @@ int16_t StorePage(AppState& s, int16_t& position) {
   }
   // What is recorded is what a later fetch gives, from the cache or from the file. A page read
   // from a log has only its bytes and its length here.
-  const std::u16string fetched = exact ? std::u16string() : DecodeCp932(bytes);
+  const std::u16string fetched = exact ? std::u16string() : DecodeText(c.encoding, bytes);
   const std::u16string_view text = exact ? std::u16string_view(s.articleText) : fetched;
   const int64_t units = c.encodedValid ? c.encodedUnits : static_cast<int64_t>(text.size());
   for (int k = 0; k < kCacheEntries; ++k) {
     if (c.cacheRecord[k] != r) continue;
-    FillSlot(c, c.cacheOrder[k], s, c.encodedValid ? DecodeCp932(bytes) : text, bytes);
+    FillSlot(c, c.cacheOrder[k], s, c.encodedValid ? DecodeText(c.encoding, bytes) : text, bytes);
     if (k > 0) MoveToFront(c, k);
     break;
   }

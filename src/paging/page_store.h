@@ -23,9 +23,9 @@ int16_t FetchPage(AppState& s, int16_t& position);
 // Receives a page's stored bytes one piece after another; a nonzero result stops the reading.
 using PageBytesSink = std::function<int(std::string_view)>;
 
-// Hands the text of the page at `position` in CP932, exactly as stored, to `sink` in pieces of at
-// most 1 MiB, reading its record without converting it and leaving the page buffer and the cache
-// as they are; 0, -1 for no such page, or the sink's first nonzero result.
+// Hands the text of the page at `position` in the document's encoding, exactly as stored, to `sink`
+// in pieces of at most 1 MiB, reading its record without converting it and leaving the page buffer
+// and the cache as they are; 0, -1 for no such page, or the sink's first nonzero result.
 [[nodiscard]] int ReadPageBytes(AppState& s, int16_t position, const PageBytesSink& sink);
 
 // The clip mark of the page at `position` as stored, read without touching the page buffer and

@@ -8,8 +8,8 @@
 #include "paging/log_lines.h"
 #include "paging/page_store.h"
 #include "paging/separator.h"
-#include "platform/cp932.h"
 #include "platform/text.h"
+#include "platform/text_codec.h"
 #include "state/app_state.h"
 #include "state/failure_box.h"
 #include "state/frm_read_log.h"
@@ -21,9 +21,12 @@ namespace {
 constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr int32_t kLineEndBytes = 4;
 constexpr size_t kLargeBuffer = 1 << 20;  // a page buffer above this was grown by a long line
+// A read into the document of a log whose text the document's encoding cannot hold.
+constexpr int kNotConvertible = EILSEQ;
 
-// A line read from a log: its bytes as the file holds them, and the reader, which can hand a
-// long line's buffers over instead of having them copied.
+// A line read from a log: its bytes as the file holds them, or converted to the document's
+// encoding, and the reader, which can hand a long line's buffers over instead of having them
+// copied (null for converted bytes).
 struct FileLine {
   std::string_view bytes;
   LogLineReader* reader;
@@ -107,7 +110,7 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
     s.articleText.clear();
   } else {
     std::u16string text;  // the line's text, dropped at once: the bytes stand for it
-    if (file->reader->TakeLine(text, s.store.encodedText)) {
+    if (file->reader && file->reader->TakeLine(text, s.store.encodedText)) {
       s.store.encodedText.append("\r\n");
       s.store.encodedUnits = static_cast<int64_t>(text.size() + kLineEnd.size());
       return;
@@ -191,7 +194,7 @@ class EncodedTextScope {
   void Finish() {
     s_.store.encodedValid = false;
     s_.articleText.clear();
-    DecodeCp932(s_.store.encodedText, s_.articleText);
+    DecodeText(s_.store.encoding, s_.store.encodedText, s_.articleText);
   }
 
  private:
@@ -204,8 +207,25 @@ class EncodedTextScope {
 int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cancelled) {
   std::u16string_view line;
   std::string_view bytes;
+  const bool opening = s.pageCount == 0;
+  bool first = true;
+  bool convert = false;  // the file's encoding is not the document's
+  std::string converted;
   while (reader.Next(line, bytes)) {
-    const FileLine file{bytes, &reader};
+    if (first) {
+      first = false;
+      if (opening) {
+        s.store.encoding = reader.Encoding();
+        s.store.byteOrderMark = reader.ByteOrderMark();
+      }
+      convert = reader.Encoding() != s.store.encoding;
+    }
+    FileLine file{bytes, &reader};
+    if (convert) {
+      converted.clear();
+      if (!EncodeText(s.store.encoding, line, converted)) return kNotConvertible;
+      file = FileLine{converted, nullptr};
+    }
     if (FeedLineWithBytes(s, position, line, &file) == -1) return kStepFailed;
     if (s.pagingCancel == -1) {
       cancelled = true;
@@ -266,6 +286,8 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
   std::u16string text(path);
   if (cancelled) {
     text += u"の読み込みを中止しました。";
+  } else if (error == kNotConvertible) {
+    text += u"には、この文書の文字コード(Shift-JIS)で表せない文字があるため、読み込めません。";
   } else {
     text += u"の読み込みに失敗しました。" + DecimalText(error);
   }

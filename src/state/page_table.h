@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_codec.h"
+
 namespace bextu {
 
 class RecordBatch;
@@ -31,6 +33,11 @@ struct PageStore {
   PageStore(const PageStore&) = delete;
   PageStore& operator=(const PageStore&) = delete;
 
+  // The document's encoding, which every page text stored is in, and whether its log began with
+  // the byte-order mark, which a save writes again; the read that opens a document sets them.
+  TextEncoding encoding = TextEncoding::Cp932;
+  bool byteOrderMark = false;
+
   std::u16string tempPath;
   int16_t tempOpen = 0;
   int fd = -1;
@@ -47,10 +54,11 @@ struct PageStore {
   std::array<std::u16string, kCacheEntries> cacheText;
   std::array<std::string, kCacheEntries> cacheBytes;  // per slot: the text's bytes in the file
 
-  // The page buffer's text in CP932 as the pager read it from a log, and its length in UTF-16
-  // units, so that a page read from a file is written without encoding it again. While they are
-  // valid the pager keeps them in place of the buffer's text, which it decodes from them when the
-  // log is read; every other change of the buffer leaves them invalid.
+  // The page buffer's text in the document's encoding as the pager read it from a log (or
+  // converted to it), and its length in UTF-16 units, so that a page read from a file is written
+  // without encoding it again. While they are valid the pager keeps them in place of the buffer's
+  // text, which it decodes from them when the log is read; every other change of the buffer
+  // leaves them invalid.
   std::string encodedText;
   int64_t encodedUnits = 0;
   bool encodedValid = false;
@@ -75,7 +83,7 @@ struct PageStore {
   size_t keptNext = 0;
   bool keptLinesValid = false;
 
-  // Per record, the CP932 length of the text last written into its text field, so that a save
+  // Per record, the encoded length of the text last written into its text field, so that a save
   // can copy a record's bytes without converting them.
   std::array<int32_t, kMaxPages> recordBytes{};
 
