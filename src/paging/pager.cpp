@@ -211,15 +211,18 @@ int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cance
   bool first = true;
   bool convert = false;  // the file's encoding is not the document's
   std::string converted;
-  while (reader.Next(line, bytes)) {
-    if (first) {
-      first = false;
-      if (opening) {
-        s.store.encoding = reader.Encoding();
-        s.store.byteOrderMark = reader.ByteOrderMark();
-      }
-      convert = reader.Encoding() != s.store.encoding;
+  // A read that opens the document gives it the log's encoding; another converts to the
+  // document's.
+  const auto takeEncoding = [&] {
+    first = false;
+    if (opening) {
+      s.store.encoding = reader.Encoding();
+      s.store.byteOrderMark = reader.ByteOrderMark();
     }
+    convert = reader.Encoding() != s.store.encoding;
+  };
+  while (reader.Next(line, bytes)) {
+    if (first) takeEncoding();
     FileLine file{bytes, &reader};
     if (convert) {
       converted.clear();
@@ -233,6 +236,7 @@ int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cance
     }
   }
   if (reader.Error() != 0) return reader.Error();
+  if (first) takeEncoding();  // a log of no lines, perhaps a byte-order mark alone
   if (!s.store.encodedText.empty()) {
     s.clipFlag = ClipMark::None;
     if (CommitPage(s, position) == -1) return kStepFailed;

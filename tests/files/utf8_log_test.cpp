@@ -191,6 +191,14 @@ TEST_F(Utf8LogTest, TextACp932DocumentCannotHoldFailsTheReadInto) {
   EXPECT_EQ(Bytes("b.log"), Mailbox(1, 2));
 }
 
+TEST_F(Utf8LogTest, AByteOrderMarkAloneIsSavedAgain) {
+  Open("a.log", "\xEF\xBB\xBF");
+  EXPECT_EQ(s.pageCount, 0);
+  EXPECT_EQ(s.store.encoding, TextEncoding::Utf8);
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  EXPECT_EQ(Bytes("b.log"), "\xEF\xBB\xBF");
+}
+
 TEST_F(Utf8LogTest, ANewDocumentIsCp932Again) {
   Open("a.log", "\xEF\xBB\xBF" + kUtf8Log);
   EXPECT_TRUE(s.store.byteOrderMark);
