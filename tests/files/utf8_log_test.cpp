@@ -6,6 +6,7 @@
 #include "files/insert_log_file.h"
 #include "files/log_writer.h"
 #include "files_fixture.h"
+#include "search/find_article.h"
 #include "support/system_iconv.h"
 
 namespace bextu {
@@ -189,6 +190,20 @@ TEST_F(Utf8LogTest, TextACp932DocumentCannotHoldFailsTheReadInto) {
   EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
   EXPECT_EQ(Bytes("b.log"), Mailbox(1, 2));
+}
+
+TEST_F(Utf8LogTest, SearchFindsACharacterOutsideCp932AndClipsItsPage) {
+  Open("a.log", kUtf8Log);
+  s.findText = u"\U00020BB7";
+  s.findMode = FindMode::Whole;
+  FindArticle(s, FindScan::All);
+  EXPECT_EQ(s.currentPage, 0);
+  EXPECT_EQ(s.frmArticle.Article.SelStart, 16);
+  EXPECT_EQ(s.frmArticle.Article.SelLength, 2);
+  EXPECT_EQ(s.clipCount, 1);
+  // The search's clip changes no byte of a save or an append.
+  EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
+  EXPECT_EQ(Bytes("clips.log"), kUtf8Log.substr(0, kUtf8Log.find("From b")));
 }
 
 TEST_F(Utf8LogTest, AByteOrderMarkAloneIsSavedAgain) {
