@@ -39,7 +39,8 @@ bool PrintChosenPages(AppState& s, const FrmPrint& dialog) {
     first = std::max<int16_t>(*from, 0);
     last = std::min(*to, s.lastPage);
   }
-  s.platform.PrinterBegin(PdfPath(s));
+  const std::u16string log = s.docName.empty() ? std::u16string() : s.docDir + s.docName;
+  s.platform.PrinterBegin(PdfPath(s), log);
   if (dialog.optPrintMode[1].Value) return PrintPage(s, s.currentPage, s.lineTab) == 0;
   // The range, or else the clipped pages: every page fetched, those with a mark printed.
   for (int16_t p = first; p <= last; ++p) {

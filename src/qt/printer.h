@@ -3,10 +3,13 @@
 // lines sends nothing, and a new sheet is begun only when a line follows it.
 #pragma once
 
+#include <sys/types.h>
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+
+#include <filesystem>
 #include <memory>
 
 #include "platform/file_io.h"
@@ -20,9 +23,9 @@ class QtPrinter {
   // A document still open is discarded.
   ~QtPrinter();
 
-  // Begins a document; the PDF file, when one is written, goes to `pdfPath` or a free name
-  // beside it.
-  void begin(const QString& pdfPath);
+  // Begins a document of the text of `source` (empty for none); the PDF file, when one is written,
+  // goes to `pdfPath` or a free name beside it, readable by no one who may not read `source`.
+  void begin(const QString& pdfPath, const std::filesystem::path& source);
   // Prints one line `left` twips right of the printable area's edge.
   bool line(const QString& text, int32_t left);
   // The next line goes to a new sheet.
@@ -51,10 +54,11 @@ class QtPrinter {
   QFont font_;
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
-  QString pdfPath_;      // the name asked for
-  FileHandle part_;      // the PDF being written; closed when printing to a printer
-  QByteArray partName_;  // the working file's name, empty while it has none
-  qreal y_ = 0;          // the next line's top, in device pixels
+  QString pdfPath_;         // the name asked for
+  mode_t pdfModes_ = 0666;  // the permission bits the PDF may have at most
+  FileHandle part_;         // the PDF being written; closed when printing to a printer
+  QByteArray partName_;     // the working file's name, empty while it has none
+  qreal y_ = 0;             // the next line's top, in device pixels
   bool sheetPending_ = false;
 };
 

@@ -51,7 +51,7 @@ class QtPlatform : public Platform {
   void SetClipboardText(std::u16string_view text) override;
   std::u16string ClipboardText() override;
   bool ClipboardHasText() override;
-  void PrinterBegin(std::u16string_view pdfPath) override;
+  void PrinterBegin(std::u16string_view pdfPath, std::u16string_view sourcePath) override;
   bool PrinterLine(std::u16string_view text, int32_t left) override;
   bool PrinterNewSheet() override;
   PrintEnd PrinterEnd() override;

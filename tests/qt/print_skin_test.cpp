@@ -292,6 +292,23 @@ TEST_F(PrintingTest, WithoutAPrinterTheJobWritesAPdfBesideTheLogAndNamesIt) {
   qunsetenv("CUPS_SERVER");
 }
 
+// A private log's text stays private in its PDF.
+TEST_F(PrintingTest, ThePdfOfAPrivateLogIsPrivate) {
+  qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-print-server")));
+  const QString log = dir.filePath("mail.log");
+  test::WriteFile(log.toStdString(), SmallLog(2));
+  ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0600), 0);
+  Load(log);
+  test::SeenBox seen;
+  test::PressInNextMessageBox(QMessageBox::Ok, &seen);
+  Print(0, "1", "2", "8", false);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("mail.pdf")).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u);
+  EXPECT_EQ(st.st_mode & 0600, 0600u);
+  qunsetenv("CUPS_SERVER");
+}
+
 // Another user who swaps the PDF's working file for a link to a private file while the job runs
 // reaches nothing: the PDF is written and named through its descriptor.
 TEST_F(PrintingTest, ALinkSwappedInForTheWorkingPdfIsNotFollowed) {
@@ -301,7 +318,7 @@ TEST_F(PrintingTest, ALinkSwappedInForTheWorkingPdfIsNotFollowed) {
   ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
   const QStringList before = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files);
 
-  platform.PrinterBegin(FromQString(dir.filePath("mail.pdf")));
+  platform.PrinterBegin(FromQString(dir.filePath("mail.pdf")), u"");
   ASSERT_TRUE(platform.PrinterLine(u"一行目", 0));
   for (const QString& name : QDir(dir.path()).entryList(QDir::Hidden | QDir::Files)) {
     if (before.contains(name)) continue;
