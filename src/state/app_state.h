@@ -102,6 +102,7 @@ struct AppState {
   int16_t headerLength = 0;  // bytes
   std::u16string articleText;
   std::u16string headerText;
+  PageBufferBytes articleBytes;
 
   // The page table.
   std::array<int16_t, kMaxPages> pageOrder{};
@@ -110,7 +111,7 @@ struct AppState {
   int16_t clipCount = 0;
 
   // The page file and its cache.
-  PageStore store;
+  PageStoreHolder store{nullptr, nullptr};
 
   // The pager.
   int16_t headerLinesLeft = 0;
