@@ -624,7 +624,7 @@ TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   s.docState = 2;
   int16_t position = 0;
   s.articleText = u"a\r\n";
-  EXPECT_THROW(CommitPage(s, position), ProgramEnd);
+  EXPECT_THROW(static_cast<void>(CommitPage(s, position)), ProgramEnd);
   ASSERT_EQ(platform.messages.size(), 1u);
   const ShownMessage& m = platform.messages[0];
   EXPECT_EQ(m.text, FailureText(s.tempDir, ENOENT));
@@ -641,7 +641,7 @@ TEST_F(PageStoreTest, AllHundredNamesHeldIsAFailure) {
   for (int i = 0; i < 100; ++i) held.emplace_back(dir / PageFileName(i));
   int16_t position = 0;
   s.articleText = u"a\r\n";
-  EXPECT_THROW(CommitPage(s, position), ProgramEnd);
+  EXPECT_THROW(static_cast<void>(CommitPage(s, position)), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(s.tempDir, EEXIST));
   EXPECT_EQ(PageFiles().size(), 100u);
 }
@@ -673,7 +673,7 @@ TEST_F(PageStoreTest, ReadFailureIsAFailureToo) {
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
   ASSERT_EQ(ftruncate(PageStoreOf(s).file().Descriptor(), 100), 0);  // the record is cut short
   const std::u16string path = PageStoreOf(s).file().Path();
-  EXPECT_THROW(FetchPage(s, position), ProgramEnd);
+  EXPECT_THROW(static_cast<void>(FetchPage(s, position)), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(path, EIO));
   EXPECT_TRUE(PageFiles().empty());
 }
@@ -752,9 +752,40 @@ TEST_F(RecordBatchTest, AWriteThatFailedInABatchThatEndedIsReportedByTheNextAcce
   ASSERT_GE(writable, 0);
   PageStoreOf(s).file().ReplaceHandle(FileHandle(writable));
   position = 0;
-  EXPECT_THROW(FetchPage(s, position), ProgramEnd);
+  EXPECT_THROW(static_cast<void>(FetchPage(s, position)), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), EBADF));
   EXPECT_TRUE(PageFiles().empty());
+}
+
+TEST_F(RecordBatchTest, ABatchEndedWithoutFinishForgetsItsRecordsAndTheNextAccessFails) {
+  // Whether its records wait in the store or were handed over, the pages they hold are lost:
+  // the next access says so rather than give another page's bytes.
+  for (int pages : {2, 100}) {
+    ResetPageStore(s);
+    platform.messages.clear();
+    int16_t position = 0;
+    {
+      RecordBatch batch(s);
+      for (int i = 0; i < pages; ++i) ASSERT_EQ(Commit(position, u"page\r\n"), 0);
+    }
+    position = 0;
+    EXPECT_THROW(static_cast<void>(FetchPage(s, position)), ProgramEnd);
+    EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), ECANCELED)) << pages;
+    EXPECT_TRUE(PageFiles().empty());
+    EXPECT_EQ(s.pageCount, 0);
+  }
+}
+
+TEST_F(RecordBatchTest, AFinishedBatchLeavesNothingToReport) {
+  int16_t position = 0;
+  {
+    RecordBatch batch(s);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(Commit(position, u"p" + DecimalText(i) + u"\r\n"), 0);
+    EXPECT_EQ(batch.Finish(), 0);
+  }
+  EXPECT_EQ(TextAt(99), u"p99\r\n");
+  EXPECT_EQ(TextAt(0), u"p0\r\n");
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 using PageStoreDeathTest = PagingTest;
