@@ -324,7 +324,7 @@ int16_t CommitPage(AppState& s, int16_t& position) {
 int16_t RemovePage(AppState& s, int16_t& position) {
   if (s.pageCount <= 0) return 0;
   if (position < 0 || position > s.lastPage) return -1;
-  FetchPage(s, position);
+  static_cast<void>(FetchPage(s, position));
   if (s.clipFlag != ClipMark::None) --s.clipCount;
   s.clipFlag = ClipMark::None;
   s.headerLength = 0;

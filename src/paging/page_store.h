@@ -114,7 +114,7 @@ PageStore& PageStoreOf(AppState& s);
 void ResetPageStore(AppState& s);
 
 // Loads the page at `position` into the page buffer; an empty page when there are no pages.
-int16_t FetchPage(AppState& s, int16_t& position);
+[[nodiscard]] int16_t FetchPage(AppState& s, int16_t& position);
 
 // Hands the text of the page at `position` in CP932, exactly as stored, to `sink` in pieces of at
 // most 1 MiB, reading its record without converting it and leaving the page buffer and the cache
@@ -126,17 +126,17 @@ int16_t FetchPage(AppState& s, int16_t& position);
 int16_t StoredClipFlag(AppState& s, int16_t position);
 
 // Writes the page buffer to the record of the page at `position`; creates the page file if needed.
-int16_t StorePage(AppState& s, int16_t& position);
+[[nodiscard]] int16_t StorePage(AppState& s, int16_t& position);
 
 // Writes only the page buffer's clip mark to the page at `position`, whose text and header the
 // buffer holds as they were fetched; cheaper than StorePage for a changed mark alone.
-int16_t StoreClipFlag(AppState& s, int16_t position);
+[[nodiscard]] int16_t StoreClipFlag(AppState& s, int16_t position);
 
 // Adds the page buffer as a new page after `position` and moves `position` to it; -1 at 5000 pages.
-int16_t CommitPage(AppState& s, int16_t& position);
+[[nodiscard]] int16_t CommitPage(AppState& s, int16_t& position);
 
 // Takes the page at `position` out of the document; `position` then names the page that followed.
-int16_t RemovePage(AppState& s, int16_t& position);
+[[nodiscard]] int16_t RemovePage(AppState& s, int16_t& position);
 
 // Closes and deletes the page file if it is open.
 void ClosePageFile(AppState& s);
