@@ -49,6 +49,11 @@ class PageFile {
   // The page file's full name; empty while there is none.
   const std::u16string& Path() const { return path_; }
 
+  // The name that a failure of the page file shows: the file's, or `folder`'s while there is none.
+  std::u16string_view FailureName(std::u16string_view folder) const {
+    return path_.empty() ? folder : std::u16string_view(path_);
+  }
+
   // The descriptor, -1 while there is none.
   int Descriptor() const { return handle_.Get(); }
 

@@ -31,7 +31,7 @@ void PageStore::Fail(AppState& s, int error, std::u16string_view path) {
 }
 
 void PageStore::Fail(AppState& s, int error) {
-  Fail(s, error, file_.Path().empty() ? s.tempDir : file_.Path());
+  Fail(s, error, file_.FailureName(s.tempDir));
 }
 
 void PageStore::Check(AppState& s, int error) {

@@ -110,7 +110,7 @@ struct AppState {
   int16_t pageCount = 0;
   int16_t clipCount = 0;
 
-  // The page file and its cache.
+  // The page store: the page file, the cache and the records' bookkeeping.
   PageStoreHolder store{nullptr, nullptr};
 
   // The pager.
