@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t at = p;
     if (FetchPage(f.s, at) != 0) std::abort();
     joined += f.s.articleText;
-    joinedBytes += f.s.store.keptBytes;
+    joinedBytes += PageStoreOf(f.s).encoder().Bytes();
   }
   std::string lines;
   std::u16string text;

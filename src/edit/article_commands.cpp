@@ -64,9 +64,9 @@ void PasteArticle(AppState& s, std::u16string_view text) {
   s.clipFlag = ClipMark::None;
   bool ok = false;
   {
-    RecordBatch batch(s.store);
+    RecordBatch batch(s);
     ok = PageText(s, text, q);
-    WritePageRecords(s);
+    ok = batch.Finish() == 0 && ok;
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (!ok) ShowFailure(s, u"アーティクルの貼り付けに失敗しました。" + DecimalText(kStepFailed));

@@ -78,7 +78,7 @@ void CommitEdit(AppState& s) {
   int16_t q = s.currentPage;
   if (ok) {
     // The removal fetched the page as stored: its lines that the edit left keep their bytes.
-    KeptPageHold hold(s.store);
+    KeptPageHold hold(s);
     q = r == 0 ? 0 : static_cast<int16_t>(pos - 1);
     ok = RepageText(s, text, q, mark);
     if (mark != 0) s.clipCount = static_cast<int16_t>(s.clipCount + (s.pageCount - r));

@@ -41,7 +41,7 @@ int16_t InsertLogFile(AppState& s, std::u16string_view path) {
   const int16_t oldCount = s.pageCount;
   CommitEdit(s);
   const DocumentBefore before{s.pageCount, s.currentPage, s.docState,
-                              s.store.tempOpen == kPageFileOpen};
+                              PageStoreOf(s).file().IsOpen()};
   int16_t position = s.currentPage;
   bool ok = ReadLogPages(s, path, position) == 0;
   if (ok) {

@@ -139,4 +139,28 @@ int RemovePageFileName(std::u16string_view path, int fd) {
   return unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
+int PageFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
+  int fd = -1;
+  const int error = CreatePageFile(folder, ownFolder, failed, fd);
+  if (error != 0) return error;
+  handle_ = FileHandle(fd);
+  path_ = failed;
+  return 0;
+}
+
+int PageFile::Read(char* data, size_t size, int64_t offset) const {
+  return ReadAllAt(handle_.Get(), data, size, offset);
+}
+
+int PageFile::Write(std::string_view bytes, int64_t offset) const {
+  return WriteAllAt(handle_.Get(), bytes, offset);
+}
+
+void PageFile::Close() {
+  if (handle_.IsOpen() && !path_.empty())
+    static_cast<void>(RemovePageFileName(path_, handle_.Get()));
+  static_cast<void>(handle_.Close());
+  path_.clear();
+}
+
 }  // namespace bextu

@@ -77,16 +77,16 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 // The length of the page buffer's text in UTF-16 units.
 int64_t BufferUnits(const AppState& s, const FileLine* file) {
-  return file ? s.store.encodedUnits : static_cast<int64_t>(s.articleText.size());
+  return file ? s.articleBytes.units : static_cast<int64_t>(s.articleText.size());
 }
 
 // Appends `line` and its line end to the page buffer: to its text, or for a line read from a
 // file to its bytes and their length.
 void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
   if (file) {
-    s.store.encodedText.append(file->bytes);
-    s.store.encodedText.append("\r\n");
-    s.store.encodedUnits += static_cast<int64_t>(line.size() + kLineEnd.size());
+    s.articleBytes.text.append(file->bytes);
+    s.articleBytes.text.append("\r\n");
+    s.articleBytes.units += static_cast<int64_t>(line.size() + kLineEnd.size());
     return;
   }
   s.articleText.append(line);
@@ -95,9 +95,9 @@ void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
 
 // Empties the page buffer's bytes and their length.
 void ClearBytes(AppState& s) {
-  ReleaseLarge(s.store.encodedText);
-  s.store.encodedText.clear();
-  s.store.encodedUnits = 0;
+  ReleaseLarge(s.articleBytes.text);
+  s.articleBytes.text.clear();
+  s.articleBytes.units = 0;
 }
 
 // The page buffer begins anew with `line`, taking over the reader's bytes of a long line.
@@ -107,9 +107,9 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
     s.articleText.clear();
   } else {
     std::u16string text;  // the line's text, dropped at once: the bytes stand for it
-    if (file->reader->TakeLine(text, s.store.encodedText)) {
-      s.store.encodedText.append("\r\n");
-      s.store.encodedUnits = static_cast<int64_t>(text.size() + kLineEnd.size());
+    if (file->reader->TakeLine(text, s.articleBytes.text)) {
+      s.articleBytes.text.append("\r\n");
+      s.articleBytes.units = static_cast<int64_t>(text.size() + kLineEnd.size());
       return;
     }
     ClearBytes(s);
@@ -175,23 +175,23 @@ class EncodedTextScope {
  public:
   explicit EncodedTextScope(AppState& s) : s_(s) {
     s_.articleText.clear();
-    s_.store.encodedText.clear();
-    s_.store.encodedUnits = 0;
-    s_.store.encodedValid = true;
+    s_.articleBytes.text.clear();
+    s_.articleBytes.units = 0;
+    s_.articleBytes.valid = true;
   }
   ~EncodedTextScope() {
-    s_.store.encodedValid = false;
-    std::string().swap(s_.store.encodedText);
-    s_.store.encodedUnits = 0;
+    s_.articleBytes.valid = false;
+    std::string().swap(s_.articleBytes.text);
+    s_.articleBytes.units = 0;
   }
   EncodedTextScope(const EncodedTextScope&) = delete;
   EncodedTextScope& operator=(const EncodedTextScope&) = delete;
 
   // Puts the page buffer's text, decoded from its bytes, in place of them.
   void Finish() {
-    s_.store.encodedValid = false;
+    s_.articleBytes.valid = false;
     s_.articleText.clear();
-    DecodeCp932(s_.store.encodedText, s_.articleText);
+    DecodeCp932(s_.articleBytes.text, s_.articleText);
   }
 
  private:
@@ -213,7 +213,7 @@ int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cance
     }
   }
   if (reader.Error() != 0) return reader.Error();
-  if (!s.store.encodedText.empty()) {
+  if (!s.articleBytes.text.empty()) {
     s.clipFlag = ClipMark::None;
     if (CommitPage(s, position) == -1) return kStepFailed;
   }
@@ -228,9 +228,7 @@ int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position,
   s.clipFlag = ClipMark::None;
   s.pagingCancel = 0;
   EncodedTextScope encoded(s);
-  RecordBatch batch(s.store);
   const int error = FeedLines(s, reader, position, cancelled);
-  WritePageRecords(s);
   if (error == 0 && !cancelled) encoded.Finish();
   return error;
 }
@@ -246,7 +244,7 @@ void StartPage(AppState& s) {
 }
 
 int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
-  s.store.encodedValid = false;
+  s.articleBytes.valid = false;
   return FeedLineWithBytes(s, position, line, nullptr);
 }
 
@@ -254,11 +252,16 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   int error = 0;
   bool cancelled = false;
-  try {
-    error = ReadLines(s, ToFsPath(path), position, cancelled);
-  } catch (const std::bad_alloc&) {
-    // A log too large for the memory ends this read, not the program.
-    error = ENOMEM;
+  {
+    // The pages read stay in the document whatever ends the read, so their records are written.
+    RecordBatch batch(s);
+    try {
+      error = ReadLines(s, ToFsPath(path), position, cancelled);
+    } catch (const std::bad_alloc&) {
+      // A log too large for the memory ends this read, not the program.
+      error = ENOMEM;
+    }
+    if (batch.Finish() != 0 && error == 0) error = kStepFailed;
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (error == 0 && !cancelled) return 0;

@@ -35,7 +35,7 @@ int16_t PrintPage(AppState& s, int16_t page, int16_t margin) {
   if (s.frmPrinting) {
     s.frmPrinting->lblPrintInfo.Caption = DecimalText(page + 1) + u"ﾍﾟｰｼﾞを印刷処理中です。";
   }
-  FetchPage(s, page);
+  static_cast<void>(FetchPage(s, page));
   if (!s.articleText.empty()) {
     // Column 1 is the printable area's left edge; a column below 1 counts as 1.
     const int32_t left = (std::max<int32_t>(margin, 1) - 1) * s.platform.PrinterCharWidth();

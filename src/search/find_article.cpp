@@ -38,7 +38,7 @@ size_t HitInPage(AppState& s) {
 void ClipHit(AppState& s, int16_t position) {
   if (s.clipFlag == ClipMark::None) ++s.clipCount;
   s.clipFlag = ClipMark::Found;
-  StoreClipFlag(s, position);
+  static_cast<void>(StoreClipFlag(s, position));
 }
 
 struct Hit {
@@ -54,7 +54,7 @@ Hit Scan(AppState& s, int16_t mode) {
   int p = mode == FindScan::All ? 0 : s.currentPage + step;
   for (; p >= 0 && p <= s.lastPage; p += step) {
     int16_t position = static_cast<int16_t>(p);
-    FetchPage(s, position);
+    static_cast<void>(FetchPage(s, position));
     const size_t offset = HitInPage(s);
     if (offset == kNoHit) continue;
     if (clip) ClipHit(s, position);

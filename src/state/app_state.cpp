@@ -1,7 +1,5 @@
 #include "state/app_state.h"
 
-#include <unistd.h>
-
 #include "state/frm_env.h"
 #include "state/frm_find.h"
 #include "state/frm_net_env.h"
@@ -19,9 +17,5 @@ AppState::AppState(Platform& p) : platform(p), frmArticle(*this) {
 }
 
 AppState::~AppState() = default;
-
-PageStore::~PageStore() {
-  if (fd >= 0) ::close(fd);
-}
 
 }  // namespace bextu

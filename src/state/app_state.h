@@ -102,6 +102,7 @@ struct AppState {
   int16_t headerLength = 0;  // bytes
   std::u16string articleText;
   std::u16string headerText;
+  PageBufferBytes articleBytes;
 
   // The page table.
   std::array<int16_t, kMaxPages> pageOrder{};
@@ -109,8 +110,8 @@ struct AppState {
   int16_t pageCount = 0;
   int16_t clipCount = 0;
 
-  // The page file and its cache.
-  PageStore store;
+  // The page store: the page file, the cache and the records' bookkeeping.
+  PageStoreHolder store{nullptr, nullptr};
 
   // The pager.
   int16_t headerLinesLeft = 0;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "paging/page_file.h"
+#include "paging/page_store.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -212,7 +213,7 @@ TEST_F(StartupTest, ALogOpensWhenTheSettingsFolderIsReadOnly) {
   EXPECT_TRUE(installed.messages.empty()) << U16ToUtf8(installed.LastMessage());
   EXPECT_EQ(t.docState, 1);
   EXPECT_EQ(t.pageCount, 2);
-  EXPECT_EQ(t.store.tempPath, home.folder() + u"run/bexTU/bexTU.$00");
+  EXPECT_EQ(PageStoreOf(t).file().Path(), home.folder() + u"run/bexTU/bexTU.$00");
   EXPECT_TRUE(std::filesystem::exists(home.path() / "run/bexTU/bexTU.$00"));
   struct stat st {};
   ASSERT_EQ(stat((home.path() / "run/bexTU").c_str(), &st), 0);
@@ -243,7 +244,7 @@ TEST_F(StartupTest, AnotherUsersFilesInASharedTempFolderLeaveALogOpening) {
   s.frmArticle.Form_GotFocus();
   EXPECT_TRUE(fake.messages.empty()) << U16ToUtf8(fake.LastMessage());
   EXPECT_EQ(s.pageCount, 1);
-  EXPECT_EQ(s.store.tempPath, shared.folder() + OwnPageFolderName() + u"/bexTU.$00");
+  EXPECT_EQ(PageStoreOf(s).file().Path(), shared.folder() + OwnPageFolderName() + u"/bexTU.$00");
   EXPECT_EQ(ReadFileBytes(shared.path() / "bexTU.$00"), "theirs");
   CloseDocument(s);
   EXPECT_TRUE(std::filesystem::is_empty(shared.path() / U16ToUtf8(OwnPageFolderName())));

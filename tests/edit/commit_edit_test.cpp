@@ -257,10 +257,10 @@ TEST_F(CommitEditTest, OnlyAChangedClipMarkIsStoredWithoutRepaging) {
 TEST_F(CommitEditTest, NothingPendingDoesNothing) {
   LoadArticles(2);
   const auto before = s.pageOrder;
-  const int64_t reads = s.store.fileReads;
+  const int64_t reads = PageStoreOf(s).FileReads();
   CommitEdit(s);
   EXPECT_EQ(s.pageOrder, before);
-  EXPECT_EQ(s.store.fileReads, reads);
+  EXPECT_EQ(PageStoreOf(s).FileReads(), reads);
   EXPECT_EQ(s.docState, 1);
 }
 

@@ -111,7 +111,7 @@ class FailedInsertTest : public InsertLogFileTest {
                        s.frmArticle.lblPageInfo.Caption,
                        s.frmArticle.txtTitle.Text(),
                        s.frmArticle.Caption,
-                       s.store.tempPath,
+                       PageStoreOf(s).file().Path(),
                        s.displayMode,
                        s.headerViewTop,
                        s.headerEntryCount};
@@ -213,7 +213,7 @@ TEST_F(FailedInsertTest, AnEmptyDocumentStaysEmptyWithoutAPageFile) {
   EXPECT_EQ(InsertLogFile(s, Path("many.log")), -1);
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_EQ(s.lastPage, -1);
-  EXPECT_EQ(s.store.tempOpen, 0);
+  EXPECT_EQ(PageStoreOf(s).file().TempOpen(), 0);
   EXPECT_TRUE(Names() == (std::set<std::string>{"many.log"}));
   EXPECT_EQ(s.docState, DocState::Changed);
   EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"0/0");

@@ -403,20 +403,20 @@ TEST_F(PagerTest, FeedLineKeepsTheClipMarkOfThePages) {
 TEST_F(PagerTest, PagesReadFromALogKeepTheFileBytesInTheirRecords) {
   // 0xED 0x40 and 0xFA 0x5C are one character; a page read from a log keeps the file's form.
   ASSERT_EQ(Read("From a\r\n\xed\x40\r\n"), 0);
-  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  std::string file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(file.substr(6, 12), "From a\r\n\xed\x40\r\n");
 
   // A page changed after the read is encoded from its text.
   s.articleText = u"changed\r\n";
   int16_t position = 0;
   ASSERT_EQ(StorePage(s, position), 0);
-  file = ReadBytes(ToFsPath(s.store.tempPath));
+  file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(file.substr(6, 9), "changed\r\n");
 
   StartPage(s);
   for (auto line : {u"From b", u"\u7e8a"}) ASSERT_EQ(FeedLine(s, position, line), 0);
   ASSERT_EQ(CommitPage(s, position), 0);
-  file = ReadBytes(ToFsPath(s.store.tempPath));
+  file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(file.substr(kRecordSize + 6, 12), "From b\r\n" + EncodeCp932(u"\u7e8a") + "\r\n");
 }
 
