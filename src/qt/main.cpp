@@ -1,6 +1,7 @@
 // bexTU: the splash window brings the program up; the program ends through the models.
 #include <QApplication>
 
+#include "app/frm_title.h"
 #include "platform/file_io.h"
 #include "qt/article_window.h"
 #include "qt/fonts.h"
@@ -10,7 +11,6 @@
 #include "qt/title_window.h"
 #include "qt/translations.h"
 #include "state/app_state.h"
-#include "state/frm_title.h"
 
 int main(int argc, char** argv) {
   using namespace bextu;
