@@ -11,8 +11,8 @@
 #include "paging/document.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_read_log.h"
 #include "state/menu_entries.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {

@@ -19,7 +19,6 @@
 #include "app/startup.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
 #include "print/print_job.h"
@@ -33,6 +32,7 @@
 #include "state/frm_print.h"
 #include "state/frm_printing.h"
 #include "support/fake_platform.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {

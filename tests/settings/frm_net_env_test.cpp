@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
 #include "settings_dialogs_fixture.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
