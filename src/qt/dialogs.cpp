@@ -1,5 +1,6 @@
 #include "qt/dialogs.h"
 
+#include "navigation/frm_page_jump.h"
 #include "qt/env_dialog.h"
 #include "qt/find_dialog.h"
 #include "qt/net_env_dialog.h"
@@ -12,7 +13,6 @@
 #include "state/frm_env.h"
 #include "state/frm_net_env.h"
 #include "state/frm_new_net.h"
-#include "state/frm_page_jump.h"
 #include "state/frm_print.h"
 #include "state/frm_printing.h"
 #include "state/frm_read_log.h"

@@ -15,7 +15,6 @@ namespace bextu {
 
 class FrmTitle;
 class FrmReadLog;
-class FrmPageJump;
 class FrmEnv;
 class FrmNetEnv;
 class FrmNewNet;
@@ -76,7 +75,6 @@ struct AppState {
   FrmArticle frmArticle;
   std::unique_ptr<FrmTitle, FormDeleter> frmTitle;
   std::unique_ptr<FrmReadLog> frmReadLog;
-  std::unique_ptr<FrmPageJump> frmPageJump;
   std::unique_ptr<FrmEnv> frmEnv;
   std::unique_ptr<FrmNetEnv> frmNetEnv;
   std::unique_ptr<FrmNewNet> frmNewNet;

@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "article_window_fixture.h"
+#include "navigation/frm_page_jump.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
@@ -27,7 +28,6 @@
 #include "search/frm_find.h"
 #include "state/frm_env.h"
 #include "state/frm_net_env.h"
-#include "state/frm_page_jump.h"
 #include "state/frm_print.h"
 #include "view/page_view.h"
 
