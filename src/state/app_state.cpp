@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include "state/frm_env.h"
-#include "state/frm_net_env.h"
-#include "state/frm_new_net.h"
 #include "state/frm_print.h"
 #include "state/frm_printing.h"
 #include "state/frm_read_log.h"

@@ -15,9 +15,6 @@ namespace bextu {
 
 class FrmTitle;
 class FrmReadLog;
-class FrmEnv;
-class FrmNetEnv;
-class FrmNewNet;
 class FrmFind;
 class FrmPrint;
 class FrmPrinting;
@@ -75,9 +72,6 @@ struct AppState {
   FrmArticle frmArticle;
   std::unique_ptr<FrmTitle, FormDeleter> frmTitle;
   std::unique_ptr<FrmReadLog> frmReadLog;
-  std::unique_ptr<FrmEnv> frmEnv;
-  std::unique_ptr<FrmNetEnv> frmNetEnv;
-  std::unique_ptr<FrmNewNet> frmNewNet;
   std::unique_ptr<FrmFind, FormDeleter>
       frmFind;  // loaded at the first search, then hidden between uses
   std::unique_ptr<FrmPrint> frmPrint;

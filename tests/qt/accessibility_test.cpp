@@ -26,8 +26,8 @@
 #include "qt/print_dialog.h"
 #include "qt_test_support.h"
 #include "search/frm_find.h"
-#include "state/frm_env.h"
-#include "state/frm_net_env.h"
+#include "settings/frm_env.h"
+#include "settings/frm_net_env.h"
 #include "state/frm_print.h"
 #include "view/page_view.h"
 
@@ -210,11 +210,11 @@ TEST_F(DialogAccessibilityTest, PageJumpBoxIsNamedAfterItsLabel) {
 }
 
 TEST_F(DialogAccessibilityTest, SettingsAndPrintBoxesAreNamedAfterTheirLabels) {
-  s.frmEnv = std::make_unique<FrmEnv>(s);
-  EnsureLoaded(*s.frmEnv);
-  s.frmEnv->Visible = true;
+  FrmEnv env(s);
+  EnsureLoaded(env);
+  env.Visible = true;
   {
-    EnvDialog dialog(*s.frmEnv, skin);
+    EnvDialog dialog(env, skin);
     dialog.render();
     ExpectEveryBoxNamedByItsLabel(
         dialog, {QString::fromUtf8("引用記号"), QString::fromUtf8("ﾛｸﾞﾌｧｲﾙ名称のﾊﾟﾀｰﾝ"),

@@ -1,4 +1,4 @@
-#include "state/frm_net_env.h"
+#include "settings/frm_net_env.h"
 
 #include <gtest/gtest.h>
 
@@ -331,8 +331,6 @@ TEST_F(FrmNetEnvTest, TheNewNetDialogWantsAName) {
     f.cmdOK_Click(0);
   });
   EXPECT_EQ(s.nets.netName[2], u" spaced ");
-  EXPECT_EQ(s.frmNewNet, nullptr);
-  EXPECT_EQ(s.frmNetEnv, nullptr);
 }
 
 // A net added through the dialogs, made the default and written; after a restart a log whose name
