@@ -1,6 +1,8 @@
 #include "qt/dialogs.h"
 
 #include "navigation/frm_page_jump.h"
+#include "print/frm_print.h"
+#include "print/frm_printing.h"
 #include "qt/env_dialog.h"
 #include "qt/find_dialog.h"
 #include "qt/net_env_dialog.h"
@@ -13,8 +15,6 @@
 #include "settings/frm_env.h"
 #include "settings/frm_net_env.h"
 #include "settings/frm_new_net.h"
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
 #include "state/frm_read_log.h"
 
 namespace bextu {

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
 #include "state/frm_read_log.h"
 
 namespace bextu {

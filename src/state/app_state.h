@@ -16,8 +16,6 @@ namespace bextu {
 class FrmTitle;
 class FrmReadLog;
 class FrmFind;
-class FrmPrint;
-class FrmPrinting;
 
 // Deletes a form that AppState holds while its class is declared in a folder above this one;
 // each call is defined beside its form.
@@ -74,8 +72,6 @@ struct AppState {
   std::unique_ptr<FrmReadLog> frmReadLog;
   std::unique_ptr<FrmFind, FormDeleter>
       frmFind;  // loaded at the first search, then hidden between uses
-  std::unique_ptr<FrmPrint> frmPrint;
-  std::unique_ptr<FrmPrinting> frmPrinting;
 
   // Start-up and the document.
   std::u16string iniPath;

@@ -18,6 +18,7 @@
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
+#include "print/frm_print.h"
 #include "qt/env_dialog.h"
 #include "qt/find_dialog.h"
 #include "qt/net_env_dialog.h"
@@ -28,7 +29,6 @@
 #include "search/frm_find.h"
 #include "settings/frm_env.h"
 #include "settings/frm_net_env.h"
-#include "state/frm_print.h"
 #include "view/page_view.h"
 
 namespace bextu {
