@@ -66,12 +66,14 @@ struct AppState {
 
   Platform& platform;
 
-  // Forms. The main window lives for the whole run; the others exist while they are loaded.
+  // The forms that outlive one opening: the main window for the whole run, the splash until it
+  // closes itself, the find dialog from the first search on (hidden between uses). A dialog that
+  // lives for one opening is on its opener's stack; only the paging dialog is held here as well,
+  // because the pager writes the page count on it while it reads.
   FrmArticle frmArticle;
   std::unique_ptr<FrmTitle, FormDeleter> frmTitle;
+  std::unique_ptr<FrmFind, FormDeleter> frmFind;
   std::unique_ptr<FrmReadLog> frmReadLog;
-  std::unique_ptr<FrmFind, FormDeleter>
-      frmFind;  // loaded at the first search, then hidden between uses
 
   // Start-up and the document.
   std::u16string iniPath;
