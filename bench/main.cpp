@@ -25,13 +25,13 @@
 #include "null_platform.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "peak_memory.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "search/find_article.h"
 #include "state/app_state.h"
+#include "view/log_paging.h"
 
 namespace {
 

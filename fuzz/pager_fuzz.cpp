@@ -6,8 +6,8 @@
 
 #include "fuzz_support.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/cp932.h"
+#include "view/log_paging.h"
 
 namespace {
 

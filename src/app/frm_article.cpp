@@ -7,6 +7,7 @@
 #include "paging/document.h"
 #include "state/app_state.h"
 #include "state/frm_read_log.h"
+#include "view/log_paging.h"
 #include "view/page_view.h"
 
 namespace bextu {

@@ -1,13 +1,11 @@
 #include "navigation/find_moves.h"
 
-#include <memory>
-
 #include "edit/commit_edit.h"
+#include "navigation/frm_page_jump.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_page_jump.h"
 #include "state/menu_entries.h"
 #include "view/page_view.h"
 
@@ -15,13 +13,11 @@ namespace bextu {
 namespace {
 
 void ShowPageJump(AppState& s) {
-  s.frmPageJump = std::make_unique<FrmPageJump>(s);
-  FrmPageJump& form = *s.frmPageJump;
+  FrmPageJump form(s);
   EnsureLoaded(form);
   form.txtNewPage.SetText(u" " + DecimalText(s.currentPage + 1));
   form.txtNewPage.Height = s.platform.TextHeight(s.frmArticle.font);
   s.platform.ShowModal(form);
-  s.frmPageJump.reset();
 }
 
 // Shows the first page, or the last one as the pending edit leaves the document.

@@ -1,4 +1,4 @@
-#include "state/frm_page_jump.h"
+#include "navigation/frm_page_jump.h"
 
 #include <algorithm>
 

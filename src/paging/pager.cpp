@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <new>
 
-#include "paging/document.h"
 #include "paging/log_lines.h"
 #include "paging/page_store.h"
 #include "paging/separator.h"
@@ -13,7 +12,6 @@
 #include "state/app_state.h"
 #include "state/failure_box.h"
 #include "state/frm_read_log.h"
-#include "state/up_calls.h"
 
 namespace bextu {
 namespace {
@@ -64,14 +62,6 @@ bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
   int64_t sum = static_cast<int64_t>(base) + bytes;
   if (sum > INT16_MAX) return false;
   result = static_cast<int16_t>(sum);
-  return true;
-}
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (FoldCase(text[i]) != FoldCase(prefix[i])) return false;
-  }
   return true;
 }
 
@@ -273,39 +263,6 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
     text += u"の読み込みに失敗しました。" + DecimalText(error);
   }
   ShowFailure(s, text);
-  return -1;
-}
-
-int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
-  if (ReadLogPages(s, path, position) == 0) return 0;
-  CloseDocument(s);
-  UpdatePageInfo(s);
-  return -1;
-}
-
-int16_t PageLogFile(AppState& s, std::u16string_view dir, std::u16string_view name) {
-  s.frmArticle.Article.Enabled = true;
-  s.frmArticle.SetMousePointer(MousePointer::Hourglass);
-  for (int n = 0; n < kNetCount; ++n) {
-    const std::u16string& prefix = s.nets.logFilePrefix[n];
-    if (!prefix.empty() && StartsWithNoCase(name, prefix)) {
-      s.currentNet = static_cast<int16_t>(n);
-      UpdateCaption(s);
-      break;
-    }
-  }
-  std::u16string path(dir);
-  path += name;
-  int16_t position = 0;
-  if (ReadLogFile(s, path, position) == 0) {
-    s.currentPage = 0;
-    if (ShowPage(s, s.currentPage) == 0) {
-      UpdatePageInfo(s);
-      return 0;
-    }
-  }
-  CloseDocument(s);
-  UpdatePageInfo(s);
   return -1;
 }
 

@@ -1,4 +1,4 @@
-#include "state/frm_find.h"
+#include "search/frm_find.h"
 
 #include <algorithm>
 
@@ -111,6 +111,10 @@ void FrmFind::cmdFind_Click(int16_t index) {
   }
   Hide();
   FindArticle(s_, index);
+}
+
+void FormDeleter::operator()(FrmFind* form) const {
+  delete form;
 }
 
 }  // namespace bextu

@@ -1,14 +1,8 @@
 #include "state/app_state.h"
 
-#include "state/frm_env.h"
-#include "state/frm_find.h"
-#include "state/frm_net_env.h"
-#include "state/frm_new_net.h"
-#include "state/frm_page_jump.h"
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
+#include <unistd.h>
+
 #include "state/frm_read_log.h"
-#include "state/frm_title.h"
 
 namespace bextu {
 

@@ -15,13 +15,18 @@ namespace bextu {
 
 class FrmTitle;
 class FrmReadLog;
-class FrmPageJump;
-class FrmEnv;
-class FrmNetEnv;
-class FrmNewNet;
 class FrmFind;
-class FrmPrint;
-class FrmPrinting;
+
+// Deletes a form that AppState holds while its class is declared in a folder above this one;
+// each call is defined beside its form.
+struct FormDeleter {
+  FormDeleter() = default;
+  // Implicit, so that a form made by std::make_unique can be moved into its member.
+  template <typename F>
+  FormDeleter(std::default_delete<F>) noexcept {}
+  void operator()(FrmTitle* form) const;  // app/frm_title.cpp
+  void operator()(FrmFind* form) const;   // search/frm_find.cpp
+};
 
 // The environment settings kept in the settings file.
 struct Settings {
@@ -61,17 +66,14 @@ struct AppState {
 
   Platform& platform;
 
-  // Forms. The main window lives for the whole run; the others exist while they are loaded.
+  // The forms that outlive one opening: the main window for the whole run, the splash until it
+  // closes itself, the find dialog from the first search on (hidden between uses). A dialog that
+  // lives for one opening is on its opener's stack; only the paging dialog is held here as well,
+  // because the pager writes the page count on it while it reads.
   FrmArticle frmArticle;
-  std::unique_ptr<FrmTitle> frmTitle;
+  std::unique_ptr<FrmTitle, FormDeleter> frmTitle;
+  std::unique_ptr<FrmFind, FormDeleter> frmFind;
   std::unique_ptr<FrmReadLog> frmReadLog;
-  std::unique_ptr<FrmPageJump> frmPageJump;
-  std::unique_ptr<FrmEnv> frmEnv;
-  std::unique_ptr<FrmNetEnv> frmNetEnv;
-  std::unique_ptr<FrmNewNet> frmNewNet;
-  std::unique_ptr<FrmFind> frmFind;  // loaded at the first search, then hidden between uses
-  std::unique_ptr<FrmPrint> frmPrint;
-  std::unique_ptr<FrmPrinting> frmPrinting;
 
   // Start-up and the document.
   std::u16string iniPath;

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <map>
 
+#include "app/frm_title.h"
 #include "paging/page_file.h"
 #include "paging/page_store.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/frm_read_log.h"
-#include "state/frm_title.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

@@ -8,6 +8,7 @@
 #include "navigation/navigation.h"
 #include "support/document_fixture.h"
 #include "support/page_records.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "files_fixture.h"
-#include "state/frm_print.h"
+#include "print/frm_print.h"
 #include "state/frm_read_log.h"
 #include "state/menu_entries.h"
 
@@ -216,7 +216,6 @@ TEST_F(FileMenuTest, PrintWritesBackAPendingEditThenShowsThePrintDialog) {
   };
   s.frmArticle.mnuFileArray_Click(FileEntry::Print);
   EXPECT_EQ(platform.modalForms.size(), 1u);
-  EXPECT_EQ(s.frmPrint, nullptr);
   EXPECT_TRUE(platform.fileDialogRequests.empty());
   EXPECT_TRUE(platform.printerCalls.empty());
 }

@@ -1,4 +1,4 @@
-#include "state/frm_page_jump.h"
+#include "navigation/frm_page_jump.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,6 @@ class PageJumpTest : public DocumentTest {
       EXPECT_FALSE(jump.Visible);
     };
     s.frmArticle.mnuFindArray_Click(FindEntry::PageJump);
-    EXPECT_EQ(s.frmPageJump, nullptr);
   }
 
   std::u16string seenText;
@@ -138,7 +137,6 @@ TEST_F(PageJumpTest, TheCloseBoxClosesLikeCancel) {
   };
   s.frmArticle.mnuFindArray_Click(FindEntry::PageJump);
   EXPECT_EQ(s.currentPage, 4);
-  EXPECT_EQ(s.frmPageJump, nullptr);
 }
 
 TEST_F(PageJumpTest, FromTheHeaderListItAlwaysReturnsToTheArticle) {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "paging_fixture.h"
 #include "platform/cp932.h"
 #include "support/page_records.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "paging/page_file.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "paging_fixture.h"
 #include "platform/file_io.h"
 #include "support/file_size_limit.h"
 #include "support/page_records.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {

@@ -1,4 +1,5 @@
 #include "paging/pager.h"
+#include "view/log_paging.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "article_window_fixture.h"
 #include "edit/commit_edit.h"
+#include "navigation/frm_page_jump.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
@@ -24,7 +25,6 @@
 #include "qt/picture_label.h"
 #include "qt/text_views.h"
 #include "qt_test_support.h"
-#include "state/frm_page_jump.h"
 #include "state/menu_entries.h"
 #include "view/page_view.h"
 

@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "article_window_fixture.h"
+#include "navigation/frm_page_jump.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
@@ -21,7 +22,6 @@
 #include "qt_test_support.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_page_jump.h"
 #include "support/fake_platform.h"
 #include "view/page_view.h"
 

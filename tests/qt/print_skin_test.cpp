@@ -19,9 +19,10 @@
 #include "app/startup.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
+#include "print/frm_print.h"
+#include "print/frm_printing.h"
 #include "print/print_job.h"
 #include "qt/print_dialog.h"
 #include "qt/qt_platform.h"
@@ -30,9 +31,8 @@
 #include "qt/twips.h"
 #include "qt_test_support.h"
 #include "state/app_state.h"
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
 #include "support/fake_platform.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -157,7 +157,8 @@ TEST(PrintingDialogSkin, ItShowsTheProgressAndEveryWayToCancel) {
   FakePlatform platform;
   AppState s{platform};
   Skin skin;
-  FrmPrinting form{s};
+  FrmPrint print{s};
+  FrmPrinting form{s, print};
   EnsureLoaded(form);
   form.Visible = true;
   PrintingDialog dialog{form, skin};
@@ -230,7 +231,6 @@ class PrintingTest : public testing::Test {
       dialog.button(0)->click();
     });
     OpenPrintDialog(s);
-    EXPECT_EQ(s.frmPrint, nullptr);
   }
 
   QTemporaryDir dir;

@@ -1,4 +1,4 @@
-#include "state/frm_find.h"
+#include "search/frm_find.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The File menu's file commands: open, save, save as, append clipped pages and read into; files
 // dropped on the main window open as Open does.
-#include "files/file_menu.h"
+#include "files/file_commands.h"
 
 #include <string_view>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "paging/document.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_read_log.h"
 #include "state/menu_entries.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {

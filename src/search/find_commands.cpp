@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "search/find_article.h"
+#include "search/frm_find.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_find.h"
 #include "state/menu_entries.h"
 
 namespace bextu {

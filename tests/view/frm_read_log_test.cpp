@@ -1,7 +1,7 @@
 #include "state/frm_read_log.h"
 
-#include "paging/pager.h"
-#include "paging_fixture.h"
+#include "paging/paging_fixture.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
