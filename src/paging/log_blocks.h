@@ -62,6 +62,9 @@ class LogBlockSource {
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
 
+  // The file's size when it was opened: the bytes that Cut gives in all.
+  int64_t Size() const { return size_; }
+
  private:
   // Appends up to a read chunk of the file to `buffer` after its first `size` bytes, moving
   // `size`; false on a read error or a change found at the end.
