@@ -179,7 +179,7 @@ int Paste(const char* logPath) {
   }
   doc.s.docState = bextu::DocState::Changed;
   std::u16string text = bextu::DecodeCp932(bytes);
-  bytes = std::string();
+  std::string().swap(bytes);  // an assignment of an empty string would keep the memory
   auto start = std::chrono::steady_clock::now();
   bextu::PasteArticle(doc.s, text);
   const double seconds = SecondsSince(start);
