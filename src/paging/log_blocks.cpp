@@ -1,12 +1,15 @@
 #include "paging/log_blocks.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace bextu {
@@ -46,6 +49,24 @@ void EnsureSize(Text& text, size_t size) {
   if (text.size() < size) text.resize(size);
 }
 
+// Makes room in `text` for `size` units; for a long line's room, asks for huge pages before it is
+// touched, so that filling it takes a fault for every few megabytes instead of every 4 KiB (the
+// faults and the kernel's zeroing were most of a long line's time). Only a hint: where huge pages
+// are off, nothing changes.
+template <typename Text>
+void Reserve(Text& text, size_t size) {
+  if (size <= text.capacity()) return;
+  text.reserve(size);
+  constexpr size_t kUnit = sizeof(typename Text::value_type);
+  if (text.capacity() * kUnit < kLongLineBytes) return;
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  // The room's whole pages beyond what it holds, which are not touched yet.
+  const auto held = reinterpret_cast<uintptr_t>(text.data() + text.size());
+  const auto begin = (held + page - 1) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(text.data() + text.capacity()) & ~(page - 1);
+  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 int LogBlockSource::Open(const std::filesystem::path& path) {
@@ -75,7 +96,14 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
     atEnd_ = true;
     return StillTheSame();
   }
-  EnsureSize(buffer, size + want + 2);
+  const size_t needed = size + want + 2;
+  if (needed > buffer.capacity() && size >= kLongLineBytes) {
+    // A long line's room grows fourfold, and never past the rest of the file: each growth copies
+    // the line and touches fresh memory, which doubling would do twice as often.
+    const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
+    Reserve(buffer, std::min(rest, std::max(needed, 4 * size)));
+  }
+  EnsureSize(buffer, needed);
   const ssize_t n = ReadSome(file_.Get(), buffer.data() + size, want);
   if (n < 0) {
     error_ = errno != 0 ? errno : EIO;
@@ -121,6 +149,7 @@ bool LogBlockSource::StillTheSame() {
 }
 
 void DecodeLogBlock(LogBlock& block) {
+  Reserve(block.text, block.byteCount + 2);
   EnsureSize(block.text, block.byteCount + 2);
   block.unitCount = DecodeCp932Lines(std::string_view(block.bytes.data(), block.byteCount),
                                      block.text.data(), block.ends);
