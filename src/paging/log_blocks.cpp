@@ -164,6 +164,7 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   block.unitCount = 0;
   block.longLine = false;
   block.openEnd = false;
+  block.last = false;
   if (error_ != 0) return false;
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
@@ -206,6 +207,7 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   carry_.assign(bytes.data() + end, size - end);
   block.byteCount = end;
   block.openEnd = openEnd;
+  block.last = carry_.empty() && bytesRead_ == size_;
   return true;
 }
 

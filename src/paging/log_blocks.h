@@ -38,6 +38,7 @@ struct LogBlock {
   size_t unitCount = 0;
   bool longLine = false;  // one line of at least kLongLineBytes
   bool openEnd = false;   // its last line is the file's last, without a line end
+  bool last = false;      // nothing of the file follows its last line
 };
 
 // Decodes the bytes of a block that Cut filled into its text and its line ends.

@@ -127,6 +127,7 @@ bool LogLineReader::NextBlock() {
 
 bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
   ownLine_ = false;
+  lastLine_ = false;
   while (current_ == nullptr || nextEnd_ == current_->ends.size()) {
     if (!NextBlock()) return false;
   }
@@ -135,6 +136,7 @@ bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
   bytes = std::string_view(block.bytes.data() + bytePos_, end.byte - bytePos_);
   line = std::u16string_view(block.text.data() + unitPos_, end.unit - unitPos_);
   ownLine_ = block.longLine;
+  lastLine_ = block.last && nextEnd_ == block.ends.size();
   lineBytes_ = bytes.size();
   lineUnits_ = line.size();
   // A line end is one or two bytes, each one unit; a last line without one ends the block.

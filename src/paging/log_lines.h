@@ -62,6 +62,9 @@ class LogLineReader {
   // other line. Saves a copy of a long line.
   bool TakeLine(std::u16string& text, std::string& bytes);
 
+  // Whether the line that Next gave last is the file's last line.
+  bool LastLine() const { return lastLine_; }
+
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
 
@@ -104,8 +107,9 @@ class LogLineReader {
   size_t nextEnd_ = 0;
   size_t bytePos_ = 0;
   size_t unitPos_ = 0;
-  bool ownLine_ = false;  // the line given last is a long line: TakeLine may hand it over
-  size_t lineUnits_ = 0;  // length of the line given last
+  bool ownLine_ = false;   // the line given last is a long line: TakeLine may hand it over
+  bool lastLine_ = false;  // the line given last is the file's last
+  size_t lineUnits_ = 0;   // length of the line given last
   size_t lineBytes_ = 0;
 
   // The pipeline. Every block is in one place: free, cut and waiting to be decoded, being
