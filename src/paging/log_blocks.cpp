@@ -19,7 +19,10 @@ namespace {
 // the one splitting it, large enough that a read costs little per byte.
 constexpr size_t kReadChunk = 1 << 18;
 constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above this had a long line
-constexpr int64_t kRecentNs = 2'000'000'000;         // more than any clock tick of file times
+// A block's room from its first use: a read chunk and the start of a line carried over from the
+// block before, so that an ordinary block never grows its buffers, copying them, again.
+constexpr size_t kBlockRoom = 2 * kReadChunk;
+constexpr int64_t kRecentNs = 2'000'000'000;  // more than any clock tick of file times
 
 int64_t Nanoseconds(const timespec& t) {
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -58,7 +61,7 @@ void Reserve(Text& text, size_t size) {
   if (size <= text.capacity()) return;
   text.reserve(size);
   constexpr size_t kUnit = sizeof(typename Text::value_type);
-  if (text.capacity() * kUnit < kLongLineBytes) return;
+  if (size * kUnit <= kLongLineBytes) return;
   static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   // The room's whole pages beyond what it holds, which are not touched yet.
   const auto held = reinterpret_cast<uintptr_t>(text.data() + text.size());
@@ -149,7 +152,7 @@ bool LogBlockSource::StillTheSame() {
 }
 
 void DecodeLogBlock(LogBlock& block) {
-  Reserve(block.text, block.byteCount + 2);
+  Reserve(block.text, std::max(block.byteCount + 2, kBlockRoom));
   EnsureSize(block.text, block.byteCount + 2);
   block.unitCount = DecodeCp932Lines(std::string_view(block.bytes.data(), block.byteCount),
                                      block.text.data(), block.ends);
@@ -168,6 +171,7 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   if (error_ != 0) return false;
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
+  Reserve(bytes, std::max(size + 2, kBlockRoom));
   EnsureSize(bytes, size + 2);
   std::memcpy(bytes.data(), carry_.data(), size);
   carry_.clear();
