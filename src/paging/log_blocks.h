@@ -38,6 +38,7 @@ struct LogBlock {
   size_t unitCount = 0;
   bool longLine = false;  // one line of at least kLongLineBytes
   bool openEnd = false;   // its last line is the file's last, without a line end
+  bool last = false;      // nothing of the file follows its last line
 };
 
 // Decodes the bytes of a block that Cut filled into its text and its line ends.
@@ -61,6 +62,9 @@ class LogBlockSource {
 
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
+
+  // The file's size when it was opened: the bytes that Cut gives in all.
+  int64_t Size() const { return size_; }
 
  private:
   // Appends up to a read chunk of the file to `buffer` after its first `size` bytes, moving

@@ -96,10 +96,16 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
     ReleaseLarge(s.articleText);
     s.articleText.clear();
   } else {
-    std::u16string text;  // the line's text, dropped at once: the bytes stand for it
+    std::u16string text;  // the line's text: the bytes stand for it, but for the log's last line
     if (file->reader->TakeLine(text, s.articleBytes.text)) {
       s.articleBytes.text.append("\r\n");
       s.articleBytes.units = static_cast<int64_t>(text.size() + kLineEnd.size());
+      // The last line is the last page, whose text the read ends with: kept, it is not decoded
+      // again from the bytes.
+      if (file->reader->LastLine()) {
+        text.append(kLineEnd);
+        s.articleText.swap(text);
+      }
       return;
     }
     ClearBytes(s);
@@ -158,9 +164,10 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
   return 0;
 }
 
-// Keeps the page buffer's bytes valid while a log is read, in place of its text. Finish decodes
-// the text from them; on every way out they are invalid again, and without Finish (the read
-// failed and the document goes) the text stays empty.
+// Keeps the page buffer's bytes valid while a log is read, in place of its text (which holds only
+// a long last line's text, kept by BeginText). Finish decodes the text from them, unless it was
+// kept; on every way out they are invalid again, and without Finish (the read failed and the
+// document goes) the text is left empty.
 class EncodedTextScope {
  public:
   explicit EncodedTextScope(AppState& s) : s_(s) {
@@ -170,6 +177,7 @@ class EncodedTextScope {
     s_.articleBytes.valid = true;
   }
   ~EncodedTextScope() {
+    if (!finished_) std::u16string().swap(s_.articleText);
     s_.articleBytes.valid = false;
     std::string().swap(s_.articleBytes.text);
     s_.articleBytes.units = 0;
@@ -177,15 +185,17 @@ class EncodedTextScope {
   EncodedTextScope(const EncodedTextScope&) = delete;
   EncodedTextScope& operator=(const EncodedTextScope&) = delete;
 
-  // Puts the page buffer's text, decoded from its bytes, in place of them.
+  // Puts the page buffer's text, decoded from its bytes or kept, in place of them.
   void Finish() {
+    finished_ = true;
     s_.articleBytes.valid = false;
-    s_.articleText.clear();
+    if (!s_.articleText.empty()) return;  // kept
     DecodeCp932(s_.articleBytes.text, s_.articleText);
   }
 
  private:
   AppState& s_;
+  bool finished_ = false;
 };
 
 // Feeds the lines of `reader` to the pager after `position` and commits the last page; 0,
