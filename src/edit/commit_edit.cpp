@@ -24,7 +24,7 @@ void StoreClipMark(AppState& s) {
 
 // Pages `text` after `q` with `mark` on every page it makes; false when a page could not be
 // added. Pages committed before a failure stay.
-bool RepageText(AppState& s, std::u16string_view text, int16_t& q, int16_t mark) {
+[[nodiscard]] bool RepageText(AppState& s, std::u16string_view text, int16_t& q, int16_t mark) {
   StartPage(s);
   s.clipFlag = mark;
   const int32_t bytes = static_cast<int32_t>(ByteLength(text));
@@ -86,7 +86,8 @@ void CommitEdit(AppState& s) {
   if (!ok) ShowFailure(s, u"アーティクルの更新処理に失敗しました。" + DecimalText(kStepFailed));
 
   if (s.currentPage < q && r > 1) ++s.currentPage;
-  ShowPage(s, s.currentPage);
+  (void)ShowPage(
+      s, s.currentPage);  // the current page exists, or the empty document shows an empty page
   UpdatePageInfo(s);
 }
 

@@ -29,7 +29,7 @@ void GoToEnd(AppState& s, bool last) {
   CommitEdit(s);
   if (s.pageCount < 1) return;
   s.currentPage = last ? s.lastPage : 0;
-  FetchPage(s, s.currentPage);
+  (void)FetchPage(s, s.currentPage);  // a page of the document
   s.shownClip = s.clipFlag;
   s.frmArticle.Article.SetText(s.articleText);
   s.pageEdited = 0;
@@ -44,10 +44,10 @@ void MarkAllPages(AppState& s, int16_t mark) {
   s.shownClip = s.pageCount > 0 ? mark : ClipMark::None;
   for (int p = 0; p <= s.lastPage; ++p) {
     int16_t position = static_cast<int16_t>(p);
-    FetchPage(s, position);
+    (void)FetchPage(s, position);  // a page of the document
     if ((mark == ClipMark::None) == (s.clipFlag == ClipMark::None)) continue;
     s.clipFlag = mark;
-    StorePage(s, position);
+    (void)StorePage(s, position);  // the page just fetched
     s.clipCount = static_cast<int16_t>(s.clipCount + (mark == 0 ? -1 : 1));
   }
   UpdatePageInfo(s);

@@ -65,7 +65,7 @@ void FrmPageJump::cmdOKCAN_Click(int16_t index) {
         page = static_cast<int16_t>(target);
       }
       s_.currentPage = std::max<int16_t>(page, 0);
-      ShowPage(s_, s_.currentPage);
+      (void)ShowPage(s_, s_.currentPage);  // a page of the document
       UpdatePageInfo(s_);
       s_.docState = docState;
     }

@@ -17,11 +17,11 @@ void SeekClip(AppState& s, int16_t step, int16_t end) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   if (s.clipCount == 0) {
     s.currentPage = end;
-    FetchPage(s, s.currentPage);
+    (void)FetchPage(s, s.currentPage);  // a page of the document
   } else {
     do {
       s.currentPage = static_cast<int16_t>(s.currentPage + step);
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
     } while (s.clipFlag == ClipMark::None && s.currentPage != end);
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
@@ -33,7 +33,7 @@ void StopRepeat(AppState& s) {
   w.timPlayTimer.Interval = 0;
   w.Arrow[w.playArrow].Visible = true;
   w.playRunning = 0;
-  BuildHeaderView(s, s.headerViewTop);
+  (void)BuildHeaderView(s, s.headerViewTop);  // with no group shown there is none to build
 }
 
 void ToggleClip(AppState& s) {
@@ -68,19 +68,19 @@ void MovePage(AppState& s, int16_t move) {
   switch (move) {
     case Move::BackFive:
       s.currentPage = static_cast<int16_t>(std::max(s.currentPage - 5, 0));
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
       break;
     case Move::Previous:
       if (s.currentPage > 0) --s.currentPage;
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
       break;
     case Move::Next:
       if (s.currentPage < s.lastPage) ++s.currentPage;
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
       break;
     case Move::ForwardFive:
       s.currentPage = static_cast<int16_t>(std::min<int>(s.currentPage + 5, s.lastPage));
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
       break;
     case Move::Stop:
       StopRepeat(s);
@@ -105,7 +105,7 @@ void MovePage(AppState& s, int16_t move) {
     s.pageEdited = 0;
     s.clipChanged = 0;
     if (s.displayMode == DisplayMode::HeaderList && s.headerViewTop != oldHeaderViewTop) {
-      BuildHeaderView(s, s.headerViewTop);
+      (void)BuildHeaderView(s, s.headerViewTop);  // the group of a page of the document
     }
     UpdatePageInfo(s);
   }
@@ -124,7 +124,7 @@ void PickPageAtCaret(AppState& s) {
     if (s.headerEntryStart[i] <= caret) entry = i;
   }
   s.currentPage = static_cast<int16_t>(s.headerViewTop + entry);
-  FetchPage(s, s.currentPage);
+  (void)FetchPage(s, s.currentPage);  // an entry of the list shown names a page
   const int16_t docState = s.docState;
   s.frmArticle.Article.SetText(s.articleText);
   s.shownClip = s.clipFlag;

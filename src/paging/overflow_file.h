@@ -28,11 +28,11 @@ OverflowRef GetOverflowRef(const char* field);
 // Writes `bytes`, which a fetch gives back as `units` units, as the long text of record r + 1:
 // in the room the record had when it fits or is the last, else in new room at the end. 0 or the
 // error; `ref` receives the place.
-int WriteOverflowText(PageStore& c, int16_t r, std::string_view bytes, int64_t units,
-                      OverflowRef& ref);
+[[nodiscard]] int WriteOverflowText(PageStore& c, int16_t r, std::string_view bytes, int64_t units,
+                                    OverflowRef& ref);
 
 // Reads the long text at `ref` into `bytes`; 0 or the error (EIO for a place outside the file).
-int ReadOverflowText(const PageStore& c, const OverflowRef& ref, std::string& bytes);
+[[nodiscard]] int ReadOverflowText(const PageStore& c, const OverflowRef& ref, std::string& bytes);
 
 // Reads `size` bytes of the long text at `ref`, from its byte `from` on, into `bytes`; 0 or the
 // error (EIO for a place outside the text or the file).

@@ -90,7 +90,7 @@ char* BatchRoom(AppState& s, int16_t r, size_t filled) {
 }
 
 // Makes a new page file in tempDir; its descriptor, with `path` set to its name.
-int MakePageFile(AppState& s, std::u16string& path) {
+[[nodiscard]] int MakePageFile(AppState& s, std::u16string& path) {
   int fd = -1;
   const int error = CreatePageFile(s.tempDir, s.tempDirOwn, path, fd);
   if (error != 0) PageFileFailure(s, error, path);
@@ -295,7 +295,7 @@ const PageStore::KeptLine* FindKeptLine(PageStore& c, std::u16string_view line) 
 
 // Encodes `text`, appending to `out`, with the kept bytes of every line the kept page holds, the
 // lines matched in order; true when the bytes decode to `text` again.
-bool EncodeKeepingLines(PageStore& c, std::u16string_view text, std::string& out) {
+[[nodiscard]] bool EncodeKeepingLines(PageStore& c, std::u16string_view text, std::string& out) {
   if (!c.keptLinesValid) FindKeptLines(c);
   if (c.keptLines.empty()) return EncodeCp932(text, out);
   bool exact = true;
@@ -391,7 +391,7 @@ int RecordBatch::Settle() {
 }
 
 void RecordBatch::Discard() {
-  writer_.Finish();
+  (void)writer_.Finish();  // the page file is going
   waiting_ = RecordBlock();
 }
 
@@ -535,7 +535,7 @@ int16_t CommitPage(AppState& s, int16_t& position) {
 int16_t RemovePage(AppState& s, int16_t& position) {
   if (s.pageCount <= 0) return 0;
   if (position < 0 || position > s.lastPage) return -1;
-  FetchPage(s, position);
+  (void)FetchPage(s, position);  // checked just above
   if (s.clipFlag != ClipMark::None) --s.clipCount;
   s.clipFlag = ClipMark::None;
   s.headerLength = 0;

@@ -18,7 +18,7 @@ struct AppState;
 void ResetPageStore(AppState& s);
 
 // Loads the page at `position` into the page buffer; an empty page when there are no pages.
-int16_t FetchPage(AppState& s, int16_t& position);
+[[nodiscard]] int16_t FetchPage(AppState& s, int16_t& position);
 
 // Receives a page's stored bytes one piece after another; a nonzero result stops the reading.
 using PageBytesSink = std::function<int(std::string_view)>;
@@ -33,17 +33,17 @@ using PageBytesSink = std::function<int(std::string_view)>;
 int16_t StoredClipFlag(AppState& s, int16_t position);
 
 // Writes the page buffer to the record of the page at `position`; creates the page file if needed.
-int16_t StorePage(AppState& s, int16_t& position);
+[[nodiscard]] int16_t StorePage(AppState& s, int16_t& position);
 
 // Writes only the page buffer's clip mark to the page at `position`, whose text and header the
 // buffer holds as they were fetched; cheaper than StorePage for a changed mark alone.
-int16_t StoreClipFlag(AppState& s, int16_t position);
+[[nodiscard]] int16_t StoreClipFlag(AppState& s, int16_t position);
 
 // Adds the page buffer as a new page after `position` and moves `position` to it; -1 at 5000 pages.
-int16_t CommitPage(AppState& s, int16_t& position);
+[[nodiscard]] int16_t CommitPage(AppState& s, int16_t& position);
 
 // Takes the page at `position` out of the document; `position` then names the page that followed.
-int16_t RemovePage(AppState& s, int16_t& position);
+[[nodiscard]] int16_t RemovePage(AppState& s, int16_t& position);
 
 // Keeps the page last fetched as the source of unchanged lines' bytes while it lives, so that the
 // pages re-paged from an edit of that page keep them whatever is fetched meanwhile.
@@ -72,9 +72,9 @@ class RecordBatch {
   // Room for record `r` in the batch, whose first `filled` bytes the caller sets; hands the
   // records before it to the writer when they are a full run or `r` does not follow them.
   // 0 or the error of an earlier write.
-  int Add(int16_t r, size_t filled, char*& room);
+  [[nodiscard]] int Add(int16_t r, size_t filled, char*& room);
   // Waits for the writer and writes what still waits; 0 or the first error.
-  int Settle();
+  [[nodiscard]] int Settle();
   // Waits for the writer and forgets what still waits: the page file is going.
   void Discard();
 

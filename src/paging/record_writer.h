@@ -29,7 +29,7 @@ class RecordBlock {
   // Room for record `r` (Takes must be true) whose first `filled` bytes the caller sets.
   char* Add(int16_t r, size_t filled);
   // Puts each record's filler in and writes the run to `fd`; 0 or the error. Empties the block.
-  int WriteTo(int fd);
+  [[nodiscard]] int WriteTo(int fd);
 
  private:
   std::unique_ptr<char[]> bytes_;
@@ -49,10 +49,10 @@ class RecordWriter {
   // Hands `block` over to be written to `fd` and gives `block` back empty; waits while two
   // blocks are still waiting. 0, or the error of a write that failed before: then nothing more
   // is written.
-  int Write(int fd, RecordBlock& block);
+  [[nodiscard]] int Write(int fd, RecordBlock& block);
 
   // Waits until every block handed over is written; 0 or the error of the first failed write.
-  int Finish();
+  [[nodiscard]] int Finish();
 
  private:
   struct Job {

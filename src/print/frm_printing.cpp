@@ -28,7 +28,7 @@ std::u16string PdfPath(AppState& s) {
 
 // The pages chosen in the print dialog, printed in order; false when the job stopped: a page
 // number beyond 16 bits (before anything began) or a page that was cancelled or failed.
-bool PrintChosenPages(AppState& s, const FrmPrint& dialog) {
+[[nodiscard]] bool PrintChosenPages(AppState& s, const FrmPrint& dialog) {
   const bool range = dialog.optPrintMode[0].Value;
   int16_t first = 0;
   int16_t last = s.lastPage;

@@ -15,7 +15,7 @@ struct AppState;
 
 // Puts the page at `position` into the text box Article; -1 when it could not be fetched.
 // Defined in view/page_view.cpp; the pager calls it to show the first page of a paged log.
-int16_t ShowPage(AppState& s, int16_t position);
+[[nodiscard]] int16_t ShowPage(AppState& s, int16_t position);
 
 // Refreshes the page number, the clip indicators and, in the header list, the highlight.
 // Defined in view/page_view.cpp; the pager calls it after paging and after a discarded read.

@@ -622,7 +622,7 @@ TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   s.docState = 2;
   int16_t position = 0;
   s.articleText = u"a\r\n";
-  EXPECT_THROW(CommitPage(s, position), ProgramEnd);
+  EXPECT_THROW((void)CommitPage(s, position), ProgramEnd);
   ASSERT_EQ(platform.messages.size(), 1u);
   const ShownMessage& m = platform.messages[0];
   EXPECT_EQ(m.text, FailureText(s.tempDir, ENOENT));
@@ -639,7 +639,7 @@ TEST_F(PageStoreTest, AllHundredNamesHeldIsAFailure) {
   for (int i = 0; i < 100; ++i) held.emplace_back(dir / PageFileName(i));
   int16_t position = 0;
   s.articleText = u"a\r\n";
-  EXPECT_THROW(CommitPage(s, position), ProgramEnd);
+  EXPECT_THROW((void)CommitPage(s, position), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(s.tempDir, EEXIST));
   EXPECT_EQ(PageFiles().size(), 100u);
 }
@@ -672,7 +672,7 @@ TEST_F(PageStoreTest, ReadFailureIsAFailureToo) {
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
   ASSERT_EQ(ftruncate(s.store.fd, 100), 0);  // the record is cut short
   const std::u16string path = s.store.tempPath;
-  EXPECT_THROW(FetchPage(s, position), ProgramEnd);
+  EXPECT_THROW((void)FetchPage(s, position), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(path, EIO));
   EXPECT_TRUE(PageFiles().empty());
 }
@@ -751,7 +751,7 @@ TEST_F(RecordBatchTest, AWriteThatFailedInABatchThatEndedIsReportedByTheNextAcce
   close(s.store.fd);
   s.store.fd = writable;
   position = 0;
-  EXPECT_THROW(FetchPage(s, position), ProgramEnd);
+  EXPECT_THROW((void)FetchPage(s, position), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), EBADF));
   EXPECT_TRUE(PageFiles().empty());
 }

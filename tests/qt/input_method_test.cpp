@@ -66,7 +66,7 @@ class InputMethodTest : public ArticleWindowFixture {
     }
     ASSERT_EQ(CommitPage(s, q), 0);
     m.Article.Enabled = true;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     UpdatePageInfo(s);
     s.docState = DocState::Loaded;
     m.Visible = true;
@@ -253,7 +253,7 @@ TEST_F(InputMethodTest, AnOpenCompositionGoesIntoThePageItWasTypedIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     s.currentPage = 0;
     UpdatePageInfo(s);
     s.docState = DocState::Loaded;
@@ -271,13 +271,13 @@ TEST_F(InputMethodTest, AnOpenCompositionGoesIntoThePageItWasTypedIn) {
     Commit(article(), {});
     EXPECT_EQ(m.Article.Text(), shown);
     // Put the first page back for the next case.
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     s.currentPage = 0;
     skin.dispatch([&] { m.Article.SetText(kFirstPage); });
     s.pageEdited = 2;
     CommitEdit(s);
     s.currentPage = 0;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     window.render();
     ASSERT_EQ(StoredPage(0), kFirstPage);
   }

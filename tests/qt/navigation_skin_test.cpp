@@ -42,7 +42,7 @@ class NavigationSkinTest : public ArticleWindowFixture {
     }
     ASSERT_EQ(CommitPage(s, q), 0);
     m.Article.Enabled = true;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     UpdatePageInfo(s);
     s.docState = 1;
     m.Visible = true;
@@ -170,7 +170,7 @@ TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {
   }
   ASSERT_EQ(CommitPage(s, q), 0);
   m.Article.Enabled = true;
-  ShowPage(s, 0);
+  (void)ShowPage(s, 0);
   UpdatePageInfo(s);
   window.render();
   window.activateWindow();
