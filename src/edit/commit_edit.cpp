@@ -24,7 +24,7 @@ void StoreClipMark(AppState& s) {
 
 // Pages `text` after `q` with `mark` on every page it makes; false when a page could not be
 // added. Pages committed before a failure stay.
-[[nodiscard]] bool RepageText(AppState& s, std::u16string_view text, int16_t& q, int16_t mark) {
+[[nodiscard]] bool RepageText(AppState& s, std::u16string_view text, int16_t& q, ClipMark mark) {
   StartPage(s);
   s.clipFlag = mark;
   const int32_t bytes = static_cast<int32_t>(ByteLength(text));
@@ -72,7 +72,7 @@ void CommitEdit(AppState& s) {
   const int16_t pos = s.currentPage;
   // The pages made from a clipped article stay clipped; the removal takes the old mark out of
   // clipCount and the new pages' marks are added once they are in.
-  const int16_t mark = s.shownClip != ClipMark::None ? ClipMark::Clipped : ClipMark::None;
+  const ClipMark mark = s.shownClip != ClipMark::None ? ClipMark::Clipped : ClipMark::None;
   bool ok = RemovePage(s, s.currentPage) == 0;
   const int16_t r = s.pageCount;
   int16_t q = s.currentPage;
@@ -81,7 +81,7 @@ void CommitEdit(AppState& s) {
     KeptPageHold hold(s.store);
     q = r == 0 ? 0 : static_cast<int16_t>(pos - 1);
     ok = RepageText(s, text, q, mark);
-    if (mark != 0) s.clipCount = static_cast<int16_t>(s.clipCount + (s.pageCount - r));
+    if (mark != ClipMark::None) s.clipCount = static_cast<int16_t>(s.clipCount + (s.pageCount - r));
   }
   if (!ok) ShowFailure(s, u"アーティクルの更新処理に失敗しました。" + DecimalText(kStepFailed));
 

@@ -14,7 +14,7 @@ namespace {
 struct DocumentBefore {
   int16_t pageCount;
   int16_t currentPage;
-  int16_t docState;
+  DocState docState;
   bool pageFileOpen;
 };
 

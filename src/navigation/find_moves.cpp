@@ -37,8 +37,9 @@ void GoToEnd(AppState& s, bool last) {
   UpdatePageInfo(s);
 }
 
-// Gives every page the mark `mark` (0 or 1); pages with a search mark keep it when clipping.
-void MarkAllPages(AppState& s, int16_t mark) {
+// Gives every page the mark `mark` (none or clipped); pages with a search mark keep it when
+// clipping.
+void MarkAllPages(AppState& s, ClipMark mark) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   CommitEdit(s);
   s.shownClip = s.pageCount > 0 ? mark : ClipMark::None;
@@ -48,7 +49,7 @@ void MarkAllPages(AppState& s, int16_t mark) {
     if ((mark == ClipMark::None) == (s.clipFlag == ClipMark::None)) continue;
     s.clipFlag = mark;
     (void)StorePage(s, position);  // the page just fetched
-    s.clipCount = static_cast<int16_t>(s.clipCount + (mark == 0 ? -1 : 1));
+    s.clipCount = static_cast<int16_t>(s.clipCount + (mark == ClipMark::None ? -1 : 1));
   }
   UpdatePageInfo(s);
   s.frmArticle.SetMousePointer(MousePointer::Default);

@@ -55,7 +55,7 @@ void ToggleClip(AppState& s) {
 void MovePage(AppState& s, int16_t move) {
   if (s.pageCount < 1) return;
   const int16_t oldHeaderViewTop = s.headerViewTop;
-  const int16_t docState = s.docState;
+  const DocState docState = s.docState;
   CommitEdit(s);
   // The commit may have removed the last page, or moved and shown the current page itself; the
   // move is compared with the page the commit left.
@@ -125,7 +125,7 @@ void PickPageAtCaret(AppState& s) {
   }
   s.currentPage = static_cast<int16_t>(s.headerViewTop + entry);
   (void)FetchPage(s, s.currentPage);  // an entry of the list shown names a page
-  const int16_t docState = s.docState;
+  const DocState docState = s.docState;
   s.frmArticle.Article.SetText(s.articleText);
   s.shownClip = s.clipFlag;
   s.pageEdited = 0;

@@ -142,7 +142,7 @@ void ReadRecord(AppState& s, int16_t r, std::string& bytes) {
   std::string record(kRecordSize, '\0');
   ReadAll(s, record.data(), record.size(), RecordOffset(r));
   ++s.store.fileReads;
-  s.clipFlag = GetInt16(record.data());
+  s.clipFlag = static_cast<ClipMark>(GetInt16(record.data()));
   s.headerLength = GetInt16(record.data() + 2);
   int16_t length = GetInt16(record.data() + 4);
   s.articleText.clear();
@@ -202,7 +202,7 @@ void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units) 
     direct.resize(kRecordSize, ' ');
     record = direct.data();
   }
-  PutInt16(record, s.clipFlag);
+  PutInt16(record, static_cast<int16_t>(s.clipFlag));
   PutInt16(record + 2, s.headerLength);
   char* text = record + kRecordHeaderSize;
   if (inRecord) {
@@ -329,7 +329,7 @@ void ResetPageStore(AppState& s) {
   for (int k = 0; k < kCacheEntries; ++k) {
     c.cacheRecord[k] = -1;
     c.cacheOrder[k] = static_cast<int16_t>(k);
-    c.cacheClip[k] = 0;
+    c.cacheClip[k] = ClipMark::None;
     c.cacheHeaderLength[k] = 0;
     c.cacheText[k].clear();
     c.cacheBytes[k].clear();
@@ -433,7 +433,7 @@ int16_t FetchPage(AppState& s, int16_t& position) {
   int slot = c.cacheOrder[chosen];
   if (ByteLength(s.articleText) > kCacheByteLimit) {
     c.cacheRecord[chosen] = -1;
-    c.cacheClip[slot] = 0;
+    c.cacheClip[slot] = ClipMark::None;
     c.cacheHeaderLength[slot] = 0;
     c.cacheText[slot].clear();
     c.cacheBytes[slot].clear();
@@ -452,12 +452,12 @@ int ReadPageBytes(AppState& s, int16_t position, const PageBytesSink& sink) {
   return SendRecordBytes(s, s.pageOrder[position], sink);
 }
 
-int16_t StoredClipFlag(AppState& s, int16_t position) {
+ClipMark StoredClipFlag(AppState& s, int16_t position) {
   if (s.pageCount == 0 || position < 0 || position > s.lastPage) return ClipMark::None;
   if (s.store.tempOpen != kPageFileOpen) PageFileFailure(s, EBADF);
   char mark[2];
   ReadAll(s, mark, sizeof mark, RecordOffset(s.pageOrder[position]));
-  return GetInt16(mark);
+  return static_cast<ClipMark>(GetInt16(mark));
 }
 
 int16_t StorePage(AppState& s, int16_t& position) {
@@ -505,7 +505,7 @@ int16_t StoreClipFlag(AppState& s, int16_t position) {
     break;
   }
   char mark[2];
-  PutInt16(mark, s.clipFlag);
+  PutInt16(mark, static_cast<int16_t>(s.clipFlag));
   WriteAll(s, mark, sizeof(mark), RecordOffset(r));
   return 0;
 }

@@ -30,7 +30,7 @@ using PageBytesSink = std::function<int(std::string_view)>;
 
 // The clip mark of the page at `position` as stored, read without touching the page buffer and
 // the cache; 0 for no such page.
-int16_t StoredClipFlag(AppState& s, int16_t position);
+ClipMark StoredClipFlag(AppState& s, int16_t position);
 
 // Writes the page buffer to the record of the page at `position`; creates the page file if needed.
 [[nodiscard]] int16_t StorePage(AppState& s, int16_t& position);

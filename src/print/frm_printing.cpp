@@ -45,7 +45,7 @@ std::u16string PdfPath(AppState& s) {
   for (int16_t p = first; p <= last; ++p) {
     if (!range) {
       int16_t position = p;
-      if (FetchPage(s, position) != 0 || s.clipFlag == 0) continue;
+      if (FetchPage(s, position) != 0 || s.clipFlag == ClipMark::None) continue;
     }
     if (PrintPage(s, p, s.lineTab) == -1) return false;
   }

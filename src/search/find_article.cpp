@@ -73,7 +73,7 @@ Hit Scan(AppState& s, int16_t mode) {
 void FindArticle(AppState& s, int16_t mode) {
   FrmArticle& w = s.frmArticle;
   w.SetMousePointer(MousePointer::Hourglass);
-  const int16_t docState = s.docState;
+  const DocState docState = s.docState;
   CommitEdit(s);
   const Hit hit = Scan(s, mode);
   if (hit.page >= 0) {

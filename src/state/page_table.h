@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "state/codes.h"
+
 namespace bextu {
 
 class RecordBatch;
@@ -42,7 +44,7 @@ struct PageStore {
 
   std::array<int16_t, kCacheEntries> cacheRecord{-1, -1, -1, -1};
   std::array<int16_t, kCacheEntries> cacheOrder{0, 1, 2, 3};
-  std::array<int16_t, kCacheEntries> cacheClip{};
+  std::array<ClipMark, kCacheEntries> cacheClip{};
   std::array<int16_t, kCacheEntries> cacheHeaderLength{};
   std::array<std::u16string, kCacheEntries> cacheText;
   std::array<std::string, kCacheEntries> cacheBytes;  // per slot: the text's bytes in the file

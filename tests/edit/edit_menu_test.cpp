@@ -72,9 +72,9 @@ TEST_F(EditMenuTest, AvailabilityFollowsTheSevenRules) {
   for (const AvailabilityCase& c : cases) {
     SCOPED_TRACE(c.name);
     s.pageCount = static_cast<int16_t>(c.pages);
-    s.docState = c.docState;
+    s.docState = static_cast<DocState>(c.docState);
     s.editEnabled = c.editEnabled;
-    s.displayMode = c.displayMode;
+    s.displayMode = static_cast<DisplayMode>(c.displayMode);
     Select(w.Article, 0, c.articleSelection ? 2 : 0);
     Select(w.txtTitle, 0, c.titleSelection ? 2 : 0);
     platform.clipboard.reset();

@@ -87,11 +87,14 @@ TEST_F(InsertLogFileTest, APendingEditIsWrittenBackFirst) {
 // What a read into the document may change, to see that a failed one put it all back.
 struct DocumentSnapshot {
   std::array<int16_t, kMaxPages> pageOrder;  // the free records' order included
-  int16_t lastPage, pageCount, clipCount, currentPage, docState, shownClip;
+  int16_t lastPage, pageCount, clipCount, currentPage;
+  DocState docState;
+  ClipMark shownClip;
   std::vector<std::u16string> texts;
-  std::vector<int16_t> marks;
+  std::vector<ClipMark> marks;
   std::u16string article, pageInfo, headerList, caption, pageFile;
-  int16_t displayMode, headerViewTop, headerEntryCount;
+  DisplayMode displayMode;
+  int16_t headerViewTop, headerEntryCount;
   bool operator==(const DocumentSnapshot&) const = default;
 };
 

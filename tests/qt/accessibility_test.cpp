@@ -86,7 +86,7 @@ class ArticleAccessibilityTest : public ArticleWindowFixture {
     m.Article.Enabled = true;
     (void)ShowPage(s, 0);
     UpdatePageInfo(s);
-    s.docState = 1;
+    s.docState = DocState::Loaded;
     window.render();
   }
   void TearDown() override { ResetPageStore(s); }

@@ -44,7 +44,7 @@ class NavigationSkinTest : public ArticleWindowFixture {
     m.Article.Enabled = true;
     (void)ShowPage(s, 0);
     UpdatePageInfo(s);
-    s.docState = 1;
+    s.docState = DocState::Loaded;
     m.Visible = true;
     window.render();
     ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
@@ -110,7 +110,7 @@ TEST_F(NavigationSkinTest, KeysReachTheModelBeforeTheTextBox) {
   EXPECT_EQ(window.pageInfo()->text(), "2/12");
 
   Key(Qt::Key_Home);
-  EXPECT_EQ(s.displayMode, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
   ASSERT_TRUE(test::WaitFor([&] { return window.title().widget()->hasFocus(); }));
   Key(Qt::Key_Down);
   EXPECT_EQ(s.currentPage, 2);
@@ -123,8 +123,8 @@ TEST_F(NavigationSkinTest, KeysReachTheModelBeforeTheTextBox) {
   window.title().widget()->setTextCursor(cursor);
   Key(Qt::Key_Return, "\r");
   EXPECT_EQ(s.currentPage, 5);
-  EXPECT_EQ(s.displayMode, 1);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 }
 
 TEST_F(NavigationSkinTest, TypingReachesTheArticleOnlyWithEditingOn) {
@@ -178,7 +178,7 @@ TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {
   ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
   QScrollBar* sideways = window.title().widget()->horizontalScrollBar();
   Key(Qt::Key_Home);
-  ASSERT_EQ(s.displayMode, 1);
+  ASSERT_EQ(s.displayMode, DisplayMode::HeaderList);
   ASSERT_GT(sideways->maximum(), 0);
   EXPECT_EQ(sideways->value(), 0);
   // The user scrolls sideways; the next group's list starts at the left edge again.
