@@ -19,7 +19,7 @@ void StoreClipMark(AppState& s) {
   int16_t position = s.currentPage;
   if (FetchPage(s, position) != 0) return;
   s.clipFlag = s.shownClip;
-  if (StorePage(s, position) == 0) s.clipChanged = 0;
+  if (StorePage(s, position) == 0) s.clipChanged = PendingChange::None;
 }
 
 // Pages `text` after `q` with `mark` on every page it makes; false when a page could not be
@@ -56,19 +56,19 @@ std::u16string NextLine(std::u16string_view text, int32_t& position) {
 }
 
 void CommitEdit(AppState& s) {
-  if (s.pageEdited != kPending && s.clipChanged != kPending) return;
-  if (s.pageEdited != kPending) {
+  if (s.pageEdited != PendingChange::Unwritten && s.clipChanged != PendingChange::Unwritten) return;
+  if (s.pageEdited != PendingChange::Unwritten) {
     StoreClipMark(s);
     return;
   }
 
   // A clip change not yet stored is stored first, so that the removal below takes the mark that
   // clipCount holds for the page.
-  if (s.clipChanged == kPending) StoreClipMark(s);
+  if (s.clipChanged == PendingChange::Unwritten) StoreClipMark(s);
   const std::u16string text = s.frmArticle.Article.Text();
   // Taken now, so that a handler run from inside the update (a timer tick while the failure
   // message is up) finds no pending edit to write back a second time.
-  s.pageEdited = 0;
+  s.pageEdited = PendingChange::None;
   const int16_t pos = s.currentPage;
   // The pages made from a clipped article stay clipped; the removal takes the old mark out of
   // clipCount and the new pages' marks are added once they are in.

@@ -32,8 +32,8 @@ void GoToEnd(AppState& s, bool last) {
   (void)FetchPage(s, s.currentPage);  // a page of the document
   s.shownClip = s.clipFlag;
   s.frmArticle.Article.SetText(s.articleText);
-  s.pageEdited = 0;
-  s.clipChanged = 0;
+  s.pageEdited = PendingChange::None;
+  s.clipChanged = PendingChange::None;
   UpdatePageInfo(s);
 }
 

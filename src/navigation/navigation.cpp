@@ -47,7 +47,7 @@ void ToggleClip(AppState& s) {
     s.shownClip = ClipMark::Clipped;
     ++s.clipCount;
   }
-  s.clipChanged = kPending;
+  s.clipChanged = PendingChange::Unwritten;
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ void MovePage(AppState& s, int16_t move) {
     s.shownClip = s.clipFlag;
     s.frmArticle.Article.SetText(s.articleText);
     s.headerViewTop = static_cast<int16_t>(s.currentPage - s.currentPage % 10);
-    s.pageEdited = 0;
-    s.clipChanged = 0;
+    s.pageEdited = PendingChange::None;
+    s.clipChanged = PendingChange::None;
     if (s.displayMode == DisplayMode::HeaderList && s.headerViewTop != oldHeaderViewTop) {
       (void)BuildHeaderView(s, s.headerViewTop);  // the group of a page of the document
     }
@@ -128,8 +128,8 @@ void PickPageAtCaret(AppState& s) {
   const DocState docState = s.docState;
   s.frmArticle.Article.SetText(s.articleText);
   s.shownClip = s.clipFlag;
-  s.pageEdited = 0;
-  s.clipChanged = 0;
+  s.pageEdited = PendingChange::None;
+  s.clipChanged = PendingChange::None;
   s.docState = docState;
   UpdatePageInfo(s);
 }

@@ -124,11 +124,11 @@ struct AppState {
   std::array<int32_t, 10> headerEntryStart{};
   int16_t headerEntryCount = 0;  // entries of the last header-list build that are valid
   ClipMark shownClip = ClipMark::None;
-  int16_t clipChanged = 0;
+  PendingChange clipChanged = PendingChange::None;
 
   // Editing.
   int16_t editEnabled = 0;  // flag
-  int16_t pageEdited = 0;
+  PendingChange pageEdited = PendingChange::None;
 
   // Search.
   std::u16string findText;

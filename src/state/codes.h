@@ -32,9 +32,12 @@ enum class FindMode : int16_t {
   Whole = 5,
 };
 
-// pageEdited and clipChanged: 0 nothing pending, -1 a user change, kPending a change stored
-// before a re-paging that still has to be written back.
-constexpr int16_t kPending = 2;
+// pageEdited and clipChanged: whether the shown page's text or clip mark was changed and is not
+// yet written back to the page store.
+enum class PendingChange : int16_t {
+  None = 0,
+  Unwritten = 2,
+};
 
 // The two buttons of a cmdOKCAN pair.
 namespace OkCancel {

@@ -283,7 +283,7 @@ TEST_F(StartupTest, CloseDocumentEmptiesTheDocumentButKeepsItsFolder) {
   EXPECT_TRUE(s.docName.empty());
   EXPECT_TRUE(s.pendingName.empty());
   EXPECT_EQ(s.docState, DocState::None);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(s.currentPage, 0);
   EXPECT_EQ(s.displayMode, DisplayMode::Article);
   EXPECT_EQ(s.headerViewTop, -1);

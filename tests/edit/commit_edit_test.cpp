@@ -27,7 +27,7 @@ class CommitEditTest : public DocumentTest {
   // What every edit leaves: settled as after any edit command, the clip change written back.
   void ExpectSettled() {
     DocumentTest::ExpectSettled();
-    EXPECT_EQ(s.clipChanged, 0);
+    EXPECT_EQ(s.clipChanged, PendingChange::None);
   }
 };
 
@@ -65,7 +65,7 @@ TEST_F(CommitEditTest, RepagesTheEditedArticleInPlace) {
     LoadArticles(c.pages);
     StartEditing(c.edited);
     Type(c.text);
-    ASSERT_EQ(s.pageEdited, 2);
+    ASSERT_EQ(s.pageEdited, PendingChange::Unwritten);
     CommitEdit(s);
 
     std::vector<std::u16string> expected;
@@ -247,7 +247,7 @@ TEST_F(CommitEditTest, OnlyAChangedClipMarkIsStoredWithoutRepaging) {
   EXPECT_EQ(MarkAt(1), ClipMark::None);
   CommitEdit(s);
   EXPECT_EQ(MarkAt(1), ClipMark::Clipped);
-  EXPECT_EQ(s.clipChanged, 0);
+  EXPECT_EQ(s.clipChanged, PendingChange::None);
   EXPECT_EQ(s.pageCount, 3);
   EXPECT_EQ(s.clipCount, 1);
   EXPECT_EQ(s.pageOrder, order);

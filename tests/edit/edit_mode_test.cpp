@@ -39,11 +39,11 @@ TEST_F(EditModeTest, TypedCharactersPassOnlyWhileEditingTheArticle) {
 TEST_F(EditModeTest, AnEditCountsOnlyWithEditingOn) {
   LoadArticles(2);
   s.frmArticle.Article.UserEdit(u"typed", 5, 0);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(s.docState, DocState::Loaded);
   s.frmArticle.mnuOptChgMode_Click(0);
   s.frmArticle.Article.UserEdit(u"typed", 5, 0);
-  EXPECT_EQ(s.pageEdited, 2);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
   EXPECT_EQ(s.docState, DocState::Changed);
 }
 
@@ -52,7 +52,7 @@ TEST_F(EditModeTest, ShowingPagesWithEditingOnIsNoEdit) {
   s.frmArticle.mnuOptChgMode_Click(0);
   MovePage(s, Move::Next);
   EXPECT_EQ(s.currentPage, 1);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(s.docState, DocState::Loaded);
 }
 

@@ -188,7 +188,7 @@ TEST_F(FailedInsertTest, TheDocumentIsAsItWasBeforeTheRead) {
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text.rfind(Path(c.name) + c.message, 0), 0u);
       EXPECT_TRUE(Snapshot() == before);
-      EXPECT_EQ(s.pageEdited, 0);
+      EXPECT_EQ(s.pageEdited, PendingChange::None);
       EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
       ExpectSettled();
     }

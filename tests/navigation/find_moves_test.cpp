@@ -25,7 +25,7 @@ TEST_F(FindMovesTest, FirstAndLastPageShowThemAndKeepTheDocumentState) {
   EXPECT_TRUE(w.imgClip.Visible);
   EXPECT_EQ(w.lblPageInfo.Caption, u"12/12");
   EXPECT_EQ(s.docState, DocState::Loaded);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   w.mnuFindArray_Click(FindEntry::FirstPage);
   EXPECT_EQ(s.currentPage, 0);
   EXPECT_EQ(w.Article.Text(), ArticleText(1));

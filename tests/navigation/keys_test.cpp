@@ -122,7 +122,7 @@ TEST_F(KeysTest, PickingWithEditingOnKeepsTheDocumentUnchanged) {
   KeyDown(Key::Return);
   EXPECT_EQ(s.currentPage, 2);
   EXPECT_EQ(s.docState, DocState::Loaded);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
 }
 
 TEST_F(KeysTest, DeleteIsSwallowedUnlessTheArticleIsBeingEdited) {

@@ -80,7 +80,7 @@ TEST_F(NavigationTest, NoPagesNoMove) {
   MovePage(s, Move::ToggleClip);
   EXPECT_EQ(s.currentPage, 0);
   EXPECT_EQ(s.clipCount, 0);
-  EXPECT_EQ(s.clipChanged, 0);
+  EXPECT_EQ(s.clipChanged, PendingChange::None);
 }
 
 TEST_F(NavigationTest, TheClipToggleReachesTheStoreAtTheNextMove) {
@@ -90,7 +90,7 @@ TEST_F(NavigationTest, TheClipToggleReachesTheStoreAtTheNextMove) {
   EXPECT_TRUE(s.frmArticle.imgClip.Visible);
   EXPECT_EQ(s.shownClip, ClipMark::Clipped);
   EXPECT_EQ(s.clipCount, 1);
-  EXPECT_EQ(s.clipChanged, 2);
+  EXPECT_EQ(s.clipChanged, PendingChange::Unwritten);
   EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(MarkAt(1), ClipMark::None);
   MovePage(s, Move::Next);
@@ -111,7 +111,7 @@ TEST_F(NavigationTest, ASearchHitShowsBothImagesOnceAndIsThenStoredAsClipped) {
   EXPECT_TRUE(s.frmArticle.imgClip.Visible);
   EXPECT_TRUE(s.frmArticle.ImgCheck.Visible);
   EXPECT_EQ(s.shownClip, ClipMark::Clipped);
-  EXPECT_EQ(s.clipChanged, 2);
+  EXPECT_EQ(s.clipChanged, PendingChange::Unwritten);
   MovePage(s, Move::Next);
   EXPECT_EQ(MarkAt(1), ClipMark::Clipped);
   EXPECT_EQ(s.clipCount, 1);

@@ -74,7 +74,7 @@ TEST_F(ArticleWindowTest, ProgramTextIsNoEditButTheUsersTypingIs) {
   m.Article.Locked = false;
   m.Article.SetText(u"ab\r\ncd\r\n");
   s.docState = DocState::Loaded;
-  s.pageEdited = 0;
+  s.pageEdited = PendingChange::None;
   window.render();
   EXPECT_EQ(s.docState, DocState::Loaded);
 
@@ -86,7 +86,7 @@ TEST_F(ArticleWindowTest, ProgramTextIsNoEditButTheUsersTypingIs) {
   EXPECT_EQ(m.Article.SelStart, 9);  // after "Y", counted with CR LF line ends
   EXPECT_EQ(m.Article.SelLength, 0);
   EXPECT_EQ(s.docState, DocState::Changed);
-  EXPECT_EQ(s.pageEdited, 2);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
   // The widget keeps the user's text; a render does not replace it.
   window.render();
   EXPECT_EQ(article()->textCursor().position(), 7);

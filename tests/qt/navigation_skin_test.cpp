@@ -132,11 +132,11 @@ TEST_F(NavigationSkinTest, TypingReachesTheArticleOnlyWithEditingOn) {
   window.article().widget()->setFocus();
   ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
   Key(Qt::Key_X, "x");
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
   skin.dispatch([&] { m.mnuOptChgMode_Click(0); });
   Key(Qt::Key_X, "x");
-  EXPECT_EQ(s.pageEdited, 2);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
   EXPECT_EQ(m.Article.Text(), u"xFrom 1\r\nbody\r\n");
 }
 
@@ -157,7 +157,7 @@ TEST_F(NavigationSkinTest, WithEditingOffTheKeysMoveTheCaretAndSelectButDoNotTyp
   Key(Qt::Key_Backspace, "\b");
   Key(Qt::Key_X, "x");
   EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
 }
 
 TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {

@@ -150,7 +150,7 @@ TEST_F(FindArticleTest, ASearchKeepsDocStateAndWritesBackAPendingEdit) {
   FindArticle(s, FindScan::Forward);
   EXPECT_EQ(s.currentPage, 2);
   EXPECT_EQ(s.docState, DocState::Loaded);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
 
   w.Article.UserEdit(u"From 3\r\nneedle\r\n", 0, 0);
   s.findText = u"needle";

@@ -76,7 +76,7 @@ class DocumentTest : public ::testing::Test {
 
   // What every edit command leaves: the current page shown and refreshed, clipCount right.
   void ExpectSettled() {
-    EXPECT_EQ(s.pageEdited, 0);
+    EXPECT_EQ(s.pageEdited, PendingChange::None);
     EXPECT_EQ(s.clipCount, MarkedPages());
     const std::u16string shown = s.pageCount == 0 ? u"" : TextAt(s.currentPage);
     EXPECT_EQ(s.frmArticle.Article.Text(), shown);

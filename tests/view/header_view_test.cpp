@@ -131,7 +131,7 @@ TEST_F(HeaderViewTest, SwitchingWritesBackAPendingEdit) {
   s.frmArticle.mnuOptChgMode_Click(0);
   s.frmArticle.Article.UserEdit(u"From 2\r\nnew\r\n", 0, 0);
   SwitchToHeaderView(s);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(TextAt(1), u"From 2\r\nnew\r\n");
 }
 
