@@ -85,7 +85,7 @@ void FrmArticle::Form_Unload() {
 void FrmArticle::Article_Change() {
   if (s_.editEnabled == -1) {
     s_.docState = DocState::Changed;
-    s_.pageEdited = kPending;
+    s_.pageEdited = PendingChange::Unwritten;
   }
 }
 

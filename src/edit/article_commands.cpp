@@ -48,7 +48,7 @@ size_t PastLineEnd(std::u16string_view text, size_t end) {
 
 // Feeds every line of `text` to the pager after `q` and commits what is left; false when a page
 // could not be added.
-bool PageText(AppState& s, std::u16string_view text, int16_t& q) {
+[[nodiscard]] bool PageText(AppState& s, std::u16string_view text, int16_t& q) {
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = EndOfLine(text, start);
@@ -93,7 +93,8 @@ void PasteArticle(AppState& s, std::u16string_view text) {
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (!ok) ShowFailure(s, u"アーティクルの貼り付けに失敗しました。" + DecimalText(kStepFailed));
   if (s.currentPage < q && b > 1) ++s.currentPage;
-  ShowPage(s, s.currentPage);
+  (void)ShowPage(
+      s, s.currentPage);  // the current page exists, or the empty document shows an empty page
   UpdatePageInfo(s);
 }
 
@@ -101,7 +102,7 @@ void DeleteArticle(AppState& s) {
   CommitEdit(s);
   s.frmArticle.Article.SetText(u"");
   if (RemovePage(s, s.currentPage) != 0) return;
-  ShowPage(s, s.currentPage);
+  (void)ShowPage(s, s.currentPage);  // RemovePage left a page of the document current
   UpdatePageInfo(s);
 }
 

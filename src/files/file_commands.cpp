@@ -39,9 +39,9 @@ void AskForFile(AppState& s, std::u16string_view title, int32_t flags, bool save
   d.DialogTitle = title;
   d.Flags = flags;
   if (save) {
-    d.ShowSave();
+    (void)d.ShowSave();  // a cancel leaves FileName empty, as the caller checks
   } else {
-    d.ShowOpen();
+    (void)d.ShowOpen();  // a cancel leaves FileName empty, as the caller checks
   }
   SplitPath(s, d.FileName);
 }
@@ -86,7 +86,7 @@ void SaveUnderNewName(AppState& s) {
 void AppendClipped(AppState& s) {
   AskForFile(s, u"bexTU:ｸﾘｯﾌﾟﾍﾟｰｼﾞ保存", kFileFlags, true);
   if (s.splitName.empty()) return;
-  SaveClippedPages(s, s.splitDir + s.splitName);
+  (void)SaveClippedPages(s, s.splitDir + s.splitName);  // "NG" has been told the user
 }
 
 void ReadFileInto(AppState& s) {

@@ -14,7 +14,7 @@ namespace {
 struct DocumentBefore {
   int16_t pageCount;
   int16_t currentPage;
-  int16_t docState;
+  DocState docState;
   bool pageFileOpen;
 };
 
@@ -30,7 +30,7 @@ void RemoveInsertedPages(AppState& s, const DocumentBefore& before) {
   if (!before.pageFileOpen) ClosePageFile(s);
   s.currentPage = before.currentPage;
   // The page was there before, so it shows; a failure of the page file would end the program.
-  ShowPage(s, s.currentPage);
+  (void)ShowPage(s, s.currentPage);
   s.docState = before.docState;
 }
 

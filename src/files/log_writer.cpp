@@ -61,7 +61,7 @@ class BlockWriter {
 
 // Writes every page in order into a replacement of `path` and puts it in place; false on any
 // failure.
-bool WritePages(AppState& s, std::u16string_view path) {
+[[nodiscard]] bool WritePages(AppState& s, std::u16string_view path) {
   FileReplacement file;
   if (file.Begin(ToFsPath(path)) != 0) return false;
   fs::path backup;

@@ -58,7 +58,7 @@ class LogBlockSource {
   // decoding them. `mayGrow` is asked before each read that makes a line longer than
   // kLongLineBytes; its false stops the filling. False when nothing is left, on a read error
   // (then Error() is not 0) or when stopped.
-  bool Cut(LogBlock& block, const std::function<bool()>& mayGrow);
+  [[nodiscard]] bool Cut(LogBlock& block, const std::function<bool()>& mayGrow);
 
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
@@ -69,10 +69,10 @@ class LogBlockSource {
  private:
   // Appends up to a read chunk of the file to `buffer` after its first `size` bytes, moving
   // `size`; false on a read error or a change found at the end.
-  bool ReadChunk(std::string& buffer, size_t& size);
+  [[nodiscard]] bool ReadChunk(std::string& buffer, size_t& size);
   // At the end of a regular file: true when it still begins with the bytes read; else false with
   // the error set.
-  bool StillTheSame();
+  [[nodiscard]] bool StillTheSame();
 
   FileHandle file_;
   int error_ = 0;

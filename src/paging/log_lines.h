@@ -54,13 +54,13 @@ class LogLineReader {
   // The next line without its line end, as text and as the file's bytes, both valid until the
   // next call; false at the end of the file or on a read error (then Error() is not 0). What a
   // reading or decoding thread threw is thrown here, once the lines before it are given.
-  bool Next(std::u16string_view& line, std::string_view& bytes);
+  [[nodiscard]] bool Next(std::u16string_view& line, std::string_view& bytes);
 
   // Hands the text and the bytes of the line that Next gave last over to `text` and `bytes`, with
   // room for a line end, when that line is at least kLongLineBytes long and so has buffers of its
   // own; the old contents of `text` and `bytes` are dropped. False, and nothing changes, for any
   // other line. Saves a copy of a long line.
-  bool TakeLine(std::u16string& text, std::string& bytes);
+  [[nodiscard]] bool TakeLine(std::u16string& text, std::string& bytes);
 
   // Whether the line that Next gave last is the file's last line.
   bool LastLine() const { return lastLine_; }
@@ -83,16 +83,16 @@ class LogLineReader {
   };
 
   // Gives the current block back and makes the next one current; false when none is left.
-  bool NextBlock();
+  [[nodiscard]] bool NextBlock();
   // NextBlock without threads: cuts and decodes the next block into the current one's place.
-  bool NextBlockHere();
+  [[nodiscard]] bool NextBlockHere();
   // The reading thread: cuts the free blocks in turn until the end, an error or a stop.
   void ReadAhead(std::stop_token stop);
   // A decoding thread: decodes the blocks cut, the first first, until none is left or a stop.
   void DecodeAhead(std::stop_token stop);
   // On the reading thread, before a line grows past kLongLineBytes: waits until every other block
   // is given back, so that no more than one long line is read ahead; false on a stop.
-  bool HoldEveryBlock(std::stop_token stop);
+  [[nodiscard]] bool HoldEveryBlock(std::stop_token stop);
 
   Decoder decode_;
   ReadThreads threads_;

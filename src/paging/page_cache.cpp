@@ -21,12 +21,12 @@ const PageCache::Slot* PageCache::Find(int16_t r, int& entry) {
   return nullptr;
 }
 
-void PageCache::Put(int entry, int16_t r, int16_t clipFlag, int16_t headerLength,
+void PageCache::Put(int entry, int16_t r, ClipMark clipFlag, int16_t headerLength,
                     std::u16string_view text, std::string_view bytes) {
   Slot& slot = slot_[order_[entry]];
   const bool cached = ByteLength(text) <= kByteLimit;
   record_[entry] = cached ? r : -1;
-  slot.clipFlag = cached ? clipFlag : 0;
+  slot.clipFlag = cached ? clipFlag : ClipMark::None;
   slot.headerLength = cached ? headerLength : 0;
   slot.text.assign(cached ? text : std::u16string_view());
   slot.bytes.assign(cached ? bytes : std::string_view());

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/codes.h"
+
 namespace bextu {
 
 class PageCache {
@@ -18,7 +20,7 @@ class PageCache {
 
   // The data of a cached page.
   struct Slot {
-    int16_t clipFlag = 0;
+    ClipMark clipFlag = ClipMark::None;
     int16_t headerLength = 0;  // bytes
     std::u16string text;
     std::string bytes;  // the text's bytes in the page file
@@ -32,7 +34,7 @@ class PageCache {
 
   // Enters the fetched record r in `entry` (from Find) with its data; a text longer than
   // kByteLimit bytes leaves the entry empty and its slot cleared.
-  void Put(int entry, int16_t r, int16_t clipFlag, int16_t headerLength, std::u16string_view text,
+  void Put(int entry, int16_t r, ClipMark clipFlag, int16_t headerLength, std::u16string_view text,
            std::string_view bytes);
 
   // The slot of a cached copy of record r, moved to the front, for a store to refresh; null

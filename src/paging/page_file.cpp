@@ -43,7 +43,7 @@ std::filesystem::path FolderPath(std::u16string_view folder) {
 }
 
 // Makes `folder` and its missing parents with mode 0700; 0 or the error.
-int MakeFolders(const std::filesystem::path& folder) {
+[[nodiscard]] int MakeFolders(const std::filesystem::path& folder) {
   if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return 0;
   if (errno != ENOENT) return errno;
   const std::filesystem::path parent = folder.parent_path();
@@ -55,7 +55,7 @@ int MakeFolders(const std::filesystem::path& folder) {
 
 // Opens the folder of the page files into `dir`; an own folder is made when missing and must be
 // the user's and no link. 0 or the error.
-int OpenFolder(const std::filesystem::path& folder, bool own, FileHandle& dir) {
+[[nodiscard]] int OpenFolder(const std::filesystem::path& folder, bool own, FileHandle& dir) {
   if (own) {
     const int error = MakeFolders(folder);
     if (error != 0) return error;

@@ -30,21 +30,21 @@ int64_t GetInt64(const char* p) {
 }  // namespace
 
 void PutRecordHead(char* record, const PageRecord& head) {
-  PutInt16(record, head.clipFlag);
+  PutInt16(record, static_cast<int16_t>(head.clipFlag));
   PutInt16(record + 2, head.headerLength);
   PutInt16(record + 4, head.textLength);
 }
 
 PageRecord GetRecordHead(const char* record) {
-  return {GetInt16(record), GetInt16(record + 2), GetInt16(record + 4)};
+  return {static_cast<ClipMark>(GetInt16(record)), GetInt16(record + 2), GetInt16(record + 4)};
 }
 
-void PutClipMark(char* record, int16_t clipFlag) {
-  PutInt16(record, clipFlag);
+void PutClipMark(char* record, ClipMark clipFlag) {
+  PutInt16(record, static_cast<int16_t>(clipFlag));
 }
 
-int16_t GetClipMark(const char* record) {
-  return GetInt16(record);
+ClipMark GetClipMark(const char* record) {
+  return static_cast<ClipMark>(GetInt16(record));
 }
 
 void PutOverflowRef(char* field, const OverflowRef& ref) {

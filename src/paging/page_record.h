@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "state/codes.h"
+
 namespace bextu {
 
 constexpr int kRecordSize = 16806;
@@ -17,7 +19,7 @@ constexpr int16_t kOversized = -1;  // text length of a record whose text is in 
 
 // The numbers at the start of a record.
 struct PageRecord {
-  int16_t clipFlag = 0;
+  ClipMark clipFlag = ClipMark::None;
   int16_t headerLength = 0;
   int16_t textLength = 0;  // bytes in memory, or kOversized
 };
@@ -48,10 +50,10 @@ void PutRecordHead(char* record, const PageRecord& head);
 PageRecord GetRecordHead(const char* record);
 
 // Puts a clip mark into the first two bytes of a record.
-void PutClipMark(char* record, int16_t clipFlag);
+void PutClipMark(char* record, ClipMark clipFlag);
 
 // The clip mark in the first two bytes of a record.
-int16_t GetClipMark(const char* record);
+ClipMark GetClipMark(const char* record);
 
 // Puts `ref` at the start of a record's text field.
 void PutOverflowRef(char* field, const OverflowRef& ref);

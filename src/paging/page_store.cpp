@@ -204,7 +204,7 @@ void PageStore::StoreClip(AppState& s, int16_t r) {
   WriteAll(s, std::string_view(mark, sizeof mark), RecordOffset(r));
 }
 
-int16_t PageStore::StoredClip(AppState& s, int16_t r) {
+ClipMark PageStore::StoredClip(AppState& s, int16_t r) {
   if (!file_.IsOpen()) Fail(s, EBADF);
   char mark[2];
   ReadAll(s, mark, sizeof mark, RecordOffset(r));
@@ -284,7 +284,7 @@ int ReadPageBytes(AppState& s, int16_t position, const PageBytesSink& sink) {
   return PageStoreOf(s).SendBytes(s, s.pageOrder[position], sink);
 }
 
-int16_t StoredClipFlag(AppState& s, int16_t position) {
+ClipMark StoredClipFlag(AppState& s, int16_t position) {
   if (s.pageCount == 0 || position < 0 || position > s.lastPage) return ClipMark::None;
   return PageStoreOf(s).StoredClip(s, s.pageOrder[position]);
 }

@@ -40,7 +40,7 @@ class PageStore {
   void StoreClip(AppState& s, int16_t r);
 
   // The clip mark of record r as stored.
-  int16_t StoredClip(AppState& s, int16_t r);
+  ClipMark StoredClip(AppState& s, int16_t r);
 
   // Hands the CP932 text of record r, as stored, to `sink`; 0 or the sink's first nonzero result.
   [[nodiscard]] int SendBytes(AppState& s, int16_t r, const PageBytesSink& sink);
@@ -123,7 +123,7 @@ void ResetPageStore(AppState& s);
 
 // The clip mark of the page at `position` as stored, read without touching the page buffer and
 // the cache; 0 for no such page.
-int16_t StoredClipFlag(AppState& s, int16_t position);
+ClipMark StoredClipFlag(AppState& s, int16_t position);
 
 // Writes the page buffer to the record of the page at `position`; creates the page file if needed.
 [[nodiscard]] int16_t StorePage(AppState& s, int16_t& position);

@@ -58,7 +58,7 @@ int16_t SeparatorResult(AppState& s, std::u16string_view line) {
 }
 
 // A 16-bit header length grown by `bytes`, or false when it would overflow.
-bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
+[[nodiscard]] bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
   int64_t sum = static_cast<int64_t>(base) + bytes;
   if (sum > INT16_MAX) return false;
   result = static_cast<int16_t>(sum);
@@ -114,8 +114,8 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
 }
 
 // FeedLine; `file`, when not null, tells where the line was read.
-int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view line,
-                          const FileLine* file) {
+[[nodiscard]] int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view line,
+                                        const FileLine* file) {
   if ((position + 1) % 10 == 0) YieldForProgress(s);
 
   int16_t a = SeparatorResult(s, line);
@@ -201,7 +201,8 @@ class EncodedTextScope {
 // Feeds the lines of `reader` to the pager after `position` and commits the last page; 0,
 // kStepFailed when the pager gave up, or the error of the file. `cancelled` tells whether the
 // user stopped it.
-int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cancelled) {
+[[nodiscard]] int FeedLines(AppState& s, LogLineReader& reader, int16_t& position,
+                            bool& cancelled) {
   std::u16string_view line;
   std::string_view bytes;
   while (reader.Next(line, bytes)) {
@@ -221,7 +222,8 @@ int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cance
 }
 
 // Reads the log at `path` into the page store after `position`, as FeedLines.
-int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position, bool& cancelled) {
+[[nodiscard]] int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position,
+                            bool& cancelled) {
   LogLineReader reader;
   if (const int error = reader.Open(path); error != 0) return error;
   StartPage(s);

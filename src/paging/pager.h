@@ -17,7 +17,7 @@ void StartPage(AppState& s);
 
 // Takes one line (without its line end) into the page under construction, committing finished
 // pages after `position`; -1 when the line could not be taken.
-int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line);
+[[nodiscard]] int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line);
 
 // Reads the whole log file at `path` into the page store after `position`; on failure or a
 // cancel the user has been told and the pages read so far stay after `position`'s start.

@@ -29,7 +29,7 @@ std::u16string PdfPath(AppState& s) {
 // The pages chosen in the print dialog, printed in order with `progress` naming each; false when
 // the job stopped: a page number beyond 16 bits (before anything began) or a page that was
 // cancelled or failed.
-bool PrintChosenPages(AppState& s, const FrmPrint& dialog, Label& progress) {
+[[nodiscard]] bool PrintChosenPages(AppState& s, const FrmPrint& dialog, Label& progress) {
   const bool range = dialog.optPrintMode[0].Value;
   int16_t first = 0;
   int16_t last = s.lastPage;
@@ -47,7 +47,7 @@ bool PrintChosenPages(AppState& s, const FrmPrint& dialog, Label& progress) {
   for (int16_t p = first; p <= last; ++p) {
     if (!range) {
       int16_t position = p;
-      if (FetchPage(s, position) != 0 || s.clipFlag == 0) continue;
+      if (FetchPage(s, position) != 0 || s.clipFlag == ClipMark::None) continue;
     }
     if (PrintPage(s, p, s.lineTab, progress) == -1) return false;
   }

@@ -15,7 +15,7 @@ namespace {
 constexpr std::u16string_view kPrintFailed = u"印刷処理でエラーが発生しました。";
 
 // Reports a printer failure and discards the document.
-int16_t PrinterFailed(AppState& s) {
+[[nodiscard]] int16_t PrinterFailed(AppState& s) {
   s.platform.PrinterAbort();
   ShowFailure(s, kPrintFailed);
   return -1;
@@ -31,7 +31,7 @@ int16_t PrintPage(AppState& s, int16_t page, int16_t margin, Label& progress) {
     return -1;
   }
   progress.Caption = DecimalText(page + 1) + u"ﾍﾟｰｼﾞを印刷処理中です。";
-  static_cast<void>(FetchPage(s, page));
+  (void)FetchPage(s, page);  // the dialog chose pages of the document
   if (!s.articleText.empty()) {
     // Column 1 is the printable area's left edge; a column below 1 counts as 1.
     const int32_t left = (std::max<int32_t>(margin, 1) - 1) * s.platform.PrinterCharWidth();

@@ -27,9 +27,9 @@ class QtPrinter {
   // goes to `pdfPath` or a free name beside it, readable by no one who may not read `source`.
   void begin(const QString& pdfPath, const std::filesystem::path& source);
   // Prints one line `left` twips right of the printable area's edge.
-  bool line(const QString& text, int32_t left);
+  [[nodiscard]] bool line(const QString& text, int32_t left);
   // The next line goes to a new sheet.
-  bool newSheet();
+  [[nodiscard]] bool newSheet();
   // Sends the document; the PDF file written, if any.
   PrintEnd end();
   // Discards the document.
@@ -41,11 +41,11 @@ class QtPrinter {
 
  private:
   // Starts painting the document; false when the printer or the file cannot be opened.
-  bool open();
+  [[nodiscard]] bool open();
   // The device's resolution, in pixels per inch.
   int dpi() const;
   // Opens the working file of the PDF in its folder: unnamed where the system allows.
-  bool openPart();
+  [[nodiscard]] bool openPart();
   // Closes the working file and removes its name, if it has one.
   void dropPart();
   // Gives the complete PDF the requested name, or a free one beside it; the name, empty on failure.

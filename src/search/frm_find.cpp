@@ -82,7 +82,7 @@ void FrmFind::SelectFindMode(int16_t index) {
 
 void FrmFind::optFindMode_Click(int16_t index) {
   if (optFindMode[static_cast<size_t>(index)].Value) {
-    s_.findMode = static_cast<int16_t>(FindMode::Header + index);
+    s_.findMode = static_cast<FindMode>(static_cast<int16_t>(FindMode::Header) + index);
   }
 }
 

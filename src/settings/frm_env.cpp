@@ -112,7 +112,7 @@ void FrmEnv::chkNewWindowSize_Click() {
 void FrmEnv::cmdFontChange_Click() {
   CommonDialog& dialog = s_.frmArticle.CommonDialog1;
   dialog.Flags = CommonDialog::kScreenFonts;
-  dialog.ShowFont();
+  (void)dialog.ShowFont();  // a cancel keeps the font preset
   chosenFontName = dialog.FontName;
   chosenFontSize = WholeSize(dialog.FontSize);
 }

@@ -88,7 +88,7 @@ struct AppState {
   std::u16string pendingName;
   std::u16string splitDir;
   std::u16string splitName;
-  int16_t docState = 0;  // 0 none, 1 loaded and unchanged, 2 changed
+  DocState docState = DocState::None;
 
   Settings settings;
   NetTable nets;
@@ -100,7 +100,7 @@ struct AppState {
   int16_t selectedNet = 0;
 
   // The page buffer.
-  int16_t clipFlag = 0;
+  ClipMark clipFlag = ClipMark::None;
   int16_t headerLength = 0;  // bytes
   std::u16string articleText;
   std::u16string headerText;
@@ -122,21 +122,21 @@ struct AppState {
 
   // The view.
   int16_t currentPage = 0;
-  int16_t displayMode = 0;  // 0 article, 1 header list
+  DisplayMode displayMode = DisplayMode::Article;
   int16_t headerViewTop = -1;
   std::array<int32_t, 10> headerEntryStart{};
   int16_t headerEntryCount = 0;  // entries of the last header-list build that are valid
-  int16_t shownClip = 0;
-  int16_t clipChanged = 0;
+  ClipMark shownClip = ClipMark::None;
+  PendingChange clipChanged = PendingChange::None;
 
   // Editing.
   int16_t editEnabled = 0;  // flag
-  int16_t pageEdited = 0;
+  PendingChange pageEdited = PendingChange::None;
 
   // Search.
   std::u16string findText;
-  int16_t findMode = 0;  // FindMode
-  int16_t findClip = 0;  // flag
+  FindMode findMode = FindMode{};  // 0 until start-up sets the built-in scope
+  int16_t findClip = 0;            // flag
 
   // Printing.
   int16_t lineTab = 0;      // print column at which every printed line starts

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "state/codes.h"
+
 namespace bextu {
 
 class PageStore;

@@ -8,7 +8,7 @@ namespace bextu {
 struct AppState;
 
 // Puts the page at `position` into the text box Article; -1 when it could not be fetched.
-int16_t ShowPage(AppState& s, int16_t position);
+[[nodiscard]] int16_t ShowPage(AppState& s, int16_t position);
 
 // Refreshes the page number, the clip indicators and, in the header list, the highlight.
 void UpdatePageInfo(AppState& s);

@@ -212,7 +212,7 @@ TEST_F(FileMenuTest, PrintWritesBackAPendingEditThenShowsThePrintDialog) {
   platform.onShowModal = [&](Form& form) {
     EXPECT_NE(dynamic_cast<FrmPrint*>(&form), nullptr);
     EXPECT_EQ(TextAt(0), u"From 1\r\nedited\r\n");
-    EXPECT_EQ(s.pageEdited, 0);
+    EXPECT_EQ(s.pageEdited, PendingChange::None);
   };
   s.frmArticle.mnuFileArray_Click(FileEntry::Print);
   EXPECT_EQ(platform.modalForms.size(), 1u);

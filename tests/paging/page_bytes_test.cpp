@@ -78,7 +78,7 @@ TEST_F(PageBytesTest, ALongPageComesInPieces) {
 
 TEST_F(PageBytesTest, GivesEachPagesStoredClipMark) {
   int16_t position = 0;
-  EXPECT_EQ(StoredClipFlag(s, 0), 0) << "no pages";
+  EXPECT_EQ(StoredClipFlag(s, 0), ClipMark::None) << "no pages";
   ASSERT_EQ(Commit(position, u"From 1\r\n", ClipMark::Clipped), 0);
   ASSERT_EQ(Commit(position, u"From 2\r\n"), 0);
   ASSERT_EQ(Commit(position, u"From 3\r\n", ClipMark::Found), 0);
@@ -91,7 +91,7 @@ TEST_F(PageBytesTest, GivesEachPagesStoredClipMark) {
   EXPECT_EQ(StoredClipFlag(s, 0), ClipMark::Clipped);
   EXPECT_EQ(StoredClipFlag(s, 1), ClipMark::Clipped);
   EXPECT_EQ(StoredClipFlag(s, 2), ClipMark::Found);
-  EXPECT_EQ(StoredClipFlag(s, 3), 0) << "no such page";
+  EXPECT_EQ(StoredClipFlag(s, 3), ClipMark::None) << "no such page";
   EXPECT_EQ(s.clipFlag, ClipMark::None);
   EXPECT_EQ(PageStoreOf(s).cache().Records(), cache);
 }

@@ -70,8 +70,8 @@ bool IsHeld(const std::filesystem::path& path) {
 TEST_F(PageStoreTest, RecordHoldsLittleEndianFieldsAndBlankFilledText) {
   int16_t position = 0;
   std::u16string first = u"From あ\r\n本文\r\n";
-  ASSERT_EQ(Commit(position, first, 1, 18), 0);
-  ASSERT_EQ(Commit(position, u"x\r\n", -1, 0), 0);
+  ASSERT_EQ(Commit(position, first, ClipMark::Clipped, 18), 0);
+  ASSERT_EQ(Commit(position, u"x\r\n", static_cast<ClipMark>(-1), 0), 0);
   ASSERT_EQ(PageStoreOf(s).file().TempOpen(), kPageFileOpen);
   std::string file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   ASSERT_GE(file.size(), 2u * kRecordSize);
@@ -282,8 +282,8 @@ TEST_F(PageStoreTest, RemoveAtTheEndAndOfTheOnlyPage) {
 
 TEST_F(PageStoreTest, RemovingAClippedPageLowersTheClipCount) {
   int16_t position = 0;
-  ASSERT_EQ(Commit(position, u"a\r\n", 1), 0);
-  ASSERT_EQ(Commit(position, u"b\r\n", 0), 0);
+  ASSERT_EQ(Commit(position, u"a\r\n", ClipMark::Clipped), 0);
+  ASSERT_EQ(Commit(position, u"b\r\n", ClipMark::None), 0);
   s.clipCount = 1;
   position = 1;
   ASSERT_EQ(RemovePage(s, position), 0);
@@ -309,12 +309,12 @@ TEST_F(PageStoreTest, The5001stCommitIsRefused) {
 TEST_F(PageStoreTest, FetchOfAnEmptyDocumentTouchesNothing) {
   s.articleText = u"left over";
   s.headerText = u"left over";
-  s.clipFlag = 1;
+  s.clipFlag = ClipMark::Clipped;
   int16_t position = 0;
   EXPECT_EQ(FetchPage(s, position), 0);
   EXPECT_TRUE(s.articleText.empty());
   EXPECT_TRUE(s.headerText.empty());
-  EXPECT_EQ(s.clipFlag, 0);
+  EXPECT_EQ(s.clipFlag, ClipMark::None);
   EXPECT_TRUE(PageFiles().empty());
 }
 
@@ -324,7 +324,7 @@ class PageCacheTest : public PagingTest {
   void SetUp() override {
     int16_t position = 0;
     for (int i = 0; i < 5; ++i) {
-      ASSERT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\n", 0, 0), 0);
+      ASSERT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\n", ClipMark::None, 0), 0);
     }
     ASSERT_EQ(Tags(), (std::vector<int16_t>{-1, -1, -1, -1}));
   }
@@ -382,7 +382,7 @@ TEST_F(PageCacheTest, StoreRefreshesAHitButNeverAddsAnEntry) {
   Fetch(0);
   Fetch(1);  // tags 0, 1
   s.articleText = u"changed 2\r\n";
-  s.clipFlag = 1;
+  s.clipFlag = ClipMark::Clipped;
   int16_t position = 2;
   ASSERT_EQ(StorePage(s, position), 0);
   EXPECT_EQ(Tags(), (std::vector<int16_t>{0, 1, -1, -1}));
@@ -390,11 +390,11 @@ TEST_F(PageCacheTest, StoreRefreshesAHitButNeverAddsAnEntry) {
   Fetch(2);
   EXPECT_EQ(PageStoreOf(s).FileReads() - base, 1);
   EXPECT_EQ(s.articleText, u"changed 2\r\n");
-  EXPECT_EQ(s.clipFlag, 1);
+  EXPECT_EQ(s.clipFlag, ClipMark::Clipped);
 
   // A store of a cached page refreshes it and moves it to the front.
   s.articleText = u"changed 1\r\n";
-  s.clipFlag = 0;
+  s.clipFlag = ClipMark::None;
   position = 1;
   ASSERT_EQ(StorePage(s, position), 0);
   EXPECT_EQ(Tags(), (std::vector<int16_t>{1, 0, 2, -1}));
@@ -450,11 +450,12 @@ TEST_F(PageStoreTest, BlanksAtTheEndOfATextAreNotTakenForTheFiller) {
 
 TEST_F(PageStoreTest, StoreClipFlagChangesTheMarkAlone) {
   int16_t position = 0;
-  ASSERT_EQ(Commit(position, u"From a\r\n本文\r\n", 0, 10), 0);
-  ASSERT_EQ(Commit(position, PageText(u'長', 9000), 1, 0), 0);  // kept after the records
+  ASSERT_EQ(Commit(position, u"From a\r\n本文\r\n", ClipMark::None, 10), 0);
+  ASSERT_EQ(Commit(position, PageText(u'長', 9000), ClipMark::Clipped, 0),
+            0);  // kept after the records
   for (int16_t p : {0, 1}) {
     ASSERT_EQ(FetchPage(s, p), 0);
-    s.clipFlag = 2;
+    s.clipFlag = ClipMark::Found;
     EXPECT_EQ(StoreClipFlag(s, p), 0);
   }
   EXPECT_EQ(StoreClipFlag(s, 2), -1);
@@ -463,7 +464,7 @@ TEST_F(PageStoreTest, StoreClipFlagChangesTheMarkAlone) {
   EXPECT_EQ(Int16At(file, kRecordSize), 2);
   for (int16_t p : {1, 0}) {
     EXPECT_EQ(FetchPage(s, p), 0);
-    EXPECT_EQ(s.clipFlag, 2);
+    EXPECT_EQ(s.clipFlag, ClipMark::Found);
   }
   EXPECT_EQ(s.headerLength, 10);
   EXPECT_EQ(s.articleText, u"From a\r\n本文\r\n");
@@ -498,13 +499,13 @@ TEST_F(PageStoreTest, OversizedPagesAreKeptWhole) {
   for (const std::u16string& text : {std::u16string(u"short\r\n"), longLine + longLine}) {
     s.articleText = text;
     s.headerLength = 8;
-    s.clipFlag = 1;
+    s.clipFlag = ClipMark::Clipped;
     position = 2;
     ASSERT_EQ(StorePage(s, position), 0);
     PageStoreOf(s).cache().Clear();  // read it from the file
     EXPECT_EQ(TextAt(2), text);
     EXPECT_EQ(s.headerLength, 8);
-    EXPECT_EQ(s.clipFlag, 1);
+    EXPECT_EQ(s.clipFlag, ClipMark::Clipped);
   }
   EXPECT_EQ(TextAt(3), texts[2]);
 }
@@ -563,12 +564,12 @@ TEST_F(PageStoreTest, APageStoredAgainKeepsItsBytes) {
   ASSERT_EQ(ReadLogFile(s, PathOf("odd.log"), position), 0);
   ASSERT_EQ(StoredBytes(s, 0), log);
   // Fetched from the file, then from the cache, and stored with another clip mark.
-  for (int16_t mark : {1, 0}) {
+  for (ClipMark mark : {ClipMark::Clipped, ClipMark::None}) {
     position = 0;
     ASSERT_EQ(FetchPage(s, position), 0);
     s.clipFlag = mark;
     ASSERT_EQ(StorePage(s, position), 0);
-    EXPECT_EQ(StoredBytes(s, 0), log) << mark;
+    EXPECT_EQ(StoredBytes(s, 0), log) << static_cast<int>(mark);
   }
   EXPECT_EQ(PageStoreOf(s).FileReads(), 1);
 }
@@ -621,7 +622,7 @@ TEST_F(PageStoreTest, WhatAStoreRecordsIsWhatAFetchGives) {
 
 TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   s.tempDir = PathOf("missing") + kFolderSeparator;
-  s.docState = 2;
+  s.docState = DocState::Changed;
   int16_t position = 0;
   s.articleText = u"a\r\n";
   EXPECT_THROW(static_cast<void>(CommitPage(s, position)), ProgramEnd);
@@ -632,7 +633,7 @@ TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   EXPECT_EQ(m.title, u"bexTU:メッセージ");
   EXPECT_EQ(platform.endCount, 1);
   EXPECT_EQ(platform.fatalFailure, m.text);
-  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.docState, DocState::None);
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_EQ(PageStoreOf(s).file().TempOpen(), 0);
 }
@@ -656,7 +657,7 @@ TEST_F(PageStoreTest, WriteFailureDeletesThePageFileAndResetsTheDocument) {
   int readOnly = open(file.c_str(), O_RDONLY);
   ASSERT_GE(readOnly, 0);
   PageStoreOf(s).file().ReplaceHandle(FileHandle(readOnly));
-  s.docState = 1;
+  s.docState = DocState::Loaded;
   const std::u16string path = PageStoreOf(s).file().Path();
   EXPECT_THROW(Commit(position, u"c\r\n"), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(path, EBADF));
@@ -665,7 +666,7 @@ TEST_F(PageStoreTest, WriteFailureDeletesThePageFileAndResetsTheDocument) {
   EXPECT_TRUE(PageStoreOf(s).file().Path().empty());
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_EQ(s.lastPage, -1);
-  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.docState, DocState::None);
   EXPECT_TRUE(s.frmArticle.Article.Text().empty());
 }
 
@@ -689,7 +690,9 @@ class RecordBatchTest : public PagingTest {
     if (batched) batch.emplace(s);
     int16_t position = 0;
     for (int i = 0; i < 150; ++i) {
-      EXPECT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\nあ\r\n", i % 3 - 1, 9), 0);
+      EXPECT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\nあ\r\n",
+                       static_cast<ClipMark>(i % 3 - 1), 9),
+                0);
     }
     seen = TextAt(100) + TextAt(148);  // records handed over and still waiting
     s.clipFlag = ClipMark::Clipped;

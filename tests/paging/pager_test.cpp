@@ -439,14 +439,14 @@ TEST_F(PagerTest, ASeparatorLineTooLongForAHeaderFailsAfterCommittingThePageBefo
 
 TEST_F(PagerTest, FeedLineKeepsTheClipMarkOfThePages) {
   StartPage(s);
-  s.clipFlag = 1;
+  s.clipFlag = ClipMark::Clipped;
   int16_t position = 0;
   for (auto line : {u"From a", u"x", u"From b", u"y"}) ASSERT_EQ(FeedLine(s, position, line), 0);
   ASSERT_EQ(CommitPage(s, position), 0);
   EXPECT_EQ(position, 1);
   for (int16_t p = 0; p < 2; ++p) {
     ASSERT_EQ(FetchPage(s, p), 0);
-    EXPECT_EQ(s.clipFlag, 1);
+    EXPECT_EQ(s.clipFlag, ClipMark::Clipped);
   }
 }
 

@@ -348,7 +348,7 @@ TEST_F(PrintJobTest, ThePrintEntryWritesBackAPendingEditFirst) {
   const Sheets sheets = platform.SentSheets();
   ASSERT_EQ(sheets.size(), 1u);
   EXPECT_EQ(sheets[0], (std::vector<std::u16string>{u"From 1", u"edited"}));
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
 }
 
 }  // namespace

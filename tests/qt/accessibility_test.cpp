@@ -84,9 +84,9 @@ class ArticleAccessibilityTest : public ArticleWindowFixture {
     }
     ASSERT_EQ(CommitPage(s, q), 0);
     m.Article.Enabled = true;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     UpdatePageInfo(s);
-    s.docState = 1;
+    s.docState = DocState::Loaded;
     window.render();
   }
   void TearDown() override { ResetPageStore(s); }

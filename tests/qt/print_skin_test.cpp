@@ -210,7 +210,7 @@ class PrintingTest : public testing::Test {
   void Clip(int page) {
     int16_t p = static_cast<int16_t>(page - 1);
     ASSERT_EQ(FetchPage(s, p), 0);
-    if (s.clipFlag == 0) ++s.clipCount;
+    if (s.clipFlag == ClipMark::None) ++s.clipCount;
     s.clipFlag = ClipMark::Clipped;
     ASSERT_EQ(StorePage(s, p), 0);
   }
