@@ -8,14 +8,17 @@
 //   bextu_bench search LOG TEXT          pages LOG, then searches all pages for TEXT
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/startup.h"
 #include "codec_bench.h"
@@ -25,40 +28,39 @@
 #include "null_platform.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "peak_memory.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "search/find_article.h"
 #include "state/app_state.h"
+#include "view/log_paging.h"
 
 namespace {
 
 using bextu::AppState;
 
-// A document with its own page-file folder and a platform that shows nothing; the folder goes
-// with it.
+// A document with a platform that shows nothing, its page file in the user's own folder of the
+// bench under the temporary folder. The folder is kept, as the program's page-file folder is:
+// making and removing it in every run would be counted in the paging's time.
 class BenchDocument {
  public:
   BenchDocument() : s(platform) {
     namespace fs = std::filesystem;
-    tempDir_ = fs::temp_directory_path() / ("bextu_bench_" + std::to_string(getpid()));
-    fs::create_directories(tempDir_, error_);
+    tempDir_ = fs::temp_directory_path(error_) / ("bextu_bench-" + std::to_string(getuid()));
+    if (!error_) error_ = UseOwnFolder(tempDir_);
     bextu::SetDefaultSettings(s);
     bextu::CloseDocument(s);
     s.tempDir = bextu::Utf8ToU16(tempDir_.string()) + bextu::kFolderSeparator;
   }
-  ~BenchDocument() {
-    bextu::CloseDocument(s);
-    std::filesystem::remove_all(tempDir_, error_);
-  }
+  ~BenchDocument() { bextu::CloseDocument(s); }
   BenchDocument(const BenchDocument&) = delete;
   BenchDocument& operator=(const BenchDocument&) = delete;
 
-  // False (and said so) when the page-file folder could not be made.
+  // False (and said so) when the page-file folder could not be made or is not the user's own.
   bool Ready() const {
-    if (error_) std::fprintf(stderr, "cannot make %s\n", tempDir_.c_str());
+    if (error_)
+      std::fprintf(stderr, "cannot use %s: %s\n", tempDir_.c_str(), error_.message().c_str());
     return !error_;
   }
   // Pages the log at `logPath` into the empty document; false (and said why) when it failed.
@@ -78,8 +80,20 @@ class BenchDocument {
   AppState s;
 
  private:
+  // Makes the folder at `path` for this user alone, or checks that it is one: a folder, not a
+  // link, of this user and closed to others. The error otherwise.
+  static std::error_code UseOwnFolder(const std::filesystem::path& path) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return {errno, std::generic_category()};
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
+      return std::make_error_code(std::errc::permission_denied);
+    }
+    return {};
+  }
+
   std::filesystem::path tempDir_;
-  mutable std::error_code error_;
+  std::error_code error_;
 };
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -179,7 +193,7 @@ int Paste(const char* logPath) {
   }
   doc.s.docState = bextu::DocState::Changed;
   std::u16string text = bextu::DecodeCp932(bytes);
-  bytes = std::string();
+  std::string().swap(bytes);  // an assignment of an empty string would keep the memory
   auto start = std::chrono::steady_clock::now();
   bextu::PasteArticle(doc.s, text);
   const double seconds = SecondsSince(start);

@@ -33,7 +33,7 @@ class NullPlatform : public Platform {
   void SetClipboardText(std::u16string_view text) override { clipboard = text; }
   std::u16string ClipboardText() override { return clipboard; }
   bool ClipboardHasText() override { return !clipboard.empty(); }
-  void PrinterBegin(std::u16string_view) override {}
+  void PrinterBegin(std::u16string_view, std::u16string_view) override {}
   bool PrinterLine(std::u16string_view, int32_t) override { return true; }
   bool PrinterNewSheet() override { return true; }
   PrintEnd PrinterEnd() override { return {}; }

@@ -6,8 +6,8 @@
 
 #include "fuzz_support.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/cp932.h"
+#include "view/log_paging.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t at = p;
     if (FetchPage(f.s, at) != 0) std::abort();
     joined += f.s.articleText;
-    joinedBytes += f.s.store.keptBytes;
+    joinedBytes += PageStoreOf(f.s).encoder().Bytes();
   }
   std::string lines;
   std::u16string text;

@@ -13,7 +13,8 @@ namespace {
 
 std::string Bytes(const std::u16string& path) {
   std::string bytes;
-  bextu::ReadWholeFile(bextu::ToFsPath(path), bytes);
+  // The file was just written: an unreadable one would pass the comparison below unseen.
+  if (bextu::ReadWholeFile(bextu::ToFsPath(path), bytes) != 0) std::abort();
   return bytes;
 }
 

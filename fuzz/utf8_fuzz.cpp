@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int16_t position = 0;
   try {
     if (ReadLogFile(f.s, path, position) != 0) return 0;  // past a limit, reported
-    if (f.s.store.encoding != TextEncoding::Utf8 || !f.s.store.byteOrderMark) std::abort();
+    if (PageStoreOf(f.s).Encoding() != TextEncoding::Utf8 || !PageStoreOf(f.s).ByteOrderMark())
+      std::abort();
     std::u16string joined;
     std::string joinedBytes;
     std::string first;
@@ -60,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int16_t at = p;
       if (FetchPage(f.s, at) != 0) std::abort();
       joined += f.s.articleText;
-      joinedBytes += f.s.store.keptBytes;
-      if (p == 0) first = f.s.store.keptBytes;
+      joinedBytes += PageStoreOf(f.s).encoder().Bytes();
+      if (p == 0) first = PageStoreOf(f.s).encoder().Bytes();
     }
     std::string lines;
     std::u16string text;

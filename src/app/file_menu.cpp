@@ -1,7 +1,7 @@
 // The File menu's entries: the file commands, printing and the end of the program.
 #include <exception>
 
-#include "files/file_menu.h"
+#include "files/file_commands.h"
 #include "files/quit_program.h"
 #include "paging/document.h"
 #include "print/print_job.h"

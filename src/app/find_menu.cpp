@@ -9,7 +9,7 @@ namespace bextu {
 
 void FrmArticle::mnuFindArray_Click(int16_t index) {
   // Showing pages and changing clip marks never make the document count as modified.
-  const int16_t docState = s_.docState;
+  const DocState docState = s_.docState;
   if (index <= FindEntry::FindPrevious) {
     RunFindEntry(s_, index);
   } else {

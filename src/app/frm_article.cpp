@@ -7,6 +7,7 @@
 #include "paging/document.h"
 #include "state/app_state.h"
 #include "state/frm_read_log.h"
+#include "view/log_paging.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -84,7 +85,7 @@ void FrmArticle::Form_Unload() {
 void FrmArticle::Article_Change() {
   if (s_.editEnabled == -1) {
     s_.docState = DocState::Changed;
-    s_.pageEdited = kPending;
+    s_.pageEdited = PendingChange::Unwritten;
   }
 }
 

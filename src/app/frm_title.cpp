@@ -1,4 +1,4 @@
-#include "state/frm_title.h"
+#include "app/frm_title.h"
 
 #include <algorithm>
 
@@ -70,6 +70,10 @@ void FrmTitle::timShowTitle_Timer() {
   }
   w.Visible = true;
   Form_Unload();
+}
+
+void FormDeleter::operator()(FrmTitle* form) const {
+  delete form;
 }
 
 }  // namespace bextu

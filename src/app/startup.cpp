@@ -95,7 +95,7 @@ void SetDefaultSettings(AppState& s) {
   s.nets.netName[0] = u"UNIX-MAIL";
   s.nets.separator[0][0] = u"From ";
   for (auto& prefix : s.nets.logFilePrefix) prefix.clear();
-  s.findMode = 5;
+  s.findMode = FindMode::Whole;
   s.findClip = 0;
   t.logBackUp = -1;
   t.logFontName = u"Terminal";

@@ -1,5 +1,8 @@
 #include "edit/article_commands.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "edit/commit_edit.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
@@ -11,10 +14,29 @@
 namespace bextu {
 namespace {
 
-// The end of the line that starts at `start`: the first CR or LF, or the text's end.
+// Whether one of the four UTF-16 units in `units` is CR or LF: a unit equal to either leaves a
+// zero lane in one of the two differences, and a zero lane is the one that borrows.
+bool HasLineEnd(uint64_t units) {
+  constexpr uint64_t kLanes = 0x0001'0001'0001'0001;
+  constexpr uint64_t kTops = 0x8000'8000'8000'8000;
+  const uint64_t cr = units ^ (kLanes * u'\r');
+  const uint64_t lf = units ^ (kLanes * u'\n');
+  return ((((cr - kLanes) & ~cr) | ((lf - kLanes) & ~lf)) & kTops) != 0;
+}
+
+// The end of the line that starts at `start`: the first CR or LF, or the text's end. Four units
+// are looked at a time, since a pasted log is scanned whole.
 size_t EndOfLine(std::u16string_view text, size_t start) {
-  const size_t end = text.find_first_of(u"\r\n", start);
-  return end == std::u16string_view::npos ? text.size() : end;
+  size_t i = start;
+  for (; i + 4 <= text.size(); i += 4) {
+    uint64_t units = 0;
+    std::memcpy(&units, text.data() + i, sizeof units);
+    if (HasLineEnd(units)) break;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') return i;
+  }
+  return text.size();
 }
 
 // The start of the next line after the line end at `end` (a CR LF counts as one).
@@ -26,7 +48,7 @@ size_t PastLineEnd(std::u16string_view text, size_t end) {
 
 // Feeds every line of `text` to the pager after `q` and commits what is left; false when a page
 // could not be added.
-bool PageText(AppState& s, std::u16string_view text, int16_t& q) {
+[[nodiscard]] bool PageText(AppState& s, std::u16string_view text, int16_t& q) {
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = EndOfLine(text, start);
@@ -64,14 +86,15 @@ void PasteArticle(AppState& s, std::u16string_view text) {
   s.clipFlag = ClipMark::None;
   bool ok = false;
   {
-    RecordBatch batch(s.store);
+    RecordBatch batch(s);
     ok = PageText(s, text, q);
-    WritePageRecords(s);
+    ok = batch.Finish() == 0 && ok;
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (!ok) ShowFailure(s, u"アーティクルの貼り付けに失敗しました。" + DecimalText(kStepFailed));
   if (s.currentPage < q && b > 1) ++s.currentPage;
-  ShowPage(s, s.currentPage);
+  (void)ShowPage(
+      s, s.currentPage);  // the current page exists, or the empty document shows an empty page
   UpdatePageInfo(s);
 }
 
@@ -79,7 +102,7 @@ void DeleteArticle(AppState& s) {
   CommitEdit(s);
   s.frmArticle.Article.SetText(u"");
   if (RemovePage(s, s.currentPage) != 0) return;
-  ShowPage(s, s.currentPage);
+  (void)ShowPage(s, s.currentPage);  // RemovePage left a page of the document current
   UpdatePageInfo(s);
 }
 

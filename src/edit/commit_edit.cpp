@@ -19,12 +19,12 @@ void StoreClipMark(AppState& s) {
   int16_t position = s.currentPage;
   if (FetchPage(s, position) != 0) return;
   s.clipFlag = s.shownClip;
-  if (StorePage(s, position) == 0) s.clipChanged = 0;
+  if (StorePage(s, position) == 0) s.clipChanged = PendingChange::None;
 }
 
 // Pages `text` after `q` with `mark` on every page it makes; false when a page could not be
 // added. Pages committed before a failure stay.
-bool RepageText(AppState& s, std::u16string_view text, int16_t& q, int16_t mark) {
+[[nodiscard]] bool RepageText(AppState& s, std::u16string_view text, int16_t& q, ClipMark mark) {
   StartPage(s);
   s.clipFlag = mark;
   const int32_t bytes = static_cast<int32_t>(ByteLength(text));
@@ -56,37 +56,38 @@ std::u16string NextLine(std::u16string_view text, int32_t& position) {
 }
 
 void CommitEdit(AppState& s) {
-  if (s.pageEdited != kPending && s.clipChanged != kPending) return;
-  if (s.pageEdited != kPending) {
+  if (s.pageEdited != PendingChange::Unwritten && s.clipChanged != PendingChange::Unwritten) return;
+  if (s.pageEdited != PendingChange::Unwritten) {
     StoreClipMark(s);
     return;
   }
 
   // A clip change not yet stored is stored first, so that the removal below takes the mark that
   // clipCount holds for the page.
-  if (s.clipChanged == kPending) StoreClipMark(s);
+  if (s.clipChanged == PendingChange::Unwritten) StoreClipMark(s);
   const std::u16string text = s.frmArticle.Article.Text();
   // Taken now, so that a handler run from inside the update (a timer tick while the failure
   // message is up) finds no pending edit to write back a second time.
-  s.pageEdited = 0;
+  s.pageEdited = PendingChange::None;
   const int16_t pos = s.currentPage;
   // The pages made from a clipped article stay clipped; the removal takes the old mark out of
   // clipCount and the new pages' marks are added once they are in.
-  const int16_t mark = s.shownClip != ClipMark::None ? ClipMark::Clipped : ClipMark::None;
+  const ClipMark mark = s.shownClip != ClipMark::None ? ClipMark::Clipped : ClipMark::None;
   bool ok = RemovePage(s, s.currentPage) == 0;
   const int16_t r = s.pageCount;
   int16_t q = s.currentPage;
   if (ok) {
     // The removal fetched the page as stored: its lines that the edit left keep their bytes.
-    KeptPageHold hold(s.store);
+    KeptPageHold hold(s);
     q = r == 0 ? 0 : static_cast<int16_t>(pos - 1);
     ok = RepageText(s, text, q, mark);
-    if (mark != 0) s.clipCount = static_cast<int16_t>(s.clipCount + (s.pageCount - r));
+    if (mark != ClipMark::None) s.clipCount = static_cast<int16_t>(s.clipCount + (s.pageCount - r));
   }
   if (!ok) ShowFailure(s, u"アーティクルの更新処理に失敗しました。" + DecimalText(kStepFailed));
 
   if (s.currentPage < q && r > 1) ++s.currentPage;
-  ShowPage(s, s.currentPage);
+  (void)ShowPage(
+      s, s.currentPage);  // the current page exists, or the empty document shows an empty page
   UpdatePageInfo(s);
 }
 

@@ -14,7 +14,7 @@ namespace {
 struct DocumentBefore {
   int16_t pageCount;
   int16_t currentPage;
-  int16_t docState;
+  DocState docState;
   bool pageFileOpen;
 };
 
@@ -30,7 +30,7 @@ void RemoveInsertedPages(AppState& s, const DocumentBefore& before) {
   if (!before.pageFileOpen) ClosePageFile(s);
   s.currentPage = before.currentPage;
   // The page was there before, so it shows; a failure of the page file would end the program.
-  ShowPage(s, s.currentPage);
+  (void)ShowPage(s, s.currentPage);
   s.docState = before.docState;
 }
 
@@ -41,7 +41,7 @@ int16_t InsertLogFile(AppState& s, std::u16string_view path) {
   const int16_t oldCount = s.pageCount;
   CommitEdit(s);
   const DocumentBefore before{s.pageCount, s.currentPage, s.docState,
-                              s.store.tempOpen == kPageFileOpen};
+                              PageStoreOf(s).file().IsOpen()};
   int16_t position = s.currentPage;
   bool ok = ReadLogPages(s, path, position) == 0;
   if (ok) {

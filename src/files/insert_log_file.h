@@ -10,6 +10,6 @@ struct AppState;
 
 // Pages the file `path` in after the current page and shows the result; -1 when the read failed
 // or was cancelled: the user has been told and the document, its edits included, is as it was.
-int16_t InsertLogFile(AppState& s, std::u16string_view path);
+[[nodiscard]] int16_t InsertLogFile(AppState& s, std::u16string_view path);
 
 }  // namespace bextu

@@ -62,7 +62,7 @@ class BlockWriter {
 
 // Writes every page in order into a replacement of `path` and puts it in place; false on any
 // failure.
-bool WritePages(AppState& s, std::u16string_view path) {
+[[nodiscard]] bool WritePages(AppState& s, std::u16string_view path) {
   FileReplacement file;
   if (file.Begin(ToFsPath(path)) != 0) return false;
   fs::path backup;
@@ -77,7 +77,7 @@ bool WritePages(AppState& s, std::u16string_view path) {
   // log and not edited keeps its file's bytes exactly. A log that began with the UTF-8
   // byte-order mark begins with it again.
   BlockWriter out(file);
-  if (s.store.byteOrderMark && out.Add(kUtf8Bom) != 0) return false;
+  if (PageStoreOf(s).ByteOrderMark() && out.Add(kUtf8Bom) != 0) return false;
   const PageBytesSink sink = [&](std::string_view piece) { return out.Add(piece); };
   for (int16_t p = 0; p <= s.lastPage; ++p) {
     if (ReadPageBytes(s, p, sink) != 0) return false;

@@ -16,11 +16,11 @@ std::optional<std::u16string> BackupName(std::u16string_view path);
 
 // Writes all pages in order to the file `path`, the old contents kept under the backup name when
 // logBackUp is on; "OK", or "NG" after telling the user (the file then is as it was).
-std::u16string SaveLog(AppState& s, std::u16string_view path);
+[[nodiscard]] std::u16string SaveLog(AppState& s, std::u16string_view path);
 
 // Appends the lines of the clipped pages, as stored, to the file `path`, creating it when missing:
 // the old contents and the lines are written beside it and renamed over it, so that the file holds
 // all of them or what it held. "OK", or "NG" after telling the user (the file then is as it was).
-std::u16string SaveClippedPages(AppState& s, std::u16string_view path);
+[[nodiscard]] std::u16string SaveClippedPages(AppState& s, std::u16string_view path);
 
 }  // namespace bextu

@@ -9,7 +9,7 @@ namespace bextu {
 void SwitchToHeaderView(AppState& s) {
   CommitEdit(s);
   s.headerViewTop = static_cast<int16_t>(s.currentPage - s.currentPage % 10);
-  BuildHeaderView(s, s.headerViewTop);
+  (void)BuildHeaderView(s, s.headerViewTop);  // the group of the current page
   s.frmArticle.Article.Visible = false;
   s.frmArticle.txtTitle.Visible = true;
   s.displayMode = DisplayMode::HeaderList;

@@ -1,13 +1,11 @@
 #include "navigation/find_moves.h"
 
-#include <memory>
-
 #include "edit/commit_edit.h"
+#include "navigation/frm_page_jump.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_page_jump.h"
 #include "state/menu_entries.h"
 #include "view/page_view.h"
 
@@ -15,13 +13,11 @@ namespace bextu {
 namespace {
 
 void ShowPageJump(AppState& s) {
-  s.frmPageJump = std::make_unique<FrmPageJump>(s);
-  FrmPageJump& form = *s.frmPageJump;
+  FrmPageJump form(s);
   EnsureLoaded(form);
   form.txtNewPage.SetText(u" " + DecimalText(s.currentPage + 1));
   form.txtNewPage.Height = s.platform.TextHeight(s.frmArticle.font);
   s.platform.ShowModal(form);
-  s.frmPageJump.reset();
 }
 
 // Shows the first page, or the last one as the pending edit leaves the document.
@@ -29,26 +25,27 @@ void GoToEnd(AppState& s, bool last) {
   CommitEdit(s);
   if (s.pageCount < 1) return;
   s.currentPage = last ? s.lastPage : 0;
-  FetchPage(s, s.currentPage);
+  (void)FetchPage(s, s.currentPage);  // a page of the document
   s.shownClip = s.clipFlag;
   s.frmArticle.Article.SetText(s.articleText);
-  s.pageEdited = 0;
-  s.clipChanged = 0;
+  s.pageEdited = PendingChange::None;
+  s.clipChanged = PendingChange::None;
   UpdatePageInfo(s);
 }
 
-// Gives every page the mark `mark` (0 or 1); pages with a search mark keep it when clipping.
-void MarkAllPages(AppState& s, int16_t mark) {
+// Gives every page the mark `mark` (none or clipped); pages with a search mark keep it when
+// clipping.
+void MarkAllPages(AppState& s, ClipMark mark) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   CommitEdit(s);
   s.shownClip = s.pageCount > 0 ? mark : ClipMark::None;
   for (int p = 0; p <= s.lastPage; ++p) {
     int16_t position = static_cast<int16_t>(p);
-    FetchPage(s, position);
+    (void)FetchPage(s, position);  // a page of the document
     if ((mark == ClipMark::None) == (s.clipFlag == ClipMark::None)) continue;
     s.clipFlag = mark;
-    StorePage(s, position);
-    s.clipCount = static_cast<int16_t>(s.clipCount + (mark == 0 ? -1 : 1));
+    (void)StorePage(s, position);  // the page just fetched
+    s.clipCount = static_cast<int16_t>(s.clipCount + (mark == ClipMark::None ? -1 : 1));
   }
   UpdatePageInfo(s);
   s.frmArticle.SetMousePointer(MousePointer::Default);

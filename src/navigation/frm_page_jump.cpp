@@ -1,4 +1,4 @@
-#include "state/frm_page_jump.h"
+#include "navigation/frm_page_jump.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ void FrmPageJump::cmdOKCAN_Click(int16_t index) {
     // Any number is accepted: out-of-range targets (however large) end on the first or last page.
     const double target = RoundHalfEven(LeadingNumber(txtNewPage.Text()) - 1);
     if (target != s_.currentPage) {
-      const int16_t docState = s_.docState;
+      const DocState docState = s_.docState;
       CommitEdit(s_);
       int16_t page = s_.lastPage;
       if (target < 0) {
@@ -65,7 +65,7 @@ void FrmPageJump::cmdOKCAN_Click(int16_t index) {
         page = static_cast<int16_t>(target);
       }
       s_.currentPage = std::max<int16_t>(page, 0);
-      ShowPage(s_, s_.currentPage);
+      (void)ShowPage(s_, s_.currentPage);  // a page of the document
       UpdatePageInfo(s_);
       s_.docState = docState;
     }

@@ -17,11 +17,11 @@ void SeekClip(AppState& s, int16_t step, int16_t end) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   if (s.clipCount == 0) {
     s.currentPage = end;
-    FetchPage(s, s.currentPage);
+    (void)FetchPage(s, s.currentPage);  // a page of the document
   } else {
     do {
       s.currentPage = static_cast<int16_t>(s.currentPage + step);
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
     } while (s.clipFlag == ClipMark::None && s.currentPage != end);
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
@@ -33,7 +33,7 @@ void StopRepeat(AppState& s) {
   w.timPlayTimer.Interval = 0;
   w.Arrow[w.playArrow].Visible = true;
   w.playRunning = 0;
-  BuildHeaderView(s, s.headerViewTop);
+  (void)BuildHeaderView(s, s.headerViewTop);  // with no group shown there is none to build
 }
 
 void ToggleClip(AppState& s) {
@@ -47,7 +47,7 @@ void ToggleClip(AppState& s) {
     s.shownClip = ClipMark::Clipped;
     ++s.clipCount;
   }
-  s.clipChanged = kPending;
+  s.clipChanged = PendingChange::Unwritten;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void ToggleClip(AppState& s) {
 void MovePage(AppState& s, int16_t move) {
   if (s.pageCount < 1) return;
   const int16_t oldHeaderViewTop = s.headerViewTop;
-  const int16_t docState = s.docState;
+  const DocState docState = s.docState;
   CommitEdit(s);
   // The commit may have removed the last page, or moved and shown the current page itself; the
   // move is compared with the page the commit left.
@@ -68,19 +68,19 @@ void MovePage(AppState& s, int16_t move) {
   switch (move) {
     case Move::BackFive:
       s.currentPage = static_cast<int16_t>(std::max(s.currentPage - 5, 0));
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
       break;
     case Move::Previous:
       if (s.currentPage > 0) --s.currentPage;
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
       break;
     case Move::Next:
       if (s.currentPage < s.lastPage) ++s.currentPage;
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
       break;
     case Move::ForwardFive:
       s.currentPage = static_cast<int16_t>(std::min<int>(s.currentPage + 5, s.lastPage));
-      FetchPage(s, s.currentPage);
+      (void)FetchPage(s, s.currentPage);  // a page of the document
       break;
     case Move::Stop:
       StopRepeat(s);
@@ -102,10 +102,10 @@ void MovePage(AppState& s, int16_t move) {
     s.shownClip = s.clipFlag;
     s.frmArticle.Article.SetText(s.articleText);
     s.headerViewTop = static_cast<int16_t>(s.currentPage - s.currentPage % 10);
-    s.pageEdited = 0;
-    s.clipChanged = 0;
+    s.pageEdited = PendingChange::None;
+    s.clipChanged = PendingChange::None;
     if (s.displayMode == DisplayMode::HeaderList && s.headerViewTop != oldHeaderViewTop) {
-      BuildHeaderView(s, s.headerViewTop);
+      (void)BuildHeaderView(s, s.headerViewTop);  // the group of a page of the document
     }
     UpdatePageInfo(s);
   }
@@ -124,12 +124,12 @@ void PickPageAtCaret(AppState& s) {
     if (s.headerEntryStart[i] <= caret) entry = i;
   }
   s.currentPage = static_cast<int16_t>(s.headerViewTop + entry);
-  FetchPage(s, s.currentPage);
-  const int16_t docState = s.docState;
+  (void)FetchPage(s, s.currentPage);  // an entry of the list shown names a page
+  const DocState docState = s.docState;
   s.frmArticle.Article.SetText(s.articleText);
   s.shownClip = s.clipFlag;
-  s.pageEdited = 0;
-  s.clipChanged = 0;
+  s.pageEdited = PendingChange::None;
+  s.clipChanged = PendingChange::None;
   s.docState = docState;
   UpdatePageInfo(s);
 }

@@ -32,8 +32,8 @@ void CloseDocument(AppState& s) {
   w.Article.Visible = true;
   w.txtTitle.Visible = false;
   s.docState = DocState::None;
-  s.pageEdited = 0;
-  s.clipChanged = 0;
+  s.pageEdited = PendingChange::None;
+  s.clipChanged = PendingChange::None;
 }
 
 void UpdateCaption(AppState& s) {

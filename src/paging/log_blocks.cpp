@@ -1,12 +1,15 @@
 #include "paging/log_blocks.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace bextu {
@@ -16,7 +19,10 @@ namespace {
 // the one splitting it, large enough that a read costs little per byte.
 constexpr size_t kReadChunk = 1 << 18;
 constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above this had a long line
-constexpr int64_t kRecentNs = 2'000'000'000;         // more than any clock tick of file times
+// A block's room from its first use: a read chunk and the start of a line carried over from the
+// block before, so that an ordinary block never grows its buffers, copying them, again.
+constexpr size_t kBlockRoom = 2 * kReadChunk;
+constexpr int64_t kRecentNs = 2'000'000'000;  // more than any clock tick of file times
 
 int64_t Nanoseconds(const timespec& t) {
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -44,6 +50,24 @@ void ReleaseLarge(Text& text) {
 template <typename Text>
 void EnsureSize(Text& text, size_t size) {
   if (text.size() < size) text.resize(size);
+}
+
+// Makes room in `text` for `size` units; for a long line's room, asks for huge pages before it is
+// touched, so that filling it takes a fault for every few megabytes instead of every 4 KiB (the
+// faults and the kernel's zeroing were most of a long line's time). Only a hint: where huge pages
+// are off, nothing changes.
+template <typename Text>
+void Reserve(Text& text, size_t size) {
+  if (size <= text.capacity()) return;
+  text.reserve(size);
+  constexpr size_t kUnit = sizeof(typename Text::value_type);
+  if (size * kUnit <= kLongLineBytes) return;
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  // The room's whole pages beyond what it holds, which are not touched yet.
+  const auto held = reinterpret_cast<uintptr_t>(text.data() + text.size());
+  const auto begin = (held + page - 1) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(text.data() + text.capacity()) & ~(page - 1);
+  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -75,7 +99,14 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
     atEnd_ = true;
     return StillTheSame();
   }
-  EnsureSize(buffer, size + want + 2);
+  const size_t needed = size + want + 2;
+  if (needed > buffer.capacity() && size >= kLongLineBytes) {
+    // A long line's room grows fourfold, and never past the rest of the file: each growth copies
+    // the line and touches fresh memory, which doubling would do twice as often.
+    const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
+    Reserve(buffer, std::min(rest, std::max(needed, 4 * size)));
+  }
+  EnsureSize(buffer, needed);
   const ssize_t n = ReadSome(file_.Get(), buffer.data() + size, want);
   if (n < 0) {
     error_ = errno != 0 ? errno : EIO;
@@ -136,6 +167,7 @@ void LogBlockSource::DecideEncoding() {
 }
 
 void DecodeLogBlock(LogBlock& block) {
+  Reserve(block.text, std::max(block.byteCount + 2, kBlockRoom));
   EnsureSize(block.text, block.byteCount + 2);
   block.unitCount =
       DecodeTextLines(block.encoding, std::string_view(block.bytes.data(), block.byteCount),
@@ -151,11 +183,13 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   block.unitCount = 0;
   block.longLine = false;
   block.openEnd = false;
+  block.last = false;
   if (error_ != 0) return false;
   if (!decided_) DecideEncoding();
   block.encoding = encoding_;
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
+  Reserve(bytes, std::max(size + 2, kBlockRoom));
   EnsureSize(bytes, size + 2);
   std::memcpy(bytes.data(), carry_.data(), size);
   carry_.clear();
@@ -199,6 +233,7 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   carry_.assign(bytes.data() + end, size - end);
   block.byteCount = end;
   block.openEnd = openEnd;
+  block.last = carry_.empty() && bytesRead_ == size_;
   return true;
 }
 

@@ -40,6 +40,7 @@ struct LogBlock {
   bool longLine = false;  // one line of at least kLongLineBytes
   bool openEnd = false;   // its last line is the file's last, without a line end
   TextEncoding encoding = TextEncoding::Cp932;  // the file's
+  bool last = false;                            // nothing of the file follows its last line
 };
 
 // Decodes the bytes of a block that Cut filled into its text and its line ends.
@@ -59,7 +60,7 @@ class LogBlockSource {
   // decoding them. `mayGrow` is asked before each read that makes a line longer than
   // kLongLineBytes; its false stops the filling. False when nothing is left, on a read error
   // (then Error() is not 0) or when stopped.
-  bool Cut(LogBlock& block, const std::function<bool()>& mayGrow);
+  [[nodiscard]] bool Cut(LogBlock& block, const std::function<bool()>& mayGrow);
 
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
@@ -68,16 +69,18 @@ class LogBlockSource {
   // holds); decided by the first Cut.
   TextEncoding Encoding() const { return encoding_; }
   bool ByteOrderMark() const { return byteOrderMark_; }
+  // The file's size when it was opened: the bytes that Cut gives in all.
+  int64_t Size() const { return size_; }
 
  private:
   // Decides the file's encoding from its first bytes, read apart from the blocks.
   void DecideEncoding();
   // Appends up to a read chunk of the file to `buffer` after its first `size` bytes, moving
   // `size`; false on a read error or a change found at the end.
-  bool ReadChunk(std::string& buffer, size_t& size);
+  [[nodiscard]] bool ReadChunk(std::string& buffer, size_t& size);
   // At the end of a regular file: true when it still begins with the bytes read; else false with
   // the error set.
-  bool StillTheSame();
+  [[nodiscard]] bool StillTheSame();
 
   FileHandle file_;
   int error_ = 0;

@@ -1,13 +1,31 @@
 #include "paging/log_lines.h"
 
+#include <sched.h>
+
 #include <optional>
 #include <utility>
 
 namespace bextu {
+namespace {
+
+// Whether this thread may run on more than one processor.
+bool SeveralProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) != 0) return true;
+  return CPU_COUNT(&set) > 1;
+}
+
+}  // namespace
 
 int LogLineReader::Open(const std::filesystem::path& path) {
   const int error = source_.Open(path);
   if (error != 0) return error;
+  opened_ = true;
+  threaded_ =
+      threads_ == ReadThreads::Always ||
+      (threads_ == ReadThreads::BySize && source_.Size() >= kThreadedBytes && SeveralProcessors());
+  if (!threaded_) return 0;
   for (LogBlock& block : blocks_) free_.Push(&block);
   for (std::jthread& thread : decoding_) {
     thread = std::jthread([this](std::stop_token stop) { DecodeAhead(std::move(stop)); });
@@ -58,8 +76,31 @@ bool LogLineReader::HoldEveryBlock(std::stop_token stop) {
   return count == held.size();
 }
 
+bool LogLineReader::NextBlockHere() {
+  LogBlock& block = blocks_[0];
+  current_ = nullptr;
+  try {
+    // No block is read ahead, so a long line may grow at once.
+    if (!source_.Cut(block, [] { return true; })) {
+      ended_ = true;
+      error_ = source_.Error();
+      return false;
+    }
+    decode_(block);
+  } catch (...) {
+    ended_ = true;
+    throw;
+  }
+  current_ = &block;
+  nextEnd_ = 0;
+  bytePos_ = 0;
+  unitPos_ = 0;
+  return true;
+}
+
 bool LogLineReader::NextBlock() {
-  if (ended_ || !reading_.joinable()) return false;  // the end, or a file that did not open
+  if (ended_ || !opened_) return false;  // the end, or a file that did not open
+  if (!threaded_) return NextBlockHere();
   if (current_) {
     free_.Push(current_);
     current_ = nullptr;
@@ -86,6 +127,7 @@ bool LogLineReader::NextBlock() {
 
 bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
   ownLine_ = false;
+  lastLine_ = false;
   while (current_ == nullptr || nextEnd_ == current_->ends.size()) {
     if (!NextBlock()) return false;
   }
@@ -94,6 +136,7 @@ bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
   bytes = std::string_view(block.bytes.data() + bytePos_, end.byte - bytePos_);
   line = std::u16string_view(block.text.data() + unitPos_, end.unit - unitPos_);
   ownLine_ = block.longLine;
+  lastLine_ = block.last && nextEnd_ == block.ends.size();
   lineBytes_ = bytes.size();
   lineUnits_ = line.size();
   // A line end is one or two bytes, each one unit; a last line without one ends the block.

@@ -1,11 +1,13 @@
-// Reads a log file, CP932 or UTF-8, line by line as UTF-16, with CR LF, CR and LF line ends. The
-// file is read ahead, in blocks of whole lines, while its lines are taken: a reading thread cuts
-// the blocks and a few decoding threads decode them and split them into lines, and the blocks are
-// given in the file's order whichever is decoded first. Only a regular file is read (see
-// LogBlockSource).
+// Reads a log file, CP932 or UTF-8, line by line as UTF-16, with CR LF, CR and LF line ends. A
+// large file is read ahead, in blocks of whole lines, while its lines are taken: a reading thread
+// cuts the blocks and a few decoding threads decode them and split them into lines, and the blocks
+// are given in the file's order whichever is decoded first. A small file, or any file on a single
+// processor, is cut and decoded block by block on the caller's thread, which is faster there than
+// starting and feeding threads. Only a regular file is read (see LogBlockSource).
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -21,31 +23,47 @@
 
 namespace bextu {
 
+// Whether a reader reads ahead on threads of its own.
+enum class ReadThreads : int16_t {
+  BySize,  // on threads for a file of kThreadedBytes or more when several processors may run them
+  Always,  // on threads, whatever the file and the processors
+  None,    // every block on the caller's thread
+};
+
+// The smallest file that a reader (by size) reads ahead on threads.
+constexpr int64_t kThreadedBytes = 4 << 20;
+
 class LogLineReader {
  public:
   // Decodes a block's bytes into its text and its line ends.
   using Decoder = std::function<void(LogBlock&)>;
 
-  // A reader that decodes with `decode` (tests give one that waits or fails).
-  explicit LogLineReader(Decoder decode = DecodeLogBlock) : decode_(std::move(decode)) {}
+  // A reader that decodes with `decode` (tests give one that waits or fails), reading ahead as
+  // `threads` says.
+  explicit LogLineReader(Decoder decode = DecodeLogBlock, ReadThreads threads = ReadThreads::BySize)
+      : decode_(std::move(decode)), threads_(threads) {}
   // Stops the reading and decoding threads, if any, and closes the file.
   ~LogLineReader() = default;
   LogLineReader(const LogLineReader&) = delete;
   LogLineReader& operator=(const LogLineReader&) = delete;
 
-  // Opens the regular file at `path` for reading and starts reading it ahead; 0 or the error code.
+  // Opens the regular file at `path` for reading and starts the threads that read it ahead, if
+  // any; 0 or the error code.
   [[nodiscard]] int Open(const std::filesystem::path& path);
 
   // The next line without its line end, as text and as the file's bytes, both valid until the
   // next call; false at the end of the file or on a read error (then Error() is not 0). What a
   // reading or decoding thread threw is thrown here, once the lines before it are given.
-  bool Next(std::u16string_view& line, std::string_view& bytes);
+  [[nodiscard]] bool Next(std::u16string_view& line, std::string_view& bytes);
 
   // Hands the text and the bytes of the line that Next gave last over to `text` and `bytes`, with
   // room for a line end, when that line is at least kLongLineBytes long and so has buffers of its
   // own; the old contents of `text` and `bytes` are dropped. False, and nothing changes, for any
   // other line. Saves a copy of a long line.
-  bool TakeLine(std::u16string& text, std::string& bytes);
+  [[nodiscard]] bool TakeLine(std::u16string& text, std::string& bytes);
+
+  // Whether the line that Next gave last is the file's last line.
+  bool LastLine() const { return lastLine_; }
 
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
@@ -70,16 +88,21 @@ class LogLineReader {
   };
 
   // Gives the current block back and makes the next one current; false when none is left.
-  bool NextBlock();
+  [[nodiscard]] bool NextBlock();
+  // NextBlock without threads: cuts and decodes the next block into the current one's place.
+  [[nodiscard]] bool NextBlockHere();
   // The reading thread: cuts the free blocks in turn until the end, an error or a stop.
   void ReadAhead(std::stop_token stop);
   // A decoding thread: decodes the blocks cut, the first first, until none is left or a stop.
   void DecodeAhead(std::stop_token stop);
   // On the reading thread, before a line grows past kLongLineBytes: waits until every other block
   // is given back, so that no more than one long line is read ahead; false on a stop.
-  bool HoldEveryBlock(std::stop_token stop);
+  [[nodiscard]] bool HoldEveryBlock(std::stop_token stop);
 
   Decoder decode_;
+  ReadThreads threads_;
+  bool opened_ = false;
+  bool threaded_ = false;  // the blocks come from the reading and decoding threads
   LogBlockSource source_;
   std::array<LogBlock, kBlocks> blocks_;
   int error_ = 0;
@@ -89,8 +112,9 @@ class LogLineReader {
   size_t nextEnd_ = 0;
   size_t bytePos_ = 0;
   size_t unitPos_ = 0;
-  bool ownLine_ = false;  // the line given last is a long line: TakeLine may hand it over
-  size_t lineUnits_ = 0;  // length of the line given last
+  bool ownLine_ = false;   // the line given last is a long line: TakeLine may hand it over
+  bool lastLine_ = false;  // the line given last is the file's last
+  size_t lineUnits_ = 0;   // length of the line given last
   size_t lineBytes_ = 0;
 
   // The pipeline. Every block is in one place: free, cut and waiting to be decoded, being

@@ -2,41 +2,56 @@
 // page file holds nothing but records, and a long text takes only the room it needs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "paging/page_record.h"
+#include "platform/file_handle.h"
 
 namespace bextu {
 
-struct PageStore;
+class OverflowFile {
+ public:
+  // Makes the file as a page file in `folder` and removes its name at once: the file lives as
+  // long as its descriptor, and nothing of it is left behind however the program ends. 0, or
+  // the error with `failed` naming what failed.
+  [[nodiscard]] int Open(std::u16string_view folder, bool ownFolder, std::u16string& failed);
 
-// The place of a long text, as the text field of its record holds it.
-struct OverflowRef {
-  int64_t offset;
-  int64_t bytes;  // bytes in the document's encoding
-  int64_t units;  // UTF-16 units of the text in memory
+  // True while the file is open.
+  bool IsOpen() const { return handle_.IsOpen(); }
+
+  // Writes `bytes`, which a fetch gives back as `units` units, as the long text of record r + 1:
+  // in the room the record had when it fits or is the last, else in new room at the end. 0 or
+  // the error; `ref` receives the place.
+  [[nodiscard]] int Write(int16_t r, std::string_view bytes, int64_t units, OverflowRef& ref);
+
+  // Reads the long text at `ref` into `bytes`; 0 or the error (EIO for a place outside the file).
+  [[nodiscard]] int Read(const OverflowRef& ref, std::string& bytes) const;
+
+  // Reads `size` bytes of the long text at `ref`, from its byte `from` on, into `bytes`; 0 or the
+  // error (EIO for a place outside the text or the file).
+  [[nodiscard]] int ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
+                              std::string& bytes) const;
+
+  // The size of the room that the long texts take.
+  int64_t End() const { return end_; }
+
+  // Closes the file, which goes with its descriptor.
+  void Close();
+
+ private:
+  // The room in the file that one record's long text may use.
+  struct Space {
+    int64_t offset = 0;
+    int64_t room = 0;
+  };
+
+  FileHandle handle_;
+  int64_t end_ = 0;
+  std::vector<Space> space_;  // per record
 };
-
-constexpr size_t kOverflowRefSize = 24;  // bytes of an OverflowRef in a text field
-
-// Puts `ref` at the start of a record's text field.
-void PutOverflowRef(char* field, const OverflowRef& ref);
-
-// The place that a record's text field holds.
-OverflowRef GetOverflowRef(const char* field);
-
-// Writes `bytes`, which a fetch gives back as `units` units, as the long text of record r + 1:
-// in the room the record had when it fits or is the last, else in new room at the end. 0 or the
-// error; `ref` receives the place.
-int WriteOverflowText(PageStore& c, int16_t r, std::string_view bytes, int64_t units,
-                      OverflowRef& ref);
-
-// Reads the long text at `ref` into `bytes`; 0 or the error (EIO for a place outside the file).
-int ReadOverflowText(const PageStore& c, const OverflowRef& ref, std::string& bytes);
-
-// Reads `size` bytes of the long text at `ref`, from its byte `from` on, into `bytes`; 0 or the
-// error (EIO for a place outside the text or the file).
-[[nodiscard]] int ReadOverflowPiece(const PageStore& c, const OverflowRef& ref, int64_t from,
-                                    size_t size, std::string& bytes);
 
 }  // namespace bextu

@@ -43,7 +43,7 @@ std::filesystem::path FolderPath(std::u16string_view folder) {
 }
 
 // Makes `folder` and its missing parents with mode 0700; 0 or the error.
-int MakeFolders(const std::filesystem::path& folder) {
+[[nodiscard]] int MakeFolders(const std::filesystem::path& folder) {
   if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return 0;
   if (errno != ENOENT) return errno;
   const std::filesystem::path parent = folder.parent_path();
@@ -55,7 +55,7 @@ int MakeFolders(const std::filesystem::path& folder) {
 
 // Opens the folder of the page files into `dir`; an own folder is made when missing and must be
 // the user's and no link. 0 or the error.
-int OpenFolder(const std::filesystem::path& folder, bool own, FileHandle& dir) {
+[[nodiscard]] int OpenFolder(const std::filesystem::path& folder, bool own, FileHandle& dir) {
   if (own) {
     const int error = MakeFolders(folder);
     if (error != 0) return error;
@@ -137,6 +137,30 @@ int RemovePageFileName(std::u16string_view path, int fd) {
   if (lstat(file.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
   if (!SameFile(open, named)) return 0;
   return unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+int PageFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
+  int fd = -1;
+  const int error = CreatePageFile(folder, ownFolder, failed, fd);
+  if (error != 0) return error;
+  handle_ = FileHandle(fd);
+  path_ = failed;
+  return 0;
+}
+
+int PageFile::Read(char* data, size_t size, int64_t offset) const {
+  return ReadAllAt(handle_.Get(), data, size, offset);
+}
+
+int PageFile::Write(std::string_view bytes, int64_t offset) const {
+  return WriteAllAt(handle_.Get(), bytes, offset);
+}
+
+void PageFile::Close() {
+  if (handle_.IsOpen() && !path_.empty())
+    static_cast<void>(RemovePageFileName(path_, handle_.Get()));
+  static_cast<void>(handle_.Close());
+  path_.clear();
 }
 
 }  // namespace bextu

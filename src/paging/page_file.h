@@ -1,13 +1,20 @@
-// The page file's place, name and life on the disk. Page files are bexTU.$00 .. bexTU.$99 in their
-// folder; the run that makes one holds an exclusive lock (flock) on it for as long as it is open,
-// so a page file that no running bexTU holds was left by a run that died, and the next run to make
-// a page file in that folder removes it.
+// The page file's place, name and life on the disk, and the open page file. Page files are
+// bexTU.$00 .. bexTU.$99 in their folder; the run that makes one holds an exclusive lock (flock) on
+// it for as long as it is open, so a page file that no running bexTU holds was left by a run that
+// died, and the next run to make a page file in that folder removes it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/file_handle.h"
 
 namespace bextu {
+
+constexpr int16_t kPageFileOpen = 4;  // tempOpen while the page file is open
 
 // The name of the user's own page-file folder inside a shared temp folder: "bexTU-<uid>".
 std::u16string OwnPageFolderName();
@@ -25,5 +32,47 @@ std::u16string OwnPageFolderName();
 // Removes the name `path` if it still names the file open at `fd`, which stays open; 0 or the
 // error. The page file's maker calls it before closing, while the file is still locked.
 [[nodiscard]] int RemovePageFileName(std::u16string_view path, int fd);
+
+// The open page file: its locked descriptor and its name, and whole reads and writes at an offset.
+class PageFile {
+ public:
+  // Makes the page file in `folder` as CreatePageFile does; 0, or the error with `failed`
+  // naming what failed.
+  [[nodiscard]] int Open(std::u16string_view folder, bool ownFolder, std::u16string& failed);
+
+  // True while the page file is open.
+  bool IsOpen() const { return handle_.IsOpen(); }
+
+  // kPageFileOpen while the page file is open, 0 otherwise.
+  int16_t TempOpen() const { return IsOpen() ? kPageFileOpen : 0; }
+
+  // The page file's full name; empty while there is none.
+  const std::u16string& Path() const { return path_; }
+
+  // The name that a failure of the page file shows: the file's, or `folder`'s while there is none.
+  std::u16string_view FailureName(std::u16string_view folder) const {
+    return path_.empty() ? folder : std::u16string_view(path_);
+  }
+
+  // The descriptor, -1 while there is none.
+  int Descriptor() const { return handle_.Get(); }
+
+  // Reads `size` bytes at `offset` into `data`; 0 or the error (EIO for a file cut short).
+  [[nodiscard]] int Read(char* data, size_t size, int64_t offset) const;
+
+  // Writes `bytes` at `offset`; 0 or the error.
+  [[nodiscard]] int Write(std::string_view bytes, int64_t offset) const;
+
+  // Removes the name while the file is still locked, so that it cannot name another run's file
+  // by then, and closes the file; a name left behind is removed when the next page file is made.
+  void Close();
+
+  // Puts `handle` in place of the descriptor, which is closed: tests make reads or writes fail.
+  void ReplaceHandle(FileHandle handle) { handle_ = std::move(handle); }
+
+ private:
+  FileHandle handle_;
+  std::u16string path_;
+};
 
 }  // namespace bextu

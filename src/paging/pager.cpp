@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <new>
 
-#include "paging/document.h"
 #include "paging/log_lines.h"
 #include "paging/page_store.h"
 #include "paging/separator.h"
@@ -13,7 +12,6 @@
 #include "state/app_state.h"
 #include "state/failure_box.h"
 #include "state/frm_read_log.h"
-#include "state/up_calls.h"
 
 namespace bextu {
 namespace {
@@ -63,33 +61,25 @@ int16_t SeparatorResult(AppState& s, std::u16string_view line) {
 }
 
 // A 16-bit header length grown by `bytes`, or false when it would overflow.
-bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
+[[nodiscard]] bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
   int64_t sum = static_cast<int64_t>(base) + bytes;
   if (sum > INT16_MAX) return false;
   result = static_cast<int16_t>(sum);
   return true;
 }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (FoldCase(text[i]) != FoldCase(prefix[i])) return false;
-  }
-  return true;
-}
-
 // The length of the page buffer's text in UTF-16 units.
 int64_t BufferUnits(const AppState& s, const FileLine* file) {
-  return file ? s.store.encodedUnits : static_cast<int64_t>(s.articleText.size());
+  return file ? s.articleBytes.units : static_cast<int64_t>(s.articleText.size());
 }
 
 // Appends `line` and its line end to the page buffer: to its text, or for a line read from a
 // file to its bytes and their length.
 void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
   if (file) {
-    s.store.encodedText.append(file->bytes);
-    s.store.encodedText.append("\r\n");
-    s.store.encodedUnits += static_cast<int64_t>(line.size() + kLineEnd.size());
+    s.articleBytes.text.append(file->bytes);
+    s.articleBytes.text.append("\r\n");
+    s.articleBytes.units += static_cast<int64_t>(line.size() + kLineEnd.size());
     return;
   }
   s.articleText.append(line);
@@ -98,9 +88,9 @@ void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
 
 // Empties the page buffer's bytes and their length.
 void ClearBytes(AppState& s) {
-  ReleaseLarge(s.store.encodedText);
-  s.store.encodedText.clear();
-  s.store.encodedUnits = 0;
+  ReleaseLarge(s.articleBytes.text);
+  s.articleBytes.text.clear();
+  s.articleBytes.units = 0;
 }
 
 // The page buffer begins anew with `line`, taking over the reader's bytes of a long line.
@@ -109,10 +99,16 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
     ReleaseLarge(s.articleText);
     s.articleText.clear();
   } else {
-    std::u16string text;  // the line's text, dropped at once: the bytes stand for it
-    if (file->reader && file->reader->TakeLine(text, s.store.encodedText)) {
-      s.store.encodedText.append("\r\n");
-      s.store.encodedUnits = static_cast<int64_t>(text.size() + kLineEnd.size());
+    std::u16string text;  // the line's text: the bytes stand for it, but for the log's last line
+    if (file->reader && file->reader->TakeLine(text, s.articleBytes.text)) {
+      s.articleBytes.text.append("\r\n");
+      s.articleBytes.units = static_cast<int64_t>(text.size() + kLineEnd.size());
+      // The last line is the last page, whose text the read ends with: kept, it is not decoded
+      // again from the bytes.
+      if (file->reader->LastLine()) {
+        text.append(kLineEnd);
+        s.articleText.swap(text);
+      }
       return;
     }
     ClearBytes(s);
@@ -121,8 +117,8 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
 }
 
 // FeedLine; `file`, when not null, tells where the line was read.
-int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view line,
-                          const FileLine* file) {
+[[nodiscard]] int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view line,
+                                        const FileLine* file) {
   if ((position + 1) % 10 == 0) YieldForProgress(s);
 
   int16_t a = SeparatorResult(s, line);
@@ -171,42 +167,48 @@ int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view li
   return 0;
 }
 
-// Keeps the page buffer's bytes valid while a log is read, in place of its text. Finish decodes
-// the text from them; on every way out they are invalid again, and without Finish (the read
-// failed and the document goes) the text stays empty.
+// Keeps the page buffer's bytes valid while a log is read, in place of its text (which holds only
+// a long last line's text, kept by BeginText). Finish decodes the text from them, unless it was
+// kept; on every way out they are invalid again, and without Finish (the read failed and the
+// document goes) the text is left empty.
 class EncodedTextScope {
  public:
   explicit EncodedTextScope(AppState& s) : s_(s) {
     s_.articleText.clear();
-    s_.store.encodedText.clear();
-    s_.store.encodedUnits = 0;
-    s_.store.encodedValid = true;
+    s_.articleBytes.text.clear();
+    s_.articleBytes.units = 0;
+    s_.articleBytes.valid = true;
   }
   ~EncodedTextScope() {
-    s_.store.encodedValid = false;
-    std::string().swap(s_.store.encodedText);
-    s_.store.encodedUnits = 0;
+    if (!finished_) std::u16string().swap(s_.articleText);
+    s_.articleBytes.valid = false;
+    std::string().swap(s_.articleBytes.text);
+    s_.articleBytes.units = 0;
   }
   EncodedTextScope(const EncodedTextScope&) = delete;
   EncodedTextScope& operator=(const EncodedTextScope&) = delete;
 
-  // Puts the page buffer's text, decoded from its bytes, in place of them.
+  // Puts the page buffer's text, decoded from its bytes or kept, in place of them.
   void Finish() {
-    s_.store.encodedValid = false;
-    s_.articleText.clear();
-    DecodeText(s_.store.encoding, s_.store.encodedText, s_.articleText);
+    finished_ = true;
+    s_.articleBytes.valid = false;
+    if (!s_.articleText.empty()) return;  // kept
+    DecodeText(PageStoreOf(s_).Encoding(), s_.articleBytes.text, s_.articleText);
   }
 
  private:
   AppState& s_;
+  bool finished_ = false;
 };
 
 // Feeds the lines of `reader` to the pager after `position` and commits the last page; 0,
 // kStepFailed when the pager gave up, or the error of the file. `cancelled` tells whether the
 // user stopped it.
-int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cancelled) {
+[[nodiscard]] int FeedLines(AppState& s, LogLineReader& reader, int16_t& position,
+                            bool& cancelled) {
   std::u16string_view line;
   std::string_view bytes;
+  PageStore& store = PageStoreOf(s);
   const bool opening = s.pageCount == 0;
   bool first = true;
   bool convert = false;  // the file's encoding is not the document's
@@ -215,18 +217,15 @@ int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cance
   // document's.
   const auto takeEncoding = [&] {
     first = false;
-    if (opening) {
-      s.store.encoding = reader.Encoding();
-      s.store.byteOrderMark = reader.ByteOrderMark();
-    }
-    convert = reader.Encoding() != s.store.encoding;
+    if (opening) store.SetEncoding(reader.Encoding(), reader.ByteOrderMark());
+    convert = reader.Encoding() != store.Encoding();
   };
   while (reader.Next(line, bytes)) {
     if (first) takeEncoding();
     FileLine file{bytes, &reader};
     if (convert) {
       converted.clear();
-      if (!EncodeText(s.store.encoding, line, converted)) return kNotConvertible;
+      if (!EncodeText(store.Encoding(), line, converted)) return kNotConvertible;
       file = FileLine{converted, nullptr};
     }
     if (FeedLineWithBytes(s, position, line, &file) == -1) return kStepFailed;
@@ -237,7 +236,7 @@ int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cance
   }
   if (reader.Error() != 0) return reader.Error();
   if (first) takeEncoding();  // a log of no lines, perhaps a byte-order mark alone
-  if (!s.store.encodedText.empty()) {
+  if (!s.articleBytes.text.empty()) {
     s.clipFlag = ClipMark::None;
     if (CommitPage(s, position) == -1) return kStepFailed;
   }
@@ -245,16 +244,15 @@ int FeedLines(AppState& s, LogLineReader& reader, int16_t& position, bool& cance
 }
 
 // Reads the log at `path` into the page store after `position`, as FeedLines.
-int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position, bool& cancelled) {
+[[nodiscard]] int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position,
+                            bool& cancelled) {
   LogLineReader reader;
   if (const int error = reader.Open(path); error != 0) return error;
   StartPage(s);
   s.clipFlag = ClipMark::None;
   s.pagingCancel = 0;
   EncodedTextScope encoded(s);
-  RecordBatch batch(s.store);
   const int error = FeedLines(s, reader, position, cancelled);
-  WritePageRecords(s);
   if (error == 0 && !cancelled) encoded.Finish();
   return error;
 }
@@ -270,7 +268,7 @@ void StartPage(AppState& s) {
 }
 
 int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
-  s.store.encodedValid = false;
+  s.articleBytes.valid = false;
   return FeedLineWithBytes(s, position, line, nullptr);
 }
 
@@ -278,11 +276,16 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   int error = 0;
   bool cancelled = false;
-  try {
-    error = ReadLines(s, ToFsPath(path), position, cancelled);
-  } catch (const std::bad_alloc&) {
-    // A log too large for the memory ends this read, not the program.
-    error = ENOMEM;
+  {
+    // The pages read stay in the document whatever ends the read, so their records are written.
+    RecordBatch batch(s);
+    try {
+      error = ReadLines(s, ToFsPath(path), position, cancelled);
+    } catch (const std::bad_alloc&) {
+      // A log too large for the memory ends this read, not the program.
+      error = ENOMEM;
+    }
+    if (batch.Finish() != 0 && error == 0) error = kStepFailed;
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (error == 0 && !cancelled) return 0;
@@ -291,44 +294,13 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
   if (cancelled) {
     text += u"の読み込みを中止しました。";
   } else if (error == kNotConvertible) {
-    text += u"には、この文書の文字コード(Shift-JIS)で表せない文字があるため、読み込めません。";
+    text += u"には、この文書の文字コード(";
+    text += PageStoreOf(s).Encoding() == TextEncoding::Utf8 ? u"UTF-8" : u"Shift-JIS";
+    text += u")で表せない文字があるため、読み込めません。";
   } else {
     text += u"の読み込みに失敗しました。" + DecimalText(error);
   }
   ShowFailure(s, text);
-  return -1;
-}
-
-int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position) {
-  if (ReadLogPages(s, path, position) == 0) return 0;
-  CloseDocument(s);
-  UpdatePageInfo(s);
-  return -1;
-}
-
-int16_t PageLogFile(AppState& s, std::u16string_view dir, std::u16string_view name) {
-  s.frmArticle.Article.Enabled = true;
-  s.frmArticle.SetMousePointer(MousePointer::Hourglass);
-  for (int n = 0; n < kNetCount; ++n) {
-    const std::u16string& prefix = s.nets.logFilePrefix[n];
-    if (!prefix.empty() && StartsWithNoCase(name, prefix)) {
-      s.currentNet = static_cast<int16_t>(n);
-      UpdateCaption(s);
-      break;
-    }
-  }
-  std::u16string path(dir);
-  path += name;
-  int16_t position = 0;
-  if (ReadLogFile(s, path, position) == 0) {
-    s.currentPage = 0;
-    if (ShowPage(s, s.currentPage) == 0) {
-      UpdatePageInfo(s);
-      return 0;
-    }
-  }
-  CloseDocument(s);
-  UpdatePageInfo(s);
   return -1;
 }
 

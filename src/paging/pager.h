@@ -17,17 +17,10 @@ void StartPage(AppState& s);
 
 // Takes one line (without its line end) into the page under construction, committing finished
 // pages after `position`; -1 when the line could not be taken.
-int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line);
+[[nodiscard]] int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line);
 
 // Reads the whole log file at `path` into the page store after `position`; on failure or a
 // cancel the user has been told and the pages read so far stay after `position`'s start.
 [[nodiscard]] int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position);
-
-// Reads the whole log file at `path` into the page store after `position`; on failure the user
-// has been told and the document discarded.
-int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position);
-
-// Chooses the net by the file name, pages `dir` + `name` into the empty document and shows page 1.
-int16_t PageLogFile(AppState& s, std::u16string_view dir, std::u16string_view name);
 
 }  // namespace bextu

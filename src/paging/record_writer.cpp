@@ -1,11 +1,12 @@
 #include "paging/record_writer.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "paging/page_record.h"
 #include "platform/file_io.h"
-#include "state/page_table.h"
 
 namespace bextu {
 
@@ -55,6 +56,28 @@ int RecordWriter::Finish() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return waiting_.empty(); });
   return error_;
+}
+
+int BatchedRecords::Add(int fd, int16_t r, size_t filled, char*& room) {
+  if (!waiting_.Takes(r)) {
+    const int error = writer_.Write(fd, waiting_);
+    if (error != 0) return error;
+  }
+  room = waiting_.Add(r, filled);
+  return 0;
+}
+
+int BatchedRecords::Settle(int fd) {
+  const int error = writer_.Finish();
+  if (error != 0 || waiting_.Empty()) return error;
+  return waiting_.WriteTo(fd);
+}
+
+int BatchedRecords::Discard() {
+  const int error = writer_.Finish();
+  const bool forgot = !waiting_.Empty();
+  waiting_ = RecordBlock();
+  return error != 0 ? error : forgot ? ECANCELED : 0;
 }
 
 void RecordWriter::Run() {

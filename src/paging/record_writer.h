@@ -29,7 +29,7 @@ class RecordBlock {
   // Room for record `r` (Takes must be true) whose first `filled` bytes the caller sets.
   char* Add(int16_t r, size_t filled);
   // Puts each record's filler in and writes the run to `fd`; 0 or the error. Empties the block.
-  int WriteTo(int fd);
+  [[nodiscard]] int WriteTo(int fd);
 
  private:
   std::unique_ptr<char[]> bytes_;
@@ -49,10 +49,10 @@ class RecordWriter {
   // Hands `block` over to be written to `fd` and gives `block` back empty; waits while two
   // blocks are still waiting. 0, or the error of a write that failed before: then nothing more
   // is written.
-  int Write(int fd, RecordBlock& block);
+  [[nodiscard]] int Write(int fd, RecordBlock& block);
 
   // Waits until every block handed over is written; 0 or the error of the first failed write.
-  int Finish();
+  [[nodiscard]] int Finish();
 
  private:
   struct Job {
@@ -71,6 +71,24 @@ class RecordWriter {
   bool ending_ = false;
   int error_ = 0;
   std::thread thread_;  // started by the first Write
+};
+
+// The records of a batch: they wait in a block, and the full runs go to the writer's thread.
+class BatchedRecords {
+ public:
+  // Room for record `r`, whose first `filled` bytes the caller sets; hands the records before it
+  // to the writer for `fd` when they are a full run or `r` does not follow them. 0 or the error
+  // of an earlier write.
+  [[nodiscard]] int Add(int fd, int16_t r, size_t filled, char*& room);
+  // Waits for the writer and writes to `fd` what still waits; 0 or the first error.
+  [[nodiscard]] int Settle(int fd);
+  // Waits for the writer and forgets what still waits; 0, the error of a write that failed, or
+  // ECANCELED when records were forgotten.
+  [[nodiscard]] int Discard();
+
+ private:
+  RecordWriter writer_;
+  RecordBlock waiting_;
 };
 
 }  // namespace bextu

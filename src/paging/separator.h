@@ -8,6 +8,6 @@ namespace bextu {
 
 // Tests `line` against `pattern`: 0 no match, 1 match, 2..10 match with (result - 1) header
 // lines following, -1 when the pattern's header count is not a digit 1..9.
-int16_t MatchSeparator(std::u16string_view line, std::u16string_view pattern);
+[[nodiscard]] int16_t MatchSeparator(std::u16string_view line, std::u16string_view pattern);
 
 }  // namespace bextu

@@ -29,6 +29,6 @@ using FileFault = std::function<int(FileCall call, const std::filesystem::path& 
 void SetFileFault(FileFault fault);
 
 // The error injected for this call, 0 when it is to be made.
-int InjectedError(FileCall call, const std::filesystem::path& path = {}, int fd = -1);
+[[nodiscard]] int InjectedError(FileCall call, const std::filesystem::path& path = {}, int fd = -1);
 
 }  // namespace bextu

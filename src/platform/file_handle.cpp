@@ -9,7 +9,7 @@ namespace bextu {
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
-    Close();
+    (void)Close();  // as in the destructor: a caller that needs the result closes first
     fd_ = other.fd_;
     other.fd_ = -1;
   }

@@ -11,7 +11,8 @@ namespace bextu {
 class FileHandle {
  public:
   explicit FileHandle(int fd = -1) : fd_(fd) {}
-  ~FileHandle() { Close(); }
+  // A caller that needs to know whether written data reached the file calls Close itself.
+  ~FileHandle() { (void)Close(); }
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
   FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -22,7 +23,7 @@ class FileHandle {
   // The descriptor, -1 when none is held.
   int Get() const { return fd_; }
   // Closes the descriptor; 0, or the error the system reported for data not written.
-  int Close();
+  [[nodiscard]] int Close();
 
  private:
   int fd_;

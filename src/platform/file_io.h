@@ -17,19 +17,19 @@
 namespace bextu {
 
 // Writes all of `bytes` at the descriptor's offset; 0 or the error (ENOSPC when no progress).
-int WriteAll(int fd, std::string_view bytes);
+[[nodiscard]] int WriteAll(int fd, std::string_view bytes);
 
 // Writes all of `bytes` at `offset`; 0 or the error (ENOSPC when no progress).
-int WriteAllAt(int fd, std::string_view bytes, int64_t offset);
+[[nodiscard]] int WriteAllAt(int fd, std::string_view bytes, int64_t offset);
 
 // Reads exactly `size` bytes at `offset`; 0 or the error (EIO at an early end of the file).
-int ReadAllAt(int fd, char* data, size_t size, int64_t offset);
+[[nodiscard]] int ReadAllAt(int fd, char* data, size_t size, int64_t offset);
 
 // Reads up to `size` bytes at the descriptor's offset; the count (0 at the end) or -1 with errno.
-ssize_t ReadSome(int fd, char* data, size_t size);
+[[nodiscard]] ssize_t ReadSome(int fd, char* data, size_t size);
 
 // Reads the whole file at `path` into `bytes`; 0 or the error.
-int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+[[nodiscard]] int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // True when the calling process may create files in `folder`.
 bool FolderIsWritable(const std::filesystem::path& folder);
@@ -80,12 +80,12 @@ class FileReplacement {
 
 // Replaces the file at `target` with `bytes` through a FileReplacement. 0 or the error; on
 // failure the target is as it was and the temporary file is gone.
-int ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+[[nodiscard]] int ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
 
 // Appends `bytes` to the file at `path`, creating it when missing, and flushes them to the disk.
 // 0 or the error; on failure the file holds exactly what it held before (a file it created is
 // removed).
-int AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+[[nodiscard]] int AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Makes a write beyond the process's file-size limit fail with EFBIG, so that the program reports
 // it, instead of the system ending the process without a word (SIGXFSZ).

@@ -99,13 +99,14 @@ class Platform {
   // is written to a PDF file instead, at `pdfPath` or, when that name is taken, beside it.
   // Nothing reaches the printer or the file before the first line; the calls that print return
   // false when the printer failed.
-  // Begins a print document.
-  virtual void PrinterBegin(std::u16string_view pdfPath) = 0;
+  // Begins a print document of the text of `sourcePath` (empty for none); a PDF is readable by no
+  // one who may not read that file.
+  virtual void PrinterBegin(std::u16string_view pdfPath, std::u16string_view sourcePath) = 0;
   // Prints one line `left` twips right of the printable area's edge; a full sheet goes on to the
   // next.
-  virtual bool PrinterLine(std::u16string_view text, int32_t left) = 0;
+  [[nodiscard]] virtual bool PrinterLine(std::u16string_view text, int32_t left) = 0;
   // The next line begins a new sheet; a document that ends before it gets no empty sheet.
-  virtual bool PrinterNewSheet() = 0;
+  [[nodiscard]] virtual bool PrinterNewSheet() = 0;
   // Ends the document and sends what was printed; a document without lines sends nothing.
   virtual PrintEnd PrinterEnd() = 0;
   // Ends the document and discards it.

@@ -132,7 +132,7 @@ int StagedFile::Create(const std::filesystem::path& folder, mode_t mode) {
       name_ = std::move(name);
       return 0;
     }
-    file_.Close();
+    (void)file_.Close();  // not ours: nothing was written to it
   }
   return EEXIST;
 }
@@ -184,7 +184,7 @@ int StagedFile::Name() {
 void StagedFile::Discard() {
   if (!name_.empty()) ::unlink(name_.c_str());
   name_.clear();
-  file_.Close();
+  (void)file_.Close();  // the contents are being thrown away
 }
 
 }  // namespace bextu

@@ -1,12 +1,12 @@
-#include "state/frm_print.h"
+#include "print/frm_print.h"
 
 #include <cmath>
 
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "print/frm_printing.h"
 #include "state/app_state.h"
 #include "state/codes.h"
-#include "state/frm_printing.h"
 
 namespace bextu {
 namespace {
@@ -168,10 +168,9 @@ void FrmPrint::txtLineTab_KeyDown(int16_t& keyCode, int16_t) {
 
 void FrmPrint::cmdOKCAN_Click(int16_t index) {
   if (index == OkCancel::Ok) {
-    s_.frmPrinting = std::make_unique<FrmPrinting>(s_);
-    EnsureLoaded(*s_.frmPrinting);
-    s_.platform.ShowModal(*s_.frmPrinting);
-    s_.frmPrinting.reset();
+    FrmPrinting progress(s_, *this);
+    EnsureLoaded(progress);
+    s_.platform.ShowModal(progress);
   }
   Hide();
 }

@@ -1,4 +1,4 @@
-#include "state/frm_printing.h"
+#include "print/frm_printing.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,9 +6,9 @@
 
 #include "paging/page_store.h"
 #include "platform/numbers.h"
+#include "print/frm_print.h"
 #include "print/print_job.h"
 #include "state/app_state.h"
-#include "state/frm_print.h"
 
 namespace bextu {
 namespace {
@@ -26,9 +26,10 @@ std::u16string PdfPath(AppState& s) {
   return folder + stem + u".pdf";
 }
 
-// The pages chosen in the print dialog, printed in order; false when the job stopped: a page
-// number beyond 16 bits (before anything began) or a page that was cancelled or failed.
-bool PrintChosenPages(AppState& s, const FrmPrint& dialog) {
+// The pages chosen in the print dialog, printed in order with `progress` naming each; false when
+// the job stopped: a page number beyond 16 bits (before anything began) or a page that was
+// cancelled or failed.
+[[nodiscard]] bool PrintChosenPages(AppState& s, const FrmPrint& dialog, Label& progress) {
   const bool range = dialog.optPrintMode[0].Value;
   int16_t first = 0;
   int16_t last = s.lastPage;
@@ -39,22 +40,23 @@ bool PrintChosenPages(AppState& s, const FrmPrint& dialog) {
     first = std::max<int16_t>(*from, 0);
     last = std::min(*to, s.lastPage);
   }
-  s.platform.PrinterBegin(PdfPath(s));
-  if (dialog.optPrintMode[1].Value) return PrintPage(s, s.currentPage, s.lineTab) == 0;
+  const std::u16string log = s.docName.empty() ? std::u16string() : s.docDir + s.docName;
+  s.platform.PrinterBegin(PdfPath(s), log);
+  if (dialog.optPrintMode[1].Value) return PrintPage(s, s.currentPage, s.lineTab, progress) == 0;
   // The range, or else the clipped pages: every page fetched, those with a mark printed.
   for (int16_t p = first; p <= last; ++p) {
     if (!range) {
       int16_t position = p;
-      if (FetchPage(s, position) != 0 || s.clipFlag == 0) continue;
+      if (FetchPage(s, position) != 0 || s.clipFlag == ClipMark::None) continue;
     }
-    if (PrintPage(s, p, s.lineTab) == -1) return false;
+    if (PrintPage(s, p, s.lineTab, progress) == -1) return false;
   }
   return true;
 }
 
 }  // namespace
 
-FrmPrinting::FrmPrinting(AppState& s) : s_(s) {
+FrmPrinting::FrmPrinting(AppState& s, const FrmPrint& dialog) : s_(s), dialog_(dialog) {
   Caption = u"bexTU印刷処理";
   Width = 4455;
   Height = 1560;
@@ -75,13 +77,13 @@ void FrmPrinting::Form_Load() {
 }
 
 void FrmPrinting::Form_Activate() {
-  const FrmPrint& dialog = *s_.frmPrint;
+  const FrmPrint& dialog = dialog_;
   s_.pageBreak = dialog.chkPrint.Value == 1 ? -1 : 0;
   const std::optional<int16_t> tab = ToInt16(LeadingNumber(dialog.txtLineTab.Text()));
   // A margin or page number beyond 16 bits ends the job before anything is printed.
   if (tab) {
     s_.lineTab = *tab;
-    if (PrintChosenPages(s_, dialog)) EndPrintDocument(s_);
+    if (PrintChosenPages(s_, dialog, lblPrintInfo)) EndPrintDocument(s_);
   }
   Hide();
 }

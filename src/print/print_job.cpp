@@ -1,15 +1,13 @@
 #include "print/print_job.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "edit/commit_edit.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
+#include "print/frm_print.h"
 #include "state/app_state.h"
 #include "state/failure_box.h"
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
 
 namespace bextu {
 namespace {
@@ -17,7 +15,7 @@ namespace {
 constexpr std::u16string_view kPrintFailed = u"印刷処理でエラーが発生しました。";
 
 // Reports a printer failure and discards the document.
-int16_t PrinterFailed(AppState& s) {
+[[nodiscard]] int16_t PrinterFailed(AppState& s) {
   s.platform.PrinterAbort();
   ShowFailure(s, kPrintFailed);
   return -1;
@@ -25,17 +23,15 @@ int16_t PrinterFailed(AppState& s) {
 
 }  // namespace
 
-int16_t PrintPage(AppState& s, int16_t page, int16_t margin) {
+int16_t PrintPage(AppState& s, int16_t page, int16_t margin, Label& progress) {
   s.printCancel = 0;
   s.platform.DoEvents();
   if (s.printCancel == -1) {
     EndPrintDocument(s);
     return -1;
   }
-  if (s.frmPrinting) {
-    s.frmPrinting->lblPrintInfo.Caption = DecimalText(page + 1) + u"ﾍﾟｰｼﾞを印刷処理中です。";
-  }
-  FetchPage(s, page);
+  progress.Caption = DecimalText(page + 1) + u"ﾍﾟｰｼﾞを印刷処理中です。";
+  (void)FetchPage(s, page);  // the dialog chose pages of the document
   if (!s.articleText.empty()) {
     // Column 1 is the printable area's left edge; a column below 1 counts as 1.
     const int32_t left = (std::max<int32_t>(margin, 1) - 1) * s.platform.PrinterCharWidth();
@@ -63,10 +59,9 @@ void EndPrintDocument(AppState& s) {
 
 void OpenPrintDialog(AppState& s) {
   CommitEdit(s);
-  s.frmPrint = std::make_unique<FrmPrint>(s);
-  EnsureLoaded(*s.frmPrint);
-  s.platform.ShowModal(*s.frmPrint);
-  s.frmPrint.reset();
+  FrmPrint dialog(s);
+  EnsureLoaded(dialog);
+  s.platform.ShowModal(dialog);
 }
 
 }  // namespace bextu

@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include "qt/arrow_strip.h"
+#include "qt/arrow_strip_wiring.h"
 #include "qt/article_menus.h"
 #include "qt/file_drop.h"
 #include "qt/fonts.h"

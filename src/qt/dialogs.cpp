@@ -1,5 +1,8 @@
 #include "qt/dialogs.h"
 
+#include "navigation/frm_page_jump.h"
+#include "print/frm_print.h"
+#include "print/frm_printing.h"
 #include "qt/env_dialog.h"
 #include "qt/find_dialog.h"
 #include "qt/net_env_dialog.h"
@@ -8,13 +11,10 @@
 #include "qt/print_dialog.h"
 #include "qt/read_log_dialog.h"
 #include "qt/skin.h"
-#include "state/frm_env.h"
-#include "state/frm_find.h"
-#include "state/frm_net_env.h"
-#include "state/frm_new_net.h"
-#include "state/frm_page_jump.h"
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
+#include "search/frm_find.h"
+#include "settings/frm_env.h"
+#include "settings/frm_net_env.h"
+#include "settings/frm_new_net.h"
 #include "state/frm_read_log.h"
 
 namespace bextu {

@@ -2,7 +2,7 @@
 
 #include "qt/choice_views.h"
 #include "qt/text_views.h"
-#include "state/frm_env.h"
+#include "settings/frm_env.h"
 
 namespace bextu {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "qt/twips.h"
-#include "state/frm_find.h"
+#include "search/frm_find.h"
 
 namespace bextu {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/frm_title.h"
 #include "paging/page_store.h"
 #include "platform/file_io.h"
 #include "qt/article_window.h"
@@ -16,7 +17,6 @@
 #include "qt/title_window.h"
 #include "qt/translations.h"
 #include "state/app_state.h"
-#include "state/frm_title.h"
 
 namespace {
 

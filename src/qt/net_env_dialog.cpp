@@ -2,7 +2,7 @@
 
 #include "qt/choice_views.h"
 #include "qt/text_views.h"
-#include "state/frm_net_env.h"
+#include "settings/frm_net_env.h"
 
 namespace bextu {
 

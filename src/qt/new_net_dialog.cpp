@@ -1,7 +1,7 @@
 #include "qt/new_net_dialog.h"
 
 #include "qt/text_views.h"
-#include "state/frm_new_net.h"
+#include "settings/frm_new_net.h"
 
 namespace bextu {
 

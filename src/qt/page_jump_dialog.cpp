@@ -1,6 +1,6 @@
 #include "qt/page_jump_dialog.h"
 
-#include "state/frm_page_jump.h"
+#include "navigation/frm_page_jump.h"
 
 namespace bextu {
 

@@ -1,8 +1,8 @@
 #include "qt/print_dialog.h"
 
+#include "print/frm_print.h"
+#include "print/frm_printing.h"
 #include "state/codes.h"
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
 
 namespace bextu {
 

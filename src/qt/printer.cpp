@@ -37,9 +37,13 @@ QtPrinter::~QtPrinter() {
   abort();
 }
 
-void QtPrinter::begin(const QString& pdfPath) {
+void QtPrinter::begin(const QString& pdfPath, const std::filesystem::path& source) {
   abort();
   pdfPath_ = pdfPath;
+  // The PDF holds the source's text: whom the source keeps out, the PDF keeps out too.
+  struct stat st {};
+  pdfModes_ =
+      !source.empty() && ::stat(source.c_str(), &st) == 0 ? (st.st_mode & 0666) | 0600 : 0666;
   const QPrinterInfo info = ChosenPrinter();
   if (!info.isNull()) {
     printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -148,10 +152,10 @@ void QtPrinter::dropPart() {
 }
 
 QString QtPrinter::placePdf() {
-  // The PDF gets the permissions of a new file, given through the descriptor.
+  // The PDF gets the permissions of a new file within the source's, given through the descriptor.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  if (::fchmod(part_.Get(), 0666 & ~mask) != 0) return {};
+  if (::fchmod(part_.Get(), 0666 & ~mask & pdfModes_) != 0) return {};
   // A link never replaces an existing file: a taken name is left as it is.
   const QByteArray self = "/proc/self/fd/" + QByteArray::number(part_.Get());
   const QFileInfo target(pdfPath_);

@@ -3,10 +3,13 @@
 // lines sends nothing, and a new sheet is begun only when a line follows it.
 #pragma once
 
+#include <sys/types.h>
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+
+#include <filesystem>
 #include <memory>
 
 #include "platform/file_io.h"
@@ -20,13 +23,13 @@ class QtPrinter {
   // A document still open is discarded.
   ~QtPrinter();
 
-  // Begins a document; the PDF file, when one is written, goes to `pdfPath` or a free name
-  // beside it.
-  void begin(const QString& pdfPath);
+  // Begins a document of the text of `source` (empty for none); the PDF file, when one is written,
+  // goes to `pdfPath` or a free name beside it, readable by no one who may not read `source`.
+  void begin(const QString& pdfPath, const std::filesystem::path& source);
   // Prints one line `left` twips right of the printable area's edge.
-  bool line(const QString& text, int32_t left);
+  [[nodiscard]] bool line(const QString& text, int32_t left);
   // The next line goes to a new sheet.
-  bool newSheet();
+  [[nodiscard]] bool newSheet();
   // Sends the document; the PDF file written, if any.
   PrintEnd end();
   // Discards the document.
@@ -38,11 +41,11 @@ class QtPrinter {
 
  private:
   // Starts painting the document; false when the printer or the file cannot be opened.
-  bool open();
+  [[nodiscard]] bool open();
   // The device's resolution, in pixels per inch.
   int dpi() const;
   // Opens the working file of the PDF in its folder: unnamed where the system allows.
-  bool openPart();
+  [[nodiscard]] bool openPart();
   // Closes the working file and removes its name, if it has one.
   void dropPart();
   // Gives the complete PDF the requested name, or a free one beside it; the name, empty on failure.
@@ -51,10 +54,11 @@ class QtPrinter {
   QFont font_;
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
-  QString pdfPath_;      // the name asked for
-  FileHandle part_;      // the PDF being written; closed when printing to a printer
-  QByteArray partName_;  // the working file's name, empty while it has none
-  qreal y_ = 0;          // the next line's top, in device pixels
+  QString pdfPath_;         // the name asked for
+  mode_t pdfModes_ = 0666;  // the permission bits the PDF may have at most
+  FileHandle part_;         // the PDF being written; closed when printing to a printer
+  QByteArray partName_;     // the working file's name, empty while it has none
+  qreal y_ = 0;             // the next line's top, in device pixels
   bool sheetPending_ = false;
 };
 

@@ -374,8 +374,9 @@ bool QtPlatform::ClipboardHasText() {
   return data && data->hasText();
 }
 
-void QtPlatform::PrinterBegin(std::u16string_view pdfPath) {
-  printer_.begin(ToQString(pdfPath));
+void QtPlatform::PrinterBegin(std::u16string_view pdfPath, std::u16string_view sourcePath) {
+  printer_.begin(ToQString(pdfPath),
+                 sourcePath.empty() ? std::filesystem::path() : ToFsPath(sourcePath));
 }
 
 bool QtPlatform::PrinterLine(std::u16string_view text, int32_t left) {

@@ -51,9 +51,9 @@ class QtPlatform : public Platform {
   void SetClipboardText(std::u16string_view text) override;
   std::u16string ClipboardText() override;
   bool ClipboardHasText() override;
-  void PrinterBegin(std::u16string_view pdfPath) override;
-  bool PrinterLine(std::u16string_view text, int32_t left) override;
-  bool PrinterNewSheet() override;
+  void PrinterBegin(std::u16string_view pdfPath, std::u16string_view sourcePath) override;
+  [[nodiscard]] bool PrinterLine(std::u16string_view text, int32_t left) override;
+  [[nodiscard]] bool PrinterNewSheet() override;
   PrintEnd PrinterEnd() override;
   void PrinterAbort() override;
   int32_t PrinterCharWidth() override;

@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "app/frm_title.h"
 #include "qt/control_views.h"
 #include "qt/fonts.h"
 #include "qt/picture_label.h"
@@ -9,7 +10,6 @@
 #include "qt/qt_text.h"
 #include "qt/twips.h"
 #include "state/app_state.h"
-#include "state/frm_title.h"
 
 namespace bextu {
 

@@ -38,7 +38,7 @@ size_t HitInPage(AppState& s) {
 void ClipHit(AppState& s, int16_t position) {
   if (s.clipFlag == ClipMark::None) ++s.clipCount;
   s.clipFlag = ClipMark::Found;
-  StoreClipFlag(s, position);
+  (void)StoreClipFlag(s, position);  // the page just fetched
 }
 
 struct Hit {
@@ -54,7 +54,7 @@ Hit Scan(AppState& s, int16_t mode) {
   int p = mode == FindScan::All ? 0 : s.currentPage + step;
   for (; p >= 0 && p <= s.lastPage; p += step) {
     int16_t position = static_cast<int16_t>(p);
-    FetchPage(s, position);
+    (void)FetchPage(s, position);  // a page of the document
     const size_t offset = HitInPage(s);
     if (offset == kNoHit) continue;
     if (clip) ClipHit(s, position);
@@ -73,7 +73,7 @@ Hit Scan(AppState& s, int16_t mode) {
 void FindArticle(AppState& s, int16_t mode) {
   FrmArticle& w = s.frmArticle;
   w.SetMousePointer(MousePointer::Hourglass);
-  const int16_t docState = s.docState;
+  const DocState docState = s.docState;
   CommitEdit(s);
   const Hit hit = Scan(s, mode);
   if (hit.page >= 0) {
@@ -83,7 +83,7 @@ void FindArticle(AppState& s, int16_t mode) {
                             Buttons::Ok, Icon::Information, u"bexTU");
     }
     s.currentPage = hit.page;
-    ShowPage(s, s.currentPage);
+    (void)ShowPage(s, s.currentPage);  // the hit page, just fetched
     w.Article.SelStart = static_cast<int32_t>(hit.offset);
     w.Article.SelLength = static_cast<int32_t>(s.findText.size());
     if (s.displayMode == DisplayMode::HeaderList) {

@@ -1,4 +1,4 @@
-#include "state/frm_find.h"
+#include "search/frm_find.h"
 
 #include <algorithm>
 
@@ -82,7 +82,7 @@ void FrmFind::SelectFindMode(int16_t index) {
 
 void FrmFind::optFindMode_Click(int16_t index) {
   if (optFindMode[static_cast<size_t>(index)].Value) {
-    s_.findMode = static_cast<int16_t>(FindMode::Header + index);
+    s_.findMode = static_cast<FindMode>(static_cast<int16_t>(FindMode::Header) + index);
   }
 }
 
@@ -111,6 +111,10 @@ void FrmFind::cmdFind_Click(int16_t index) {
   }
   Hide();
   FindArticle(s_, index);
+}
+
+void FormDeleter::operator()(FrmFind* form) const {
+  delete form;
 }
 
 }  // namespace bextu

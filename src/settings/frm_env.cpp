@@ -1,12 +1,10 @@
-#include "state/frm_env.h"
-
-#include <memory>
+#include "settings/frm_env.h"
 
 #include "platform/numbers.h"
+#include "settings/frm_net_env.h"
 #include "settings/net_names.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
-#include "state/frm_net_env.h"
 
 namespace bextu {
 namespace {
@@ -114,17 +112,16 @@ void FrmEnv::chkNewWindowSize_Click() {
 void FrmEnv::cmdFontChange_Click() {
   CommonDialog& dialog = s_.frmArticle.CommonDialog1;
   dialog.Flags = CommonDialog::kScreenFonts;
-  dialog.ShowFont();
+  (void)dialog.ShowFont();  // a cancel keeps the font preset
   chosenFontName = dialog.FontName;
   chosenFontSize = WholeSize(dialog.FontSize);
 }
 
 void FrmEnv::cmdNetEnv_Click() {
   if (const auto n = NetIndex(s_.nets, cmbDefaultNet.Text())) s_.selectedNet = *n;
-  s_.frmNetEnv = std::make_unique<FrmNetEnv>(s_);
-  EnsureLoaded(*s_.frmNetEnv);
-  s_.platform.ShowModal(*s_.frmNetEnv);
-  s_.frmNetEnv.reset();
+  FrmNetEnv nets(s_, this);
+  EnsureLoaded(nets);
+  s_.platform.ShowModal(nets);
 }
 
 void FrmEnv::cmdOKCAN_Click(int16_t index) {

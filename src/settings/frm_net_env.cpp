@@ -1,12 +1,11 @@
-#include "state/frm_net_env.h"
+#include "settings/frm_net_env.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
+#include "settings/frm_env.h"
+#include "settings/frm_new_net.h"
 #include "settings/net_names.h"
-#include "state/frm_env.h"
-#include "state/frm_new_net.h"
 
 namespace bextu {
 namespace {
@@ -23,7 +22,7 @@ std::u16string LineSeparator(const std::u16string& line) {
 
 }  // namespace
 
-FrmNetEnv::FrmNetEnv(AppState& s) : s_(s) {
+FrmNetEnv::FrmNetEnv(AppState& s, FrmEnv* opener) : s_(s), opener_(opener) {
   Caption = u"bexTU:ネット別情報編集";
   Width = 6585;
   Height = 5820;
@@ -112,10 +111,9 @@ void FrmNetEnv::cmdNewNet_Click(int16_t index) {
     }
     newNetSlot = static_cast<int16_t>(free - names.begin());
     StoreNet();
-    s_.frmNewNet = std::make_unique<FrmNewNet>(s_);
-    EnsureLoaded(*s_.frmNewNet);
-    s_.platform.ShowModal(*s_.frmNewNet);
-    s_.frmNewNet.reset();
+    FrmNewNet naming(s_, this);
+    EnsureLoaded(naming);
+    s_.platform.ShowModal(naming);
   } else {
     if (s_.selectedNet == s_.settings.defaultNet) {
       s_.platform.MessageBox(u"デフォルトのネット定義を削除することはできません。", Buttons::Ok,
@@ -171,8 +169,8 @@ void FrmNetEnv::txtSeparatorEdit_KeyDown(int16_t& keyCode, int16_t) {
 void FrmNetEnv::cmdOK_Click(int16_t) {
   StoreNet();
   s_.envNets = dialogNets;
-  if (s_.frmEnv) {
-    ComboBox& box = s_.frmEnv->cmbDefaultNet;
+  if (opener_) {
+    ComboBox& box = opener_->cmbDefaultNet;
     FillNetNames(box, s_.envNets);
     box.SetText(s_.envNets.netName[s_.settings.defaultNet]);
   }

@@ -1,11 +1,11 @@
-#include "state/frm_new_net.h"
+#include "settings/frm_new_net.h"
 
+#include "settings/frm_net_env.h"
 #include "state/app_state.h"
-#include "state/frm_net_env.h"
 
 namespace bextu {
 
-FrmNewNet::FrmNewNet(AppState& s) : s_(s) {
+FrmNewNet::FrmNewNet(AppState& s, FrmNetEnv* opener) : s_(s), opener_(opener) {
   Caption = u"bexTU:新規ネット追加";
   Width = 4680;
   Height = 1530;
@@ -23,7 +23,7 @@ FrmNewNet::FrmNewNet(AppState& s) : s_(s) {
 }
 
 void FrmNewNet::Form_Load() {
-  const Form& owner = s_.frmNetEnv ? static_cast<const Form&>(*s_.frmNetEnv) : s_.frmArticle;
+  const Form& owner = opener_ ? static_cast<const Form&>(*opener_) : s_.frmArticle;
   OpenOver(owner);
   txtNewNetName.SetText(u"");
   txtNewNetName.Height = s_.platform.TextHeight(font);
@@ -47,7 +47,7 @@ void FrmNewNet::cmdOKCancel_Click(int16_t index) {
       SetFocus(txtNewNetName);
       return;
     }
-    if (s_.frmNetEnv) s_.frmNetEnv->TakeNewNet(txtNewNetName.Text());
+    if (opener_) opener_->TakeNewNet(txtNewNetName.Text());
   }
   Hide();
 }

@@ -113,7 +113,7 @@ class SettingsReader {
   }
 
  private:
-  bool Apply(std::u16string_view line) {
+  [[nodiscard]] bool Apply(std::u16string_view line) {
     if (line.empty() || line[0] == u';') return true;
     if (line[0] == u'[') return Header(line.substr(1));
     switch (section_) {
@@ -127,7 +127,7 @@ class SettingsReader {
     return false;
   }
 
-  bool Header(std::u16string_view rest) {
+  [[nodiscard]] bool Header(std::u16string_view rest) {
     if (rest.starts_with(kEnvHeader.substr(1))) {
       section_ = Section::Env;
       return true;
@@ -145,26 +145,26 @@ class SettingsReader {
     return true;
   }
 
-  static bool Number(std::u16string_view value, int16_t& field) {
+  [[nodiscard]] static bool Number(std::u16string_view value, int16_t& field) {
     std::optional<int16_t> number = ToInt16(LeadingNumber(value));
     if (!number) return false;
     field = *number;
     return true;
   }
 
-  static bool Number(std::u16string_view value, float& field) {
+  [[nodiscard]] static bool Number(std::u16string_view value, float& field) {
     std::optional<float> number = ToFloat(LeadingNumber(value));
     if (!number) return false;
     field = *number;
     return true;
   }
 
-  static bool Text(std::u16string_view value, std::u16string& field) {
+  [[nodiscard]] static bool Text(std::u16string_view value, std::u16string& field) {
     field = value;
     return true;
   }
 
-  static bool Flag(std::u16string_view value, int16_t& field) {
+  [[nodiscard]] static bool Flag(std::u16string_view value, int16_t& field) {
     if (value.starts_with(u"Yes")) {
       field = -1;
     } else if (value.starts_with(u"No")) {
@@ -175,7 +175,7 @@ class SettingsReader {
     return true;
   }
 
-  bool EnvLine(std::u16string_view line) {
+  [[nodiscard]] bool EnvLine(std::u16string_view line) {
     Settings& e = s_.settings;
     std::u16string_view v;
     if (Key(line, u"windowWidth=", v)) return Number(v, e.windowWidth);
@@ -195,7 +195,7 @@ class SettingsReader {
     return false;
   }
 
-  bool NetLine(std::u16string_view line) {
+  [[nodiscard]] bool NetLine(std::u16string_view line) {
     NetTable& t = s_.nets;
     std::u16string_view v;
     if (Key(line, u"netName=", v)) {

@@ -2,15 +2,7 @@
 
 #include <unistd.h>
 
-#include "state/frm_env.h"
-#include "state/frm_find.h"
-#include "state/frm_net_env.h"
-#include "state/frm_new_net.h"
-#include "state/frm_page_jump.h"
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
 #include "state/frm_read_log.h"
-#include "state/frm_title.h"
 
 namespace bextu {
 
@@ -19,9 +11,5 @@ AppState::AppState(Platform& p) : platform(p), frmArticle(*this) {
 }
 
 AppState::~AppState() = default;
-
-PageStore::~PageStore() {
-  if (fd >= 0) ::close(fd);
-}
 
 }  // namespace bextu

@@ -15,13 +15,18 @@ namespace bextu {
 
 class FrmTitle;
 class FrmReadLog;
-class FrmPageJump;
-class FrmEnv;
-class FrmNetEnv;
-class FrmNewNet;
 class FrmFind;
-class FrmPrint;
-class FrmPrinting;
+
+// Deletes a form that AppState holds while its class is declared in a folder above this one;
+// each call is defined beside its form.
+struct FormDeleter {
+  FormDeleter() = default;
+  // Implicit, so that a form made by std::make_unique can be moved into its member.
+  template <typename F>
+  FormDeleter(std::default_delete<F>) noexcept {}
+  void operator()(FrmTitle* form) const;  // app/frm_title.cpp
+  void operator()(FrmFind* form) const;   // search/frm_find.cpp
+};
 
 // The environment settings kept in the settings file.
 struct Settings {
@@ -61,17 +66,14 @@ struct AppState {
 
   Platform& platform;
 
-  // Forms. The main window lives for the whole run; the others exist while they are loaded.
+  // The forms that outlive one opening: the main window for the whole run, the splash until it
+  // closes itself, the find dialog from the first search on (hidden between uses). A dialog that
+  // lives for one opening is on its opener's stack; only the paging dialog is held here as well,
+  // because the pager writes the page count on it while it reads.
   FrmArticle frmArticle;
-  std::unique_ptr<FrmTitle> frmTitle;
+  std::unique_ptr<FrmTitle, FormDeleter> frmTitle;
+  std::unique_ptr<FrmFind, FormDeleter> frmFind;
   std::unique_ptr<FrmReadLog> frmReadLog;
-  std::unique_ptr<FrmPageJump> frmPageJump;
-  std::unique_ptr<FrmEnv> frmEnv;
-  std::unique_ptr<FrmNetEnv> frmNetEnv;
-  std::unique_ptr<FrmNewNet> frmNewNet;
-  std::unique_ptr<FrmFind> frmFind;  // loaded at the first search, then hidden between uses
-  std::unique_ptr<FrmPrint> frmPrint;
-  std::unique_ptr<FrmPrinting> frmPrinting;
 
   // Start-up and the document.
   std::u16string iniPath;
@@ -86,7 +88,7 @@ struct AppState {
   std::u16string pendingName;
   std::u16string splitDir;
   std::u16string splitName;
-  int16_t docState = 0;  // 0 none, 1 loaded and unchanged, 2 changed
+  DocState docState = DocState::None;
 
   Settings settings;
   NetTable nets;
@@ -98,10 +100,11 @@ struct AppState {
   int16_t selectedNet = 0;
 
   // The page buffer.
-  int16_t clipFlag = 0;
+  ClipMark clipFlag = ClipMark::None;
   int16_t headerLength = 0;  // bytes
   std::u16string articleText;
   std::u16string headerText;
+  PageBufferBytes articleBytes;
 
   // The page table.
   std::array<int16_t, kMaxPages> pageOrder{};
@@ -109,8 +112,8 @@ struct AppState {
   int16_t pageCount = 0;
   int16_t clipCount = 0;
 
-  // The page file and its cache.
-  PageStore store;
+  // The page store: the page file, the cache and the records' bookkeeping.
+  PageStoreHolder store{nullptr, nullptr};
 
   // The pager.
   int16_t headerLinesLeft = 0;
@@ -119,21 +122,21 @@ struct AppState {
 
   // The view.
   int16_t currentPage = 0;
-  int16_t displayMode = 0;  // 0 article, 1 header list
+  DisplayMode displayMode = DisplayMode::Article;
   int16_t headerViewTop = -1;
   std::array<int32_t, 10> headerEntryStart{};
   int16_t headerEntryCount = 0;  // entries of the last header-list build that are valid
-  int16_t shownClip = 0;
-  int16_t clipChanged = 0;
+  ClipMark shownClip = ClipMark::None;
+  PendingChange clipChanged = PendingChange::None;
 
   // Editing.
   int16_t editEnabled = 0;  // flag
-  int16_t pageEdited = 0;
+  PendingChange pageEdited = PendingChange::None;
 
   // Search.
   std::u16string findText;
-  int16_t findMode = 0;  // FindMode
-  int16_t findClip = 0;  // flag
+  FindMode findMode = FindMode{};  // 0 until start-up sets the built-in scope
+  int16_t findClip = 0;            // flag
 
   // Printing.
   int16_t lineTab = 0;      // print column at which every printed line starts

@@ -6,35 +6,38 @@
 namespace bextu {
 
 // docState: whether a document is loaded and whether it changed.
-namespace DocState {
-constexpr int16_t None = 0;
-constexpr int16_t Loaded = 1;   // loaded and unchanged
-constexpr int16_t Changed = 2;  // loaded and changed
-}  // namespace DocState
+enum class DocState : int16_t {
+  None = 0,
+  Loaded = 1,   // loaded and unchanged
+  Changed = 2,  // loaded and changed
+};
 
 // displayMode: what the main window shows.
-namespace DisplayMode {
-constexpr int16_t Article = 0;
-constexpr int16_t HeaderList = 1;
-}  // namespace DisplayMode
+enum class DisplayMode : int16_t {
+  Article = 0,
+  HeaderList = 1,
+};
 
-// A page's clip mark.
-namespace ClipMark {
-constexpr int16_t None = 0;
-constexpr int16_t Clipped = 1;
-constexpr int16_t Found = 2;  // clipped by a search hit and not yet shown
-}  // namespace ClipMark
+// A page's clip mark; the page file holds it as its 16-bit value.
+enum class ClipMark : int16_t {
+  None = 0,
+  Clipped = 1,
+  Found = 2,  // clipped by a search hit and not yet shown
+};
 
 // findMode: the part of each page that a search looks at.
-namespace FindMode {
-constexpr int16_t Header = 3;
-constexpr int16_t Body = 4;  // the page without its header
-constexpr int16_t Whole = 5;
-}  // namespace FindMode
+enum class FindMode : int16_t {
+  Header = 3,
+  Body = 4,  // the page without its header
+  Whole = 5,
+};
 
-// pageEdited and clipChanged: 0 nothing pending, -1 a user change, kPending a change stored
-// before a re-paging that still has to be written back.
-constexpr int16_t kPending = 2;
+// pageEdited and clipChanged: whether the shown page's text or clip mark was changed and is not
+// yet written back to the page store.
+enum class PendingChange : int16_t {
+  None = 0,
+  Unwritten = 2,
+};
 
 // The two buttons of a cmdOKCAN pair.
 namespace OkCancel {

@@ -32,16 +32,16 @@ class CommonDialog {
   int16_t HelpCommand = 0;
 
   // The file-open dialog: true and FileName set when confirmed; false and FileName kept on cancel.
-  bool ShowOpen();
+  [[nodiscard]] bool ShowOpen();
   // The file-save dialog, asking before overwriting when Flags has kOverwritePrompt; as ShowOpen.
-  bool ShowSave();
+  [[nodiscard]] bool ShowSave();
   // The font dialog: true and FontName, FontSize set when confirmed; false and both kept on cancel.
-  bool ShowFont();
+  [[nodiscard]] bool ShowFont();
   // Runs HelpCommand on HelpFile: kHelpContents shows it, kHelpQuit closes the help window.
   void ShowHelp();
 
  private:
-  bool ShowFile(bool save);
+  [[nodiscard]] bool ShowFile(bool save);
 
   Platform& platform_;
 };

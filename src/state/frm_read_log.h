@@ -1,4 +1,6 @@
 // FrmReadLog: the paging dialog; it pages the pending log, shows the count and offers Cancel.
+// Declared here, below its handlers in view/, because the pager writes the page count on it
+// while it reads.
 #pragma once
 
 #include "platform/controls.h"
@@ -29,8 +31,5 @@ class FrmReadLog : public Form {
  private:
   AppState& s_;
 };
-
-// Loads the paging dialog, shows it modally (it pages the pending log) and unloads it.
-void ShowReadLog(AppState& s);
 
 }  // namespace bextu

@@ -8,6 +8,6 @@ namespace bextu {
 struct AppState;
 
 // Lists the headers of the pages from `start` (up to ten) in txtTitle; -1 when nothing was built.
-int16_t BuildHeaderView(AppState& s, int16_t start);
+[[nodiscard]] int16_t BuildHeaderView(AppState& s, int16_t start);
 
 }  // namespace bextu

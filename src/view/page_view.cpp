@@ -18,8 +18,8 @@ int16_t ShowPage(AppState& s, int16_t position) {
     s.shownClip = s.clipFlag;
     article.SetText(s.articleText);
   }
-  s.clipChanged = 0;
-  s.pageEdited = 0;
+  s.clipChanged = PendingChange::None;
+  s.pageEdited = PendingChange::None;
   return 0;
 }
 
@@ -32,7 +32,7 @@ void UpdatePageInfo(AppState& s) {
   w.ImgCheck.Visible = s.shownClip == ClipMark::Found;
   if (s.shownClip == ClipMark::Found) {
     s.shownClip = ClipMark::Clipped;
-    s.clipChanged = kPending;
+    s.clipChanged = PendingChange::Unwritten;
   }
 
   if (s.displayMode != DisplayMode::HeaderList) return;

@@ -1,5 +1,16 @@
-// The page view: showing a page, the page number and the clip indicators. Its two procedures,
-// ShowPage and UpdatePageInfo, are declared with the up-calls, since the pager calls them too.
+// The page view: showing a page, the page number and the clip indicators.
 #pragma once
 
-#include "state/up_calls.h"
+#include <cstdint>
+
+namespace bextu {
+
+struct AppState;
+
+// Puts the page at `position` into the text box Article; -1 when it could not be fetched.
+[[nodiscard]] int16_t ShowPage(AppState& s, int16_t position);
+
+// Refreshes the page number, the clip indicators and, in the header list, the highlight.
+void UpdatePageInfo(AppState& s);
+
+}  // namespace bextu

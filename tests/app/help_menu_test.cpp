@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frm_title.h"
 #include "state/app_state.h"
-#include "state/frm_title.h"
 #include "state/menu_entries.h"
 #include "support/fake_platform.h"
 

@@ -55,7 +55,7 @@ TEST_F(MenuTest, FileMenuFollowsDocumentClipsAndPages) {
       {0, 0, 0, {0, 8}},
   };
   for (const FileCase& c : cases) {
-    s.docState = c.docState;
+    s.docState = static_cast<DocState>(c.docState);
     s.clipCount = c.clipCount;
     s.pageCount = c.pageCount;
     w.mnuFile_Click();
@@ -85,7 +85,7 @@ TEST_F(MenuTest, FindMenuFollowsPagesViewSearchTextAndClips) {
   };
   for (const FindCase& c : cases) {
     s.pageCount = c.pageCount;
-    s.displayMode = c.displayMode;
+    s.displayMode = static_cast<DisplayMode>(c.displayMode);
     s.findText = c.findText;
     s.clipCount = c.clipCount;
     w.mnuFind_Click();
@@ -122,7 +122,7 @@ TEST_F(MenuTest, OptionsMenuOffersTheEditSwitchWithPagesAndChecksItsState) {
 TEST_F(MenuTest, StatesStayAsComputedUntilTheNextDropDown) {
   w.mnuFile_Click();
   w.mnuFind_Click();
-  s.docState = 2;
+  s.docState = DocState::Changed;
   s.pageCount = 3;
   s.clipCount = 1;
   // Built from a temporary: assigning the literal trips a false -Wrestrict of GCC 12 at -O2.

@@ -20,7 +20,7 @@ class NetChoiceTest : public ::testing::Test {
   }
 
   void LoadDocument() {
-    s.docState = 1;
+    s.docState = DocState::Loaded;
     s.docDir = u"/logs/";
     s.docName = u"0601.log";
     s.pageCount = 3;
@@ -39,7 +39,7 @@ TEST_F(NetChoiceTest, ChoosingTheCurrentNetDoesNothing) {
   LoadDocument();
   w.mnuOptModeArray_Click(0);
   EXPECT_TRUE(fake.messages.empty());
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(s.currentNet, 0);
   EXPECT_EQ(w.Article.Height, 4815);  // not laid out again
   EXPECT_EQ(w.Caption, u"bexTU:UNIX-MAIL [0601.log]");
@@ -56,7 +56,7 @@ TEST_F(NetChoiceTest, CancelKeepsTheDocumentAndTheNet) {
   EXPECT_EQ(m.icon, Icon::None);
   EXPECT_EQ(m.title, u"bexTU");
   EXPECT_EQ(s.currentNet, 0);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(s.docName, u"0601.log");
   EXPECT_EQ(w.Article.Text(), u"From a\r\n");
   EXPECT_TRUE(w.mnuOptModeArray[0].Checked);
@@ -72,7 +72,7 @@ TEST_F(NetChoiceTest, OkDiscardsTheDocumentAndChangesTheNet) {
   w.mnuOptModeArray_Click(1);
   EXPECT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(s.currentNet, 1);
-  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.docState, DocState::None);
   EXPECT_EQ(s.docName, u"");
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_EQ(s.pendingName, u"");  // the log is not paged again by itself

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <map>
 
+#include "app/frm_title.h"
 #include "paging/page_file.h"
+#include "paging/page_store.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/frm_read_log.h"
-#include "state/frm_title.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
@@ -210,9 +211,9 @@ TEST_F(StartupTest, ALogOpensWhenTheSettingsFolderIsReadOnly) {
   InitProgram(t);
   t.frmArticle.Form_GotFocus();
   EXPECT_TRUE(installed.messages.empty()) << U16ToUtf8(installed.LastMessage());
-  EXPECT_EQ(t.docState, 1);
+  EXPECT_EQ(t.docState, DocState::Loaded);
   EXPECT_EQ(t.pageCount, 2);
-  EXPECT_EQ(t.store.tempPath, home.folder() + u"run/bexTU/bexTU.$00");
+  EXPECT_EQ(PageStoreOf(t).file().Path(), home.folder() + u"run/bexTU/bexTU.$00");
   EXPECT_TRUE(std::filesystem::exists(home.path() / "run/bexTU/bexTU.$00"));
   struct stat st {};
   ASSERT_EQ(stat((home.path() / "run/bexTU").c_str(), &st), 0);
@@ -243,7 +244,7 @@ TEST_F(StartupTest, AnotherUsersFilesInASharedTempFolderLeaveALogOpening) {
   s.frmArticle.Form_GotFocus();
   EXPECT_TRUE(fake.messages.empty()) << U16ToUtf8(fake.LastMessage());
   EXPECT_EQ(s.pageCount, 1);
-  EXPECT_EQ(s.store.tempPath, shared.folder() + OwnPageFolderName() + u"/bexTU.$00");
+  EXPECT_EQ(PageStoreOf(s).file().Path(), shared.folder() + OwnPageFolderName() + u"/bexTU.$00");
   EXPECT_EQ(ReadFileBytes(shared.path() / "bexTU.$00"), "theirs");
   CloseDocument(s);
   EXPECT_TRUE(std::filesystem::is_empty(shared.path() / U16ToUtf8(OwnPageFolderName())));
@@ -271,9 +272,9 @@ TEST_F(StartupTest, CloseDocumentEmptiesTheDocumentButKeepsItsFolder) {
   s.docDir = u"/logs/";
   s.docName = u"a.log";
   s.pendingName = u"b.log";
-  s.docState = 2;
+  s.docState = DocState::Changed;
   s.currentPage = 7;
-  s.displayMode = 1;
+  s.displayMode = DisplayMode::HeaderList;
   s.settings.defaultEditMode = -1;
   s.frmArticle.Article.Enabled = true;
   s.frmArticle.txtTitle.Visible = true;
@@ -282,10 +283,10 @@ TEST_F(StartupTest, CloseDocumentEmptiesTheDocumentButKeepsItsFolder) {
   EXPECT_EQ(s.docDir, u"/logs/");
   EXPECT_TRUE(s.docName.empty());
   EXPECT_TRUE(s.pendingName.empty());
-  EXPECT_EQ(s.docState, 0);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.docState, DocState::None);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(s.currentPage, 0);
-  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.displayMode, DisplayMode::Article);
   EXPECT_EQ(s.headerViewTop, -1);
   EXPECT_EQ(s.lastPage, -1);
   EXPECT_TRUE(s.frmArticle.Article.Text().empty());
@@ -358,7 +359,7 @@ TEST_F(StartupTest, GotFocusPagesThePendingLogOnceThroughThePagingDialog) {
   InitProgram(s);
   s.frmArticle.Form_GotFocus();
   ASSERT_EQ(fake.modalForms.size(), 1u);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(s.pageCount, 3);
   EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"1/3");
   EXPECT_EQ(s.frmArticle.Article.Text(), u"From a@example.jp\r\n本文一\r\n");

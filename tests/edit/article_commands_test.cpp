@@ -136,5 +136,28 @@ TEST_F(ArticleCommandsTest, WithCrLfEndsEveryLineWithCrLf) {
   EXPECT_EQ(WithCrLf(u""), u"");
 }
 
+TEST_F(ArticleCommandsTest, WithCrLfFindsLineEndsAtEveryPlaceAmongLookalikeUnits) {
+  // Units that share a byte with CR or LF, or lie next to them, are not line ends.
+  const std::u16string lookalikes = u"\u0a0d\u0d0a\u0d00\u0a00\u000c\u000e\u000b\u010d\u8d0a";
+  const std::u16string_view ends[] = {u"\r\n", u"\r", u"\n"};
+  std::u16string text;
+  std::u16string expected;
+  for (size_t length = 0; length < 12; ++length) {
+    for (const std::u16string_view end : ends) {
+      // Never empty, so that a CR and the next line's LF are never one line end.
+      const std::u16string line = u"a" + lookalikes.substr(0, length % lookalikes.size()) +
+                                  std::u16string(length / lookalikes.size(), u'x');
+      text += line;
+      text += end;
+      expected += line + u"\r\n";
+    }
+  }
+  for (size_t skip = 0; skip < 4; ++skip) {
+    SCOPED_TRACE(skip);
+    EXPECT_EQ(WithCrLf(std::u16string(skip, u'y') + text + u"z"),
+              std::u16string(skip, u'y') + expected + u"z");
+  }
+}
+
 }  // namespace
 }  // namespace bextu

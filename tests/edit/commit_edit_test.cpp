@@ -8,6 +8,7 @@
 #include "navigation/navigation.h"
 #include "support/document_fixture.h"
 #include "support/page_records.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -18,7 +19,7 @@ class CommitEditTest : public DocumentTest {
   void StartEditing(int position) {
     s.frmArticle.mnuOptChgMode_Click(0);
     Show(position);
-    s.docState = 1;
+    s.docState = DocState::Loaded;
   }
 
   // The user replaces the whole text of the shown article.
@@ -27,7 +28,7 @@ class CommitEditTest : public DocumentTest {
   // What every edit leaves: settled as after any edit command, the clip change written back.
   void ExpectSettled() {
     DocumentTest::ExpectSettled();
-    EXPECT_EQ(s.clipChanged, 0);
+    EXPECT_EQ(s.clipChanged, PendingChange::None);
   }
 };
 
@@ -65,7 +66,7 @@ TEST_F(CommitEditTest, RepagesTheEditedArticleInPlace) {
     LoadArticles(c.pages);
     StartEditing(c.edited);
     Type(c.text);
-    ASSERT_EQ(s.pageEdited, 2);
+    ASSERT_EQ(s.pageEdited, PendingChange::Unwritten);
     CommitEdit(s);
 
     std::vector<std::u16string> expected;
@@ -73,7 +74,7 @@ TEST_F(CommitEditTest, RepagesTheEditedArticleInPlace) {
     for (int k : c.kept) expected.push_back(k == 0 ? c.made[made++] : ArticleText(k));
     EXPECT_EQ(AllTexts(), expected);
     EXPECT_EQ(s.currentPage, c.current);
-    EXPECT_EQ(s.docState, 2);
+    EXPECT_EQ(s.docState, DocState::Changed);
     EXPECT_TRUE(platform.messages.empty());
     ExpectSettled();
   }
@@ -107,13 +108,13 @@ TEST_F(CommitEditTest, HeaderOfTheNewPagesComesFromThePager) {
 
 TEST_F(CommitEditTest, PagesMadeFromAClippedArticleStayClipped) {
   LoadArticles(5);
-  SetMark(0, 1);
-  SetMark(2, 1);
+  SetMark(0, ClipMark::Clipped);
+  SetMark(2, ClipMark::Clipped);
   StartEditing(2);
   Type(u"From a\r\nx\r\nFrom b\r\ny\r\nFrom c\r\nz\r\n");
   CommitEdit(s);
   EXPECT_EQ(s.pageCount, 7);
-  for (int p : {2, 3, 4}) EXPECT_EQ(MarkAt(p), 1) << p;
+  for (int p : {2, 3, 4}) EXPECT_EQ(MarkAt(p), ClipMark::Clipped) << p;
   EXPECT_EQ(s.clipCount, 4);
   ExpectSettled();
   EXPECT_TRUE(s.frmArticle.imgClip.Visible);
@@ -137,30 +138,29 @@ TEST_F(CommitEditTest, PagesMadeFromAClippedArticleStayClipped) {
 
 TEST_F(CommitEditTest, PagesMadeFromAnUnclippedArticleAreUnclipped) {
   LoadArticles(3);
-  SetMark(0, 1);
+  SetMark(0, ClipMark::Clipped);
   StartEditing(1);
   Type(u"From a\r\nx\r\nFrom b\r\ny\r\n");
   CommitEdit(s);
-  EXPECT_EQ(MarkAt(1), 0);
-  EXPECT_EQ(MarkAt(2), 0);
+  EXPECT_EQ(MarkAt(1), ClipMark::None);
+  EXPECT_EQ(MarkAt(2), ClipMark::None);
   EXPECT_EQ(s.clipCount, 1);
   ExpectSettled();
 }
 
 TEST_F(CommitEditTest, AClipChangedBeforeTheEditDecidesTheNewPagesMarks) {
-  const int16_t marks[] = {0, 1, 2};
-  for (int16_t stored : marks) {
-    SCOPED_TRACE(stored);
+  for (ClipMark stored : {ClipMark::None, ClipMark::Clipped, ClipMark::Found}) {
+    SCOPED_TRACE(static_cast<int>(stored));
     CloseDocument(s);
     LoadArticles(3);
     SetMark(1, stored);
     StartEditing(1);
     MovePage(s, Move::ToggleClip);
-    const bool clipped = s.shownClip != 0;
+    const bool clipped = s.shownClip != ClipMark::None;
     Type(u"From a\r\nx\r\nFrom b\r\ny\r\n");
     CommitEdit(s);
-    EXPECT_EQ(MarkAt(1), clipped ? 1 : 0);
-    EXPECT_EQ(MarkAt(2), clipped ? 1 : 0);
+    EXPECT_EQ(MarkAt(1), clipped ? ClipMark::Clipped : ClipMark::None);
+    EXPECT_EQ(MarkAt(2), clipped ? ClipMark::Clipped : ClipMark::None);
     EXPECT_EQ(s.clipCount, clipped ? 2 : 0);
     ExpectSettled();
   }
@@ -193,7 +193,7 @@ TEST_F(CommitEditTest, ASeparatorLineTooLongForAHeaderKeepsThePageBeforeIt) {
     CloseDocument(s);
     platform.messages.clear();
     LoadArticles(3);
-    SetMark(1, 1);
+    SetMark(1, ClipMark::Clipped);
     StartEditing(1);
     const std::u16string separator = u"From " + std::u16string(c.units - 5, u'x');
     Type(before + separator);
@@ -208,7 +208,7 @@ TEST_F(CommitEditTest, ASeparatorLineTooLongForAHeaderKeepsThePageBeforeIt) {
       EXPECT_EQ(AllTexts(), (std::vector<std::u16string>{ArticleText(1), before, ArticleText(3)}));
       EXPECT_EQ(s.currentPage, 1);
     }
-    EXPECT_EQ(MarkAt(1), 1);
+    EXPECT_EQ(MarkAt(1), ClipMark::Clipped);
     ExpectSettled();
   }
 }
@@ -236,7 +236,7 @@ TEST_F(CommitEditTest, AnEditKeepsTheBytesOfEveryLineLeftAlone) {
   EXPECT_EQ(StoredBytes(s, 0), "From a\r\n" + odd + "new\r\n");
   EXPECT_EQ(StoredBytes(s, 1), "From c\r\n" + stray);
   EXPECT_EQ(StoredBytes(s, 2), second);
-  EXPECT_EQ(MarkAt(2), 1);
+  EXPECT_EQ(MarkAt(2), ClipMark::Clipped);
   ExpectSettled();
 }
 
@@ -245,10 +245,10 @@ TEST_F(CommitEditTest, OnlyAChangedClipMarkIsStoredWithoutRepaging) {
   Show(1);
   MovePage(s, Move::ToggleClip);
   const auto order = s.pageOrder;
-  EXPECT_EQ(MarkAt(1), 0);
+  EXPECT_EQ(MarkAt(1), ClipMark::None);
   CommitEdit(s);
-  EXPECT_EQ(MarkAt(1), 1);
-  EXPECT_EQ(s.clipChanged, 0);
+  EXPECT_EQ(MarkAt(1), ClipMark::Clipped);
+  EXPECT_EQ(s.clipChanged, PendingChange::None);
   EXPECT_EQ(s.pageCount, 3);
   EXPECT_EQ(s.clipCount, 1);
   EXPECT_EQ(s.pageOrder, order);
@@ -257,16 +257,16 @@ TEST_F(CommitEditTest, OnlyAChangedClipMarkIsStoredWithoutRepaging) {
 TEST_F(CommitEditTest, NothingPendingDoesNothing) {
   LoadArticles(2);
   const auto before = s.pageOrder;
-  const int64_t reads = s.store.fileReads;
+  const int64_t reads = PageStoreOf(s).FileReads();
   CommitEdit(s);
   EXPECT_EQ(s.pageOrder, before);
-  EXPECT_EQ(s.store.fileReads, reads);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(PageStoreOf(s).FileReads(), reads);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 }
 
 TEST_F(CommitEditTest, TheFiveThousandPageLimitStopsTheUpdateWithAMessage) {
   LoadArticles(kMaxPages - 1);
-  SetMark(10, 1);
+  SetMark(10, ClipMark::Clipped);
   StartEditing(10);
   Type(u"From a\r\nx\r\nFrom b\r\ny\r\nFrom c\r\nz\r\nFrom d\r\nw\r\n");
   CommitEdit(s);

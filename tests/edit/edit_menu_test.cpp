@@ -72,9 +72,9 @@ TEST_F(EditMenuTest, AvailabilityFollowsTheSevenRules) {
   for (const AvailabilityCase& c : cases) {
     SCOPED_TRACE(c.name);
     s.pageCount = static_cast<int16_t>(c.pages);
-    s.docState = c.docState;
+    s.docState = static_cast<DocState>(c.docState);
     s.editEnabled = c.editEnabled;
-    s.displayMode = c.displayMode;
+    s.displayMode = static_cast<DisplayMode>(c.displayMode);
     Select(w.Article, 0, c.articleSelection ? 2 : 0);
     Select(w.txtTitle, 0, c.titleSelection ? 2 : 0);
     platform.clipboard.reset();
@@ -136,7 +136,7 @@ TEST_F(EditMenuTest, CutMovesTheSelectionToTheClipboardAsAnEdit) {
   EXPECT_EQ(platform.clipboard, u"From 1");
   EXPECT_EQ(w.Article.Text(), u"\r\nbody 1\r\n");
   EXPECT_EQ(s.docState, DocState::Changed);
-  EXPECT_EQ(s.pageEdited, kPending);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
   CommitEdit(s);
   EXPECT_EQ(TextAt(0), u"\r\nbody 1\r\n");
 }
@@ -177,7 +177,7 @@ TEST_F(EditMenuTest, PasteReplacesTheSelectionWithTheClipboardsLines) {
   w.mnuEditArray_Click(EditEntry::Paste);
   EXPECT_EQ(w.Article.Text(), u"From 1\r\nx\r\ny\r\nz 1\r\n");
   EXPECT_EQ(w.Article.SelStart, 15);
-  EXPECT_EQ(s.pageEdited, kPending);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
 }
 
 TEST_F(EditMenuTest, DeleteRemovesTheSelection) {

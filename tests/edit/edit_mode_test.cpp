@@ -27,7 +27,7 @@ TEST_F(EditModeTest, TypedCharactersPassOnlyWhileEditingTheArticle) {
   const Case cases[] = {{0, 0, false}, {0, 1, false}, {-1, 1, false}, {-1, 0, true}};
   for (const auto& c : cases) {
     s.editEnabled = c.editEnabled;
-    s.displayMode = c.displayMode;
+    s.displayMode = static_cast<DisplayMode>(c.displayMode);
     for (char16_t typed : {u'a', u'\b', u'\r', u'あ'}) {
       char16_t key = typed;
       s.frmArticle.Form_KeyPress(key);
@@ -39,12 +39,12 @@ TEST_F(EditModeTest, TypedCharactersPassOnlyWhileEditingTheArticle) {
 TEST_F(EditModeTest, AnEditCountsOnlyWithEditingOn) {
   LoadArticles(2);
   s.frmArticle.Article.UserEdit(u"typed", 5, 0);
-  EXPECT_EQ(s.pageEdited, 0);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   s.frmArticle.mnuOptChgMode_Click(0);
   s.frmArticle.Article.UserEdit(u"typed", 5, 0);
-  EXPECT_EQ(s.pageEdited, 2);
-  EXPECT_EQ(s.docState, 2);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
+  EXPECT_EQ(s.docState, DocState::Changed);
 }
 
 TEST_F(EditModeTest, ShowingPagesWithEditingOnIsNoEdit) {
@@ -52,8 +52,8 @@ TEST_F(EditModeTest, ShowingPagesWithEditingOnIsNoEdit) {
   s.frmArticle.mnuOptChgMode_Click(0);
   MovePage(s, Move::Next);
   EXPECT_EQ(s.currentPage, 1);
-  EXPECT_EQ(s.pageEdited, 0);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 }
 
 }  // namespace

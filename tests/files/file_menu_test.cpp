@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "files_fixture.h"
-#include "state/frm_print.h"
+#include "print/frm_print.h"
 #include "state/frm_read_log.h"
 #include "state/menu_entries.h"
 
@@ -212,11 +212,10 @@ TEST_F(FileMenuTest, PrintWritesBackAPendingEditThenShowsThePrintDialog) {
   platform.onShowModal = [&](Form& form) {
     EXPECT_NE(dynamic_cast<FrmPrint*>(&form), nullptr);
     EXPECT_EQ(TextAt(0), u"From 1\r\nedited\r\n");
-    EXPECT_EQ(s.pageEdited, 0);
+    EXPECT_EQ(s.pageEdited, PendingChange::None);
   };
   s.frmArticle.mnuFileArray_Click(FileEntry::Print);
   EXPECT_EQ(platform.modalForms.size(), 1u);
-  EXPECT_EQ(s.frmPrint, nullptr);
   EXPECT_TRUE(platform.fileDialogRequests.empty());
   EXPECT_TRUE(platform.printerCalls.empty());
 }

@@ -9,11 +9,11 @@
 #include "files/log_writer.h"
 #include "files/split_path.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {

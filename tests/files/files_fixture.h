@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "files/split_path.h"
-#include "paging/pager.h"
 #include "platform/text.h"
 #include "support/document_fixture.h"
 #include "support/temp_dir.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 

@@ -87,11 +87,14 @@ TEST_F(InsertLogFileTest, APendingEditIsWrittenBackFirst) {
 // What a read into the document may change, to see that a failed one put it all back.
 struct DocumentSnapshot {
   std::array<int16_t, kMaxPages> pageOrder;  // the free records' order included
-  int16_t lastPage, pageCount, clipCount, currentPage, docState, shownClip;
+  int16_t lastPage, pageCount, clipCount, currentPage;
+  DocState docState;
+  ClipMark shownClip;
   std::vector<std::u16string> texts;
-  std::vector<int16_t> marks;
+  std::vector<ClipMark> marks;
   std::u16string article, pageInfo, headerList, caption, pageFile;
-  int16_t displayMode, headerViewTop, headerEntryCount;
+  DisplayMode displayMode;
+  int16_t headerViewTop, headerEntryCount;
   bool operator==(const DocumentSnapshot&) const = default;
 };
 
@@ -111,7 +114,7 @@ class FailedInsertTest : public InsertLogFileTest {
                        s.frmArticle.lblPageInfo.Caption,
                        s.frmArticle.txtTitle.Text(),
                        s.frmArticle.Caption,
-                       s.store.tempPath,
+                       PageStoreOf(s).file().Path(),
                        s.displayMode,
                        s.headerViewTop,
                        s.headerEntryCount};
@@ -185,7 +188,7 @@ TEST_F(FailedInsertTest, TheDocumentIsAsItWasBeforeTheRead) {
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text.rfind(Path(c.name) + c.message, 0), 0u);
       EXPECT_TRUE(Snapshot() == before);
-      EXPECT_EQ(s.pageEdited, 0);
+      EXPECT_EQ(s.pageEdited, PendingChange::None);
       EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
       ExpectSettled();
     }
@@ -213,7 +216,7 @@ TEST_F(FailedInsertTest, AnEmptyDocumentStaysEmptyWithoutAPageFile) {
   EXPECT_EQ(InsertLogFile(s, Path("many.log")), -1);
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_EQ(s.lastPage, -1);
-  EXPECT_EQ(s.store.tempOpen, 0);
+  EXPECT_EQ(PageStoreOf(s).file().TempOpen(), 0);
   EXPECT_TRUE(Names() == (std::set<std::string>{"many.log"}));
   EXPECT_EQ(s.docState, DocState::Changed);
   EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"0/0");

@@ -184,7 +184,7 @@ TEST_F(FilesTest, AppendedLinesEachEndInCrLf) {
   s.editEnabled = -1;
   s.frmArticle.Article.SetText(u"From 1\r\n\u65e5\u672c");
   s.shownClip = ClipMark::Clipped;
-  s.clipChanged = kPending;
+  s.clipChanged = PendingChange::Unwritten;
   ++s.clipCount;
   EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
   EXPECT_EQ(Bytes("clips.log"), "kept\r\nFrom 1\r\n\x93\xfa\x96\x7b\r\n");

@@ -8,12 +8,12 @@
 #include "app/startup.h"
 #include "files/split_path.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/up_calls.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -36,7 +36,7 @@ class ExitProgramTest : public ::testing::Test {
     int16_t p = 0;
     EXPECT_EQ(RemovePage(s, p), 0);
     s.docState = DocState::Changed;
-    return s.store.tempPath;
+    return PageStoreOf(s).file().Path();
   }
 
   static constexpr std::string_view kLog = "From 1\r\nbody\r\nFrom 2\r\nbody\r\n";
@@ -50,7 +50,7 @@ TEST_F(ExitProgramTest, RemovesThePageFileClosesHelpAndEnds) {
   std::u16string log = dir.Write("a.log", "From x\r\nbody\r\n");
   SplitPath(s, log);
   ASSERT_EQ(PageLogFile(s, s.splitDir, s.splitName), 0);
-  const std::u16string pageFile = s.store.tempPath;
+  const std::u16string pageFile = PageStoreOf(s).file().Path();
   ASSERT_TRUE(std::filesystem::exists(ToFsPath(pageFile)));
   EXPECT_THROW(ExitProgram(s), ProgramEnd);
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(pageFile)));
@@ -101,7 +101,7 @@ TEST_F(ExitProgramTest, AFailedSaveStopsTheExitWithTheDocumentAsItWas) {
   EXPECT_EQ(fake.endCount, 0);
   EXPECT_EQ(fake.helpClosed, 0);
   EXPECT_EQ(s.docState, DocState::Changed);
-  EXPECT_EQ(s.store.tempPath, pageFile);
+  EXPECT_EQ(PageStoreOf(s).file().Path(), pageFile);
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(pageFile)));
   EXPECT_EQ(s.pageCount, 1);
   EXPECT_EQ(ReadFileBytes(dir.path() / "a.log"), kLog);
@@ -128,7 +128,7 @@ TEST_F(ExitProgramTest, AFailedSettingsWriteStillRemovesThePageFile) {
   std::u16string log = dir.Write("a.log", "From x\r\nbody\r\n");
   SplitPath(s, log);
   ASSERT_EQ(PageLogFile(s, s.splitDir, s.splitName), 0);
-  const std::u16string pageFile = s.store.tempPath;
+  const std::u16string pageFile = PageStoreOf(s).file().Path();
   s.settings.newWindowSize = -1;
   s.iniPath = Utf8ToU16((dir.path() / "missing" / "bexTU.ini").string());
   EXPECT_THROW(ExitProgram(s), ProgramEnd);

@@ -68,7 +68,7 @@ TEST_F(Utf8LogTest, AUtf8LogIsSavedByteForByte) {
     SCOPED_TRACE(c.what);
     CloseDocument(s);
     Open("a.log", c.log);
-    EXPECT_EQ(s.store.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Utf8);
     EXPECT_EQ(TextAt(0), u"From a\r\n日本語\r\n\U0001F600 \U00020BB7\r\n");
     EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
     EXPECT_TRUE(Bytes("b.log") == WithCrLf(c.log));
@@ -107,7 +107,7 @@ TEST_F(Utf8LogTest, AUtf8LogPagesAsItsCp932Twin) {
 
   CloseDocument(s);
   Open("ne-cp932.log", ToCp932(log));
-  EXPECT_EQ(s.store.encoding, TextEncoding::Cp932);
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Cp932);
   EXPECT_GT(s.pageCount, 30);
   EXPECT_TRUE(AllTexts() == texts);
   for (int p = 0; p <= s.lastPage; ++p) {
@@ -186,7 +186,7 @@ TEST_F(Utf8LogTest, TextACp932DocumentCannotHoldFailsTheReadInto) {
             Path("emoji.log") +
                 u"には、この文書の文字コード(Shift-JIS)で表せない文字があるため、読み込めません。");
   EXPECT_EQ(AllTexts(), before);
-  EXPECT_EQ(s.store.encoding, TextEncoding::Cp932);
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Cp932);
   EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
   EXPECT_EQ(Bytes("b.log"), Mailbox(1, 2));
@@ -209,19 +209,19 @@ TEST_F(Utf8LogTest, SearchFindsACharacterOutsideCp932AndClipsItsPage) {
 TEST_F(Utf8LogTest, AByteOrderMarkAloneIsSavedAgain) {
   Open("a.log", "\xEF\xBB\xBF");
   EXPECT_EQ(s.pageCount, 0);
-  EXPECT_EQ(s.store.encoding, TextEncoding::Utf8);
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Utf8);
   EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
   EXPECT_EQ(Bytes("b.log"), "\xEF\xBB\xBF");
 }
 
 TEST_F(Utf8LogTest, ANewDocumentIsCp932Again) {
   Open("a.log", "\xEF\xBB\xBF" + kUtf8Log);
-  EXPECT_TRUE(s.store.byteOrderMark);
+  EXPECT_TRUE(PageStoreOf(s).ByteOrderMark());
   CloseDocument(s);
-  EXPECT_EQ(s.store.encoding, TextEncoding::Cp932);
-  EXPECT_FALSE(s.store.byteOrderMark);
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Cp932);
+  EXPECT_FALSE(PageStoreOf(s).ByteOrderMark());
   Open("b.log", Mailbox(1, 1));
-  EXPECT_EQ(s.store.encoding, TextEncoding::Cp932);
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Cp932);
   EXPECT_EQ(SaveLog(s, Path("c.log")), u"OK");
   EXPECT_EQ(Bytes("c.log"), Mailbox(1, 1));
 }

@@ -15,7 +15,7 @@ class FindMovesTest : public DocumentTest {
 
 TEST_F(FindMovesTest, FirstAndLastPageShowThemAndKeepTheDocumentState) {
   LoadArticles(12);
-  SetMark(11, 1);
+  SetMark(11, ClipMark::Clipped);
   Show(5);
   w.mnuOptChgMode_Click(0);
   const int16_t top = s.headerViewTop;
@@ -24,13 +24,13 @@ TEST_F(FindMovesTest, FirstAndLastPageShowThemAndKeepTheDocumentState) {
   EXPECT_EQ(w.Article.Text(), ArticleText(12));
   EXPECT_TRUE(w.imgClip.Visible);
   EXPECT_EQ(w.lblPageInfo.Caption, u"12/12");
-  EXPECT_EQ(s.docState, 1);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   w.mnuFindArray_Click(FindEntry::FirstPage);
   EXPECT_EQ(s.currentPage, 0);
   EXPECT_EQ(w.Article.Text(), ArticleText(1));
   EXPECT_FALSE(w.imgClip.Visible);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(s.headerViewTop, top);
 }
 
@@ -43,29 +43,29 @@ TEST_F(FindMovesTest, LastPageFollowsAnEditThatAddsPages) {
   EXPECT_EQ(s.pageCount, 4);
   EXPECT_EQ(s.currentPage, 3);
   EXPECT_EQ(w.Article.Text(), ArticleText(3));
-  EXPECT_EQ(s.docState, 2);
+  EXPECT_EQ(s.docState, DocState::Changed);
 }
 
 TEST_F(FindMovesTest, RemoveAllClipsAndClipAllKeepTheDocumentState) {
   LoadArticles(6);
-  SetMark(1, 1);
-  SetMark(4, 2);
+  SetMark(1, ClipMark::Clipped);
+  SetMark(4, ClipMark::Found);
   Show(2);
   MovePage(s, Move::ToggleClip);  // pending, stored by the command's commit
 
   w.mnuFindArray_Click(FindEntry::ClipAll);
   EXPECT_EQ(s.clipCount, 6);
   EXPECT_EQ(MarkedPages(), 6);
-  EXPECT_EQ(MarkAt(4), 2);
-  EXPECT_EQ(MarkAt(0), 1);
+  EXPECT_EQ(MarkAt(4), ClipMark::Found);
+  EXPECT_EQ(MarkAt(0), ClipMark::Clipped);
   EXPECT_TRUE(w.imgClip.Visible);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 
   w.mnuFindArray_Click(FindEntry::RemoveAllClips);
   EXPECT_EQ(s.clipCount, 0);
   EXPECT_EQ(MarkedPages(), 0);
   EXPECT_FALSE(w.imgClip.Visible);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
 
   // The shown page's indicator and its stored mark agree afterwards.

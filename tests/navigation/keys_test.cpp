@@ -29,8 +29,8 @@ TEST_F(KeysTest, FunctionKeysTwoToNineAreTheEightMoves) {
                         {Key::F1 + 4, 12, 17}, {Key::F1 + 5, 12, 12}, {Key::F1 + 6, 12, 3},
                         {Key::F1 + 7, 12, 15}, {Key::F1, 12, 12},     {Key::F1 + 9, 12, 12}};
   LoadArticles(20);
-  SetMark(3, 1);
-  SetMark(15, 1);
+  SetMark(3, ClipMark::Clipped);
+  SetMark(15, ClipMark::Clipped);
   for (const auto& c : cases) {
     Show(c.from);
     KeyDown(c.key);
@@ -61,20 +61,20 @@ TEST_F(KeysTest, HomeAndEnterWithAModifierToggleTheView) {
   LoadArticles(20);
   Show(13);
   EXPECT_EQ(KeyDown(Key::Home), Key::Home);
-  EXPECT_EQ(s.displayMode, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
   EXPECT_EQ(w.txtTitle.SelText(), u"●Page No. 14");
   KeyDown(Key::Home);
-  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.displayMode, DisplayMode::Article);
   for (int16_t shift : {Key::ShiftMask, Key::CtrlMask, Key::AltMask}) {
     KeyDown(Key::Return, shift);
-    EXPECT_EQ(s.displayMode, 1) << shift;
+    EXPECT_EQ(s.displayMode, DisplayMode::HeaderList) << shift;
     KeyDown(Key::Return, shift);
-    EXPECT_EQ(s.displayMode, 0) << shift;
+    EXPECT_EQ(s.displayMode, DisplayMode::Article) << shift;
   }
   EXPECT_EQ(KeyDown(Key::Return), Key::Return);
-  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.displayMode, DisplayMode::Article);
   EXPECT_EQ(s.currentPage, 13);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 }
 
 TEST_F(KeysTest, EnterInTheHeaderListPicksTheEntryAtTheCaret) {
@@ -95,10 +95,10 @@ TEST_F(KeysTest, EnterInTheHeaderListPicksTheEntryAtTheCaret) {
     KeyDown(Key::Return);
     EXPECT_EQ(s.currentPage, c.page) << c.caret;
     EXPECT_EQ(w.Article.Text(), ArticleText(c.page + 1));
-    EXPECT_EQ(s.displayMode, 1);
+    EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
     EXPECT_EQ(w.txtTitle.SelText(), u"●Page No. " + DecimalText(c.page + 1));
   }
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 }
 
 TEST_F(KeysTest, AClipToggledInTheListIsStoredBeforeAnotherPageIsPicked) {
@@ -109,7 +109,7 @@ TEST_F(KeysTest, AClipToggledInTheListIsStoredBeforeAnotherPageIsPicked) {
   w.txtTitle.SelStart = static_cast<int32_t>(w.txtTitle.Text().find(u"●Page No. 6"));
   KeyDown(Key::Return);
   EXPECT_EQ(s.currentPage, 5);
-  EXPECT_EQ(MarkAt(2), 1);
+  EXPECT_EQ(MarkAt(2), ClipMark::Clipped);
   EXPECT_EQ(s.clipCount, 1);
   EXPECT_EQ(s.clipCount, MarkedPages());
 }
@@ -121,8 +121,8 @@ TEST_F(KeysTest, PickingWithEditingOnKeepsTheDocumentUnchanged) {
   w.txtTitle.SelStart = static_cast<int32_t>(w.txtTitle.Text().find(u"●Page No. 3"));
   KeyDown(Key::Return);
   EXPECT_EQ(s.currentPage, 2);
-  EXPECT_EQ(s.docState, 1);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
 }
 
 TEST_F(KeysTest, DeleteIsSwallowedUnlessTheArticleIsBeingEdited) {
@@ -137,7 +137,7 @@ TEST_F(KeysTest, DeleteIsSwallowedUnlessTheArticleIsBeingEdited) {
 TEST_F(KeysTest, WithoutPagesNoKeyIsHandled) {
   EXPECT_EQ(KeyDown(Key::Delete), Key::Delete);
   EXPECT_EQ(KeyDown(Key::Home), Key::Home);
-  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.displayMode, DisplayMode::Article);
   KeyDown(Key::F1 + 8);
   EXPECT_EQ(s.clipCount, 0);
 }

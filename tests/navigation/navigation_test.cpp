@@ -51,23 +51,23 @@ TEST_F(NavigationTest, MovesAndTheirLimits) {
     SCOPED_TRACE(c.name);
     CloseDocument(s);
     LoadArticles(c.pages);
-    for (int p : c.clipped) SetMark(p, 1);
+    for (int p : c.clipped) SetMark(p, ClipMark::Clipped);
     Show(c.from);
     MovePage(s, c.move);
     EXPECT_EQ(s.currentPage, c.to);
     EXPECT_EQ(s.frmArticle.Article.Text(), ArticleText(c.to + 1));
     EXPECT_EQ(s.frmArticle.lblPageInfo.Caption,
               DecimalText(c.to + 1) + u"/" + DecimalText(c.pages));
-    EXPECT_EQ(s.docState, 1);
+    EXPECT_EQ(s.docState, DocState::Loaded);
   }
 }
 
 TEST_F(NavigationTest, AMoveShowsThePageWithItsClipAndGroup) {
   LoadArticles(40);
-  SetMark(17, 1);
+  SetMark(17, ClipMark::Clipped);
   Show(12);
   MovePage(s, Move::ForwardFive);
-  EXPECT_EQ(s.shownClip, 1);
+  EXPECT_EQ(s.shownClip, ClipMark::Clipped);
   EXPECT_TRUE(s.frmArticle.imgClip.Visible);
   EXPECT_EQ(s.headerViewTop, 10);
   MovePage(s, Move::ForwardFive);
@@ -80,7 +80,7 @@ TEST_F(NavigationTest, NoPagesNoMove) {
   MovePage(s, Move::ToggleClip);
   EXPECT_EQ(s.currentPage, 0);
   EXPECT_EQ(s.clipCount, 0);
-  EXPECT_EQ(s.clipChanged, 0);
+  EXPECT_EQ(s.clipChanged, PendingChange::None);
 }
 
 TEST_F(NavigationTest, TheClipToggleReachesTheStoreAtTheNextMove) {
@@ -88,32 +88,32 @@ TEST_F(NavigationTest, TheClipToggleReachesTheStoreAtTheNextMove) {
   Show(1);
   MovePage(s, Move::ToggleClip);
   EXPECT_TRUE(s.frmArticle.imgClip.Visible);
-  EXPECT_EQ(s.shownClip, 1);
+  EXPECT_EQ(s.shownClip, ClipMark::Clipped);
   EXPECT_EQ(s.clipCount, 1);
-  EXPECT_EQ(s.clipChanged, 2);
-  EXPECT_EQ(s.docState, 1);
-  EXPECT_EQ(MarkAt(1), 0);
+  EXPECT_EQ(s.clipChanged, PendingChange::Unwritten);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(MarkAt(1), ClipMark::None);
   MovePage(s, Move::Next);
-  EXPECT_EQ(MarkAt(1), 1);
+  EXPECT_EQ(MarkAt(1), ClipMark::Clipped);
   MovePage(s, Move::Previous);
   MovePage(s, Move::ToggleClip);
   EXPECT_FALSE(s.frmArticle.imgClip.Visible);
   EXPECT_EQ(s.clipCount, 0);
   MovePage(s, Move::Next);
-  EXPECT_EQ(MarkAt(1), 0);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(MarkAt(1), ClipMark::None);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 }
 
 TEST_F(NavigationTest, ASearchHitShowsBothImagesOnceAndIsThenStoredAsClipped) {
   LoadArticles(3);
-  SetMark(1, 2);
+  SetMark(1, ClipMark::Found);
   MovePage(s, Move::Next);
   EXPECT_TRUE(s.frmArticle.imgClip.Visible);
   EXPECT_TRUE(s.frmArticle.ImgCheck.Visible);
-  EXPECT_EQ(s.shownClip, 1);
-  EXPECT_EQ(s.clipChanged, 2);
+  EXPECT_EQ(s.shownClip, ClipMark::Clipped);
+  EXPECT_EQ(s.clipChanged, PendingChange::Unwritten);
   MovePage(s, Move::Next);
-  EXPECT_EQ(MarkAt(1), 1);
+  EXPECT_EQ(MarkAt(1), ClipMark::Clipped);
   EXPECT_EQ(s.clipCount, 1);
   MovePage(s, Move::Previous);
   EXPECT_TRUE(s.frmArticle.imgClip.Visible);
@@ -122,14 +122,14 @@ TEST_F(NavigationTest, ASearchHitShowsBothImagesOnceAndIsThenStoredAsClipped) {
 
 TEST_F(NavigationTest, UnclippingAFreshSearchHitKeepsTheCheckImage) {
   LoadArticles(3);
-  SetMark(1, 2);
+  SetMark(1, ClipMark::Found);
   MovePage(s, Move::Next);
   MovePage(s, Move::ToggleClip);
   EXPECT_FALSE(s.frmArticle.imgClip.Visible);
   EXPECT_TRUE(s.frmArticle.ImgCheck.Visible);
   EXPECT_EQ(s.clipCount, 0);
   MovePage(s, Move::Next);
-  EXPECT_EQ(MarkAt(1), 0);
+  EXPECT_EQ(MarkAt(1), ClipMark::None);
   EXPECT_EQ(s.clipCount, MarkedPages());
 }
 
@@ -155,7 +155,7 @@ TEST_F(NavigationTest, AMoveAfterASplitStartsFromThePageTheSplitShows) {
   EXPECT_EQ(s.currentPage, 2);
   EXPECT_EQ(s.frmArticle.Article.Text(), u"From a\r\nx\r\n");
   EXPECT_EQ(s.frmArticle.lblPageInfo.Caption, u"3/6");
-  EXPECT_EQ(s.docState, 2);
+  EXPECT_EQ(s.docState, DocState::Changed);
 }
 
 TEST_F(NavigationTest, AMoveAfterDeletingTheOnlyPageDoesNothingMore) {

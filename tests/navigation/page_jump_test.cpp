@@ -1,4 +1,4 @@
-#include "state/frm_page_jump.h"
+#include "navigation/frm_page_jump.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,6 @@ class PageJumpTest : public DocumentTest {
       EXPECT_FALSE(jump.Visible);
     };
     s.frmArticle.mnuFindArray_Click(FindEntry::PageJump);
-    EXPECT_EQ(s.frmPageJump, nullptr);
   }
 
   std::u16string seenText;
@@ -124,7 +123,7 @@ TEST_F(PageJumpTest, CancelChangesNothing) {
   SwitchToHeaderView(s);
   Jump(u"8", 1);
   EXPECT_EQ(s.currentPage, 4);
-  EXPECT_EQ(s.displayMode, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
 }
 
 TEST_F(PageJumpTest, TheCloseBoxClosesLikeCancel) {
@@ -138,7 +137,6 @@ TEST_F(PageJumpTest, TheCloseBoxClosesLikeCancel) {
   };
   s.frmArticle.mnuFindArray_Click(FindEntry::PageJump);
   EXPECT_EQ(s.currentPage, 4);
-  EXPECT_EQ(s.frmPageJump, nullptr);
 }
 
 TEST_F(PageJumpTest, FromTheHeaderListItAlwaysReturnsToTheArticle) {
@@ -147,12 +145,12 @@ TEST_F(PageJumpTest, FromTheHeaderListItAlwaysReturnsToTheArticle) {
   SwitchToHeaderView(s);
   Jump(u"5");
   EXPECT_EQ(s.currentPage, 4);
-  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.displayMode, DisplayMode::Article);
   EXPECT_TRUE(s.frmArticle.Article.Visible);
   SwitchToHeaderView(s);
   Jump(u"9");
   EXPECT_EQ(s.currentPage, 8);
-  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.displayMode, DisplayMode::Article);
 }
 
 TEST_F(PageJumpTest, AJumpWritesBackAnEditAndKeepsTheDocumentState) {
@@ -160,12 +158,12 @@ TEST_F(PageJumpTest, AJumpWritesBackAnEditAndKeepsTheDocumentState) {
   s.frmArticle.mnuOptChgMode_Click(0);
   Jump(u"6");
   EXPECT_EQ(s.currentPage, 5);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   s.frmArticle.Article.UserEdit(u"From 6\r\nnew\r\n", 0, 0);
   Jump(u"2");
   EXPECT_EQ(TextAt(5), u"From 6\r\nnew\r\n");
   EXPECT_EQ(s.currentPage, 1);
-  EXPECT_EQ(s.docState, 2);
+  EXPECT_EQ(s.docState, DocState::Changed);
 }
 
 }  // namespace

@@ -39,17 +39,19 @@ void PrintTo(const ReadLine& l, std::ostream* os) {
 
 class LogLinesTest : public ::testing::Test {
  protected:
-  // Reads the file of `bytes` line by line, asking TakeLine for every line.
-  std::vector<ReadLine> ReadAll(const std::string& bytes) {
+  // Reads the file of `bytes` line by line, on threads or not as `threads` says, asking TakeLine
+  // for every line.
+  std::vector<ReadLine> ReadAll(const std::string& bytes, ReadThreads threads) {
     temp.Write("log", bytes);
-    return ReadFile(temp.path() / "log");
+    return ReadFile(temp.path() / "log", DecodeLogBlock, threads);
   }
 
   // Reads the file at `path` line by line with a reader that decodes with `decode`, asking
   // TakeLine for every line.
   std::vector<ReadLine> ReadFile(const std::filesystem::path& path,
-                                 LogLineReader::Decoder decode = DecodeLogBlock) {
-    LogLineReader reader(std::move(decode));
+                                 LogLineReader::Decoder decode = DecodeLogBlock,
+                                 ReadThreads threads = ReadThreads::Always) {
+    LogLineReader reader(std::move(decode), threads);
     EXPECT_EQ(reader.Open(path), 0);
     std::vector<ReadLine> lines;
     std::u16string_view line;
@@ -104,6 +106,14 @@ std::string Repeat(const std::string& piece, size_t count) {
   return out;
 }
 
+// The two ways of reading, with their names for a trace.
+struct Way {
+  const char* name;
+  ReadThreads threads;
+};
+constexpr Way kWays[] = {{"read ahead on threads", ReadThreads::Always},
+                         {"read on the caller's thread", ReadThreads::None}};
+
 // Lines of random lengths and line ends, Japanese and ASCII, a few longer than a block.
 std::string MixedLog() {
   std::mt19937 random(7);
@@ -148,9 +158,12 @@ TEST_F(LogLinesTest, ALineLongerThanABlockIsHandedOverWholeAndTheRestFollows) {
        {{big, true}, {kana + big, true}, {"", false}}},
       {"long line of double-byte characters", kanaLine + "\r\n", {{kanaLine, true}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadAll(c.log), c.lines);
+  for (const Way way : kWays) {
+    SCOPED_TRACE(way.name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(ReadAll(c.log, way.threads), c.lines);
+    }
   }
 }
 
@@ -173,9 +186,12 @@ TEST_F(LogLinesTest, LinesCutAcrossReadsAndBlocksAreTheLogsLines) {
       {"a log that ends in CR", "a\r\n" + big + "\r"},
       {"mixed lengths and line ends", MixedLog()},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadAll(c.log), SplitLines(c.log));
+  for (const Way way : kWays) {
+    SCOPED_TRACE(way.name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(ReadAll(c.log, way.threads), SplitLines(c.log));
+    }
   }
 }
 
@@ -185,15 +201,18 @@ TEST_F(LogLinesTest, AReaderDroppedBeforeTheEndStopsItsReadingAhead) {
   const std::vector<ReadLine> lines = SplitLines(log);
   // After how many lines the reader goes: at once, within the first block, just before the
   // long line (which waits to be read until the lines before it are taken), at its end.
-  for (size_t taken : {size_t{0}, size_t{1}, lines.size() - 1, lines.size()}) {
-    SCOPED_TRACE(taken);
-    LogLineReader reader;
-    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
-    std::u16string_view line;
-    std::string_view bytes;
-    for (size_t i = 0; i < taken; ++i) {
-      ASSERT_TRUE(reader.Next(line, bytes));
-      ASSERT_EQ(bytes, lines[i].bytes);
+  for (const Way way : kWays) {
+    SCOPED_TRACE(way.name);
+    for (size_t taken : {size_t{0}, size_t{1}, lines.size() - 1, lines.size()}) {
+      SCOPED_TRACE(taken);
+      LogLineReader reader(DecodeLogBlock, way.threads);
+      ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+      std::u16string_view line;
+      std::string_view bytes;
+      for (size_t i = 0; i < taken; ++i) {
+        ASSERT_TRUE(reader.Next(line, bytes));
+        ASSERT_EQ(bytes, lines[i].bytes);
+      }
     }
   }
 }
@@ -225,38 +244,41 @@ TEST_F(LogLinesTest, AFailedDecodingIsThrownAfterTheLinesBeforeItsBlock) {
   const std::string log = ShortLines(2 * kBlock) + "FAIL\r\n" + ShortLines(2 * kBlock);
   temp.Write("log", log);
   const std::vector<ReadLine> lines = SplitLines(log);
-  std::mutex mutex;
-  std::string failedStart;  // the first line of the block that failed
-  const auto decode = [&](LogBlock& block) {
-    const std::string_view bytes(block.bytes.data(), block.byteCount);
-    if (bytes.find("FAIL") != std::string_view::npos) {
-      std::lock_guard lock(mutex);
-      failedStart = bytes.substr(0, bytes.find('\r'));
-      throw std::runtime_error("decoding failed");
+  for (const Way way : kWays) {
+    SCOPED_TRACE(way.name);
+    std::mutex mutex;
+    std::string failedStart;  // the first line of the block that failed
+    const auto decode = [&](LogBlock& block) {
+      const std::string_view bytes(block.bytes.data(), block.byteCount);
+      if (bytes.find("FAIL") != std::string_view::npos) {
+        std::lock_guard lock(mutex);
+        failedStart = bytes.substr(0, bytes.find('\r'));
+        throw std::runtime_error("decoding failed");
+      }
+      DecodeLogBlock(block);
+    };
+    LogLineReader reader(decode, way.threads);
+    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+    std::u16string_view line;
+    std::string_view bytes;
+    size_t count = 0;
+    try {
+      while (reader.Next(line, bytes)) {
+        ASSERT_LT(count, lines.size());
+        ASSERT_EQ(bytes, lines[count].bytes);
+        ++count;
+      }
+      FAIL() << "no exception after " << count << " lines";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "decoding failed");
     }
-    DecodeLogBlock(block);
-  };
-  LogLineReader reader(decode);
-  ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
-  std::u16string_view line;
-  std::string_view bytes;
-  size_t count = 0;
-  try {
-    while (reader.Next(line, bytes)) {
-      ASSERT_LT(count, lines.size());
-      ASSERT_EQ(bytes, lines[count].bytes);
-      ++count;
-    }
-    FAIL() << "no exception after " << count << " lines";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "decoding failed");
+    // Every line before the failed block was given, none of it or after it.
+    ASSERT_GT(count, 0u);
+    ASSERT_LT(count, lines.size());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(lines[count].bytes, failedStart);
+    EXPECT_FALSE(reader.Next(line, bytes));
   }
-  // Every line before the failed block was given, none of it or after it.
-  ASSERT_GT(count, 0u);
-  ASSERT_LT(count, lines.size());
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(lines[count].bytes, failedStart);
-  EXPECT_FALSE(reader.Next(line, bytes));
 }
 
 TEST_F(LogLinesTest, AReaderDroppedWhileItsBlocksAreDecodedStopsItsThreads) {
@@ -277,7 +299,7 @@ TEST_F(LogLinesTest, AReaderDroppedWhileItsBlocksAreDecodedStopsItsThreads) {
     };
     for (size_t taken : {size_t{0}, size_t{1}}) {
       SCOPED_TRACE(taken);
-      LogLineReader reader(decode);
+      LogLineReader reader(decode, ReadThreads::Always);
       ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
       std::u16string_view line;
       std::string_view bytes;
@@ -291,23 +313,40 @@ TEST_F(LogLinesTest, AReaderDroppedWhileItsBlocksAreDecodedStopsItsThreads) {
 
 TEST_F(LogLinesTest, ALogCutShortWhileReadGivesTheLinesBeforeTheCutAndFails) {
   const std::string log = ShortLines(4 * kBlock);
-  temp.Write("log", log);
   const std::vector<ReadLine> lines = SplitLines(log);
-  LogLineReader reader;
-  ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
-  std::u16string_view line;
-  std::string_view bytes;
-  ASSERT_TRUE(reader.Next(line, bytes));
-  std::filesystem::resize_file(temp.path() / "log", 0);
-  size_t count = 1;
-  while (reader.Next(line, bytes)) {
-    ASSERT_LT(count, lines.size());
-    ASSERT_EQ(bytes, lines[count].bytes);
-    ++count;
+  for (const Way way : kWays) {
+    SCOPED_TRACE(way.name);
+    temp.Write("log", log);
+    LogLineReader reader(DecodeLogBlock, way.threads);
+    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+    std::u16string_view line;
+    std::string_view bytes;
+    ASSERT_TRUE(reader.Next(line, bytes));
+    std::filesystem::resize_file(temp.path() / "log", 0);
+    size_t count = 1;
+    while (reader.Next(line, bytes)) {
+      ASSERT_LT(count, lines.size());
+      ASSERT_EQ(bytes, lines[count].bytes);
+      ++count;
+    }
+    EXPECT_LT(count, lines.size());
+    EXPECT_EQ(reader.Error(), kLogChanged);
+    EXPECT_FALSE(reader.Next(line, bytes));
   }
-  EXPECT_LT(count, lines.size());
-  EXPECT_EQ(reader.Error(), kLogChanged);
-  EXPECT_FALSE(reader.Next(line, bytes));
+}
+
+TEST_F(LogLinesTest, ASmallLogIsReadOnTheCallersThreadAlone) {
+  temp.Write("log", ShortLines(kThreadedBytes / 2));
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id other;  // a thread that decoded a block, if any but the caller
+  const auto decode = [&](LogBlock& block) {
+    if (std::this_thread::get_id() != caller) other = std::this_thread::get_id();
+    DecodeLogBlock(block);
+  };
+  for (const ReadThreads threads : {ReadThreads::BySize, ReadThreads::None}) {
+    ReadFile(temp.path() / "log", decode, threads);
+    EXPECT_EQ(other, std::thread::id());
+  }
 }
 
 }  // namespace

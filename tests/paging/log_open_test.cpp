@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "paging/log_lines.h"
-#include "paging/pager.h"
 #include "paging_fixture.h"
 #include "state/frm_article.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "paging_fixture.h"
 #include "platform/cp932.h"
 #include "support/page_records.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -50,12 +50,12 @@ TEST_F(PageBytesTest, LeavesThePageBufferAndTheCacheAlone) {
   ASSERT_EQ(Commit(position, u"From 1\r\n"), 0);
   ASSERT_EQ(Commit(position, u"From 2\r\n"), 0);
   EXPECT_EQ(TextAt(0), u"From 1\r\n");
-  const auto cache = s.store.cacheRecord;
+  const auto cache = PageStoreOf(s).cache().Records();
   std::string bytes;
   EXPECT_EQ(BytesOf(s, 1, bytes), 0);
   EXPECT_EQ(bytes, "From 2\r\n");
   EXPECT_EQ(s.articleText, u"From 1\r\n");
-  EXPECT_EQ(s.store.cacheRecord, cache);
+  EXPECT_EQ(PageStoreOf(s).cache().Records(), cache);
   EXPECT_EQ(BytesOf(s, 2, bytes), -1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(PageBytesTest, ALongPageComesInPieces) {
 
 TEST_F(PageBytesTest, GivesEachPagesStoredClipMark) {
   int16_t position = 0;
-  EXPECT_EQ(StoredClipFlag(s, 0), 0) << "no pages";
+  EXPECT_EQ(StoredClipFlag(s, 0), ClipMark::None) << "no pages";
   ASSERT_EQ(Commit(position, u"From 1\r\n", ClipMark::Clipped), 0);
   ASSERT_EQ(Commit(position, u"From 2\r\n"), 0);
   ASSERT_EQ(Commit(position, u"From 3\r\n", ClipMark::Found), 0);
@@ -87,13 +87,13 @@ TEST_F(PageBytesTest, GivesEachPagesStoredClipMark) {
   s.clipFlag = ClipMark::Clipped;
   ASSERT_EQ(StoreClipFlag(s, 1), 0);
   s.clipFlag = ClipMark::None;
-  const auto cache = s.store.cacheRecord;
+  const auto cache = PageStoreOf(s).cache().Records();
   EXPECT_EQ(StoredClipFlag(s, 0), ClipMark::Clipped);
   EXPECT_EQ(StoredClipFlag(s, 1), ClipMark::Clipped);
   EXPECT_EQ(StoredClipFlag(s, 2), ClipMark::Found);
-  EXPECT_EQ(StoredClipFlag(s, 3), 0) << "no such page";
+  EXPECT_EQ(StoredClipFlag(s, 3), ClipMark::None) << "no such page";
   EXPECT_EQ(s.clipFlag, ClipMark::None);
-  EXPECT_EQ(s.store.cacheRecord, cache);
+  EXPECT_EQ(PageStoreOf(s).cache().Records(), cache);
 }
 
 // IBM's 纊 is ED40 (NEC's copy) or FA5C (IBM's own, which encoding writes); ≒ is 8790 or 81E0.

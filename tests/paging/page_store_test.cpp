@@ -14,11 +14,11 @@
 
 #include "paging/page_file.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "paging_fixture.h"
 #include "platform/file_io.h"
 #include "support/file_size_limit.h"
 #include "support/page_records.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -70,10 +70,10 @@ bool IsHeld(const std::filesystem::path& path) {
 TEST_F(PageStoreTest, RecordHoldsLittleEndianFieldsAndBlankFilledText) {
   int16_t position = 0;
   std::u16string first = u"From あ\r\n本文\r\n";
-  ASSERT_EQ(Commit(position, first, 1, 18), 0);
-  ASSERT_EQ(Commit(position, u"x\r\n", -1, 0), 0);
-  ASSERT_EQ(s.store.tempOpen, kPageFileOpen);
-  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  ASSERT_EQ(Commit(position, first, ClipMark::Clipped, 18), 0);
+  ASSERT_EQ(Commit(position, u"x\r\n", static_cast<ClipMark>(-1), 0), 0);
+  ASSERT_EQ(PageStoreOf(s).file().TempOpen(), kPageFileOpen);
+  std::string file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   ASSERT_GE(file.size(), 2u * kRecordSize);
 
   std::string record = file.substr(0, kRecordSize);
@@ -97,19 +97,19 @@ TEST_F(PageStoreTest, PageFileNameIsTheFirstFreeOne) {
   HeldFile second(dir / "bexTU.$01");
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
-  EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$02");
+  EXPECT_EQ(PageStoreOf(s).file().Path(), s.tempDir + u"bexTU.$02");
   EXPECT_EQ(ReadBytes(dir / "bexTU.$00"), "taken");
   ResetPageStore(s);
   EXPECT_FALSE(std::filesystem::exists(dir / "bexTU.$02"));
-  EXPECT_EQ(s.store.tempOpen, 0);
-  EXPECT_TRUE(s.store.tempPath.empty());
+  EXPECT_EQ(PageStoreOf(s).file().TempOpen(), 0);
+  EXPECT_TRUE(PageStoreOf(s).file().Path().empty());
 }
 
 TEST_F(PageStoreTest, ThePageFileIsHeldWhileItIsOpen) {
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
   ASSERT_EQ(Commit(position, PageText(u'長', 9000)), 0);  // the overflow file too
-  const std::filesystem::path file = ToFsPath(s.store.tempPath);
+  const std::filesystem::path file = ToFsPath(PageStoreOf(s).file().Path());
   EXPECT_TRUE(IsHeld(file));
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
@@ -135,7 +135,7 @@ TEST_F(PageStoreTest, PageFilesThatNobodyHoldsAreRemovedWhenANewOneIsMade) {
 
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
-  EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$00");
+  EXPECT_EQ(PageStoreOf(s).file().Path(), s.tempDir + u"bexTU.$00");
   EXPECT_EQ(ReadBytes(dir / "bexTU.$01"), "bexTU.$01");
   EXPECT_EQ(std::filesystem::exists(dir / "bexTU.$02"), root);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "bexTU.$03"));
@@ -159,7 +159,7 @@ TEST_F(PageStoreTest, APageFileLeftByAKilledRunIsRemovedAndItsNameUsedAgain) {
 
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"this run\r\n"), 0);
-  EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$00");
+  EXPECT_EQ(PageStoreOf(s).file().Path(), s.tempDir + u"bexTU.$00");
   EXPECT_EQ(PageFiles().size(), 1u);
   EXPECT_EQ(TextAt(0), u"this run\r\n");
 }
@@ -192,7 +192,7 @@ TEST_F(PageStoreTest, AnOwnPageFolderIsMadePrivateAndMustBeTheUsersAndNoLink) {
     int16_t position = 0;
     if (c.error == 0) {
       ASSERT_EQ(Commit(position, u"a\r\n"), 0);
-      EXPECT_EQ(s.store.tempPath, s.tempDir + u"bexTU.$00");
+      EXPECT_EQ(PageStoreOf(s).file().Path(), s.tempDir + u"bexTU.$00");
       struct stat st {};
       ASSERT_EQ(stat((dir / c.folder).c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -252,7 +252,7 @@ TEST_F(PageStoreTest, RemovedRecordIsHandedOutNext) {
   EXPECT_EQ(AllText(), u"r1\r\nr2\r\nr3\r\n");
 
   // The freed record 4 was written empty and is used again by the next commit.
-  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  std::string file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(Int16At(file, 3 * kRecordSize + 4), 0);
   position = 0;
   ASSERT_EQ(Commit(position, u"again\r\n"), 0);
@@ -282,8 +282,8 @@ TEST_F(PageStoreTest, RemoveAtTheEndAndOfTheOnlyPage) {
 
 TEST_F(PageStoreTest, RemovingAClippedPageLowersTheClipCount) {
   int16_t position = 0;
-  ASSERT_EQ(Commit(position, u"a\r\n", 1), 0);
-  ASSERT_EQ(Commit(position, u"b\r\n", 0), 0);
+  ASSERT_EQ(Commit(position, u"a\r\n", ClipMark::Clipped), 0);
+  ASSERT_EQ(Commit(position, u"b\r\n", ClipMark::None), 0);
   s.clipCount = 1;
   position = 1;
   ASSERT_EQ(RemovePage(s, position), 0);
@@ -309,12 +309,12 @@ TEST_F(PageStoreTest, The5001stCommitIsRefused) {
 TEST_F(PageStoreTest, FetchOfAnEmptyDocumentTouchesNothing) {
   s.articleText = u"left over";
   s.headerText = u"left over";
-  s.clipFlag = 1;
+  s.clipFlag = ClipMark::Clipped;
   int16_t position = 0;
   EXPECT_EQ(FetchPage(s, position), 0);
   EXPECT_TRUE(s.articleText.empty());
   EXPECT_TRUE(s.headerText.empty());
-  EXPECT_EQ(s.clipFlag, 0);
+  EXPECT_EQ(s.clipFlag, ClipMark::None);
   EXPECT_TRUE(PageFiles().empty());
 }
 
@@ -324,12 +324,13 @@ class PageCacheTest : public PagingTest {
   void SetUp() override {
     int16_t position = 0;
     for (int i = 0; i < 5; ++i) {
-      ASSERT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\n", 0, 0), 0);
+      ASSERT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\n", ClipMark::None, 0), 0);
     }
     ASSERT_EQ(Tags(), (std::vector<int16_t>{-1, -1, -1, -1}));
   }
-  std::vector<int16_t> Tags() const {
-    return {s.store.cacheRecord.begin(), s.store.cacheRecord.end()};
+  std::vector<int16_t> Tags() {
+    const auto& tags = PageStoreOf(s).cache().Records();
+    return {tags.begin(), tags.end()};
   }
   void Fetch(int16_t position) { ASSERT_EQ(FetchPage(s, position), 0); }
 };
@@ -345,15 +346,16 @@ TEST_F(PageCacheTest, FetchesFillEmptyEntriesInOrderThenEvictTheLast) {
       {3, {0, 1, 2, 3}, 4},    {4, {4, 0, 1, 2}, 5},   {1, {1, 4, 0, 2}, 5},
       {1, {1, 4, 0, 2}, 5},    {3, {3, 1, 4, 0}, 6},   {0, {0, 3, 1, 4}, 6},
   };
-  int64_t base = s.store.fileReads;
+  int64_t base = PageStoreOf(s).FileReads();
   for (const Step& step : steps) {
     Fetch(step.position);
     EXPECT_EQ(s.articleText, u"page " + DecimalText(step.position) + u"\r\n");
     EXPECT_EQ(Tags(), step.tags) << "after fetching " << step.position;
-    EXPECT_EQ(s.store.fileReads - base, step.reads) << "after fetching " << step.position;
+    EXPECT_EQ(PageStoreOf(s).FileReads() - base, step.reads) << "after fetching " << step.position;
   }
   // Slots never move: the four slot numbers stay a permutation of 0..3.
-  std::vector<int16_t> slots(s.store.cacheOrder.begin(), s.store.cacheOrder.end());
+  std::vector<int16_t> slots(PageStoreOf(s).cache().Slots().begin(),
+                             PageStoreOf(s).cache().Slots().end());
   std::sort(slots.begin(), slots.end());
   EXPECT_EQ(slots, (std::vector<int16_t>{0, 1, 2, 3}));
 }
@@ -368,10 +370,10 @@ TEST_F(PageCacheTest, PagesAbove8400BytesAreNotCached) {
     s.articleText = PageText(u'x', c.units);
     int16_t position = c.position;
     ASSERT_EQ(StorePage(s, position), 0);
-    int64_t base = s.store.fileReads;
+    int64_t base = PageStoreOf(s).FileReads();
     Fetch(c.position);
     Fetch(c.position);
-    EXPECT_EQ(s.store.fileReads - base, c.reads) << c.units;
+    EXPECT_EQ(PageStoreOf(s).FileReads() - base, c.reads) << c.units;
     EXPECT_EQ(s.articleText.size(), static_cast<size_t>(c.units));
   }
 }
@@ -380,26 +382,26 @@ TEST_F(PageCacheTest, StoreRefreshesAHitButNeverAddsAnEntry) {
   Fetch(0);
   Fetch(1);  // tags 0, 1
   s.articleText = u"changed 2\r\n";
-  s.clipFlag = 1;
+  s.clipFlag = ClipMark::Clipped;
   int16_t position = 2;
   ASSERT_EQ(StorePage(s, position), 0);
   EXPECT_EQ(Tags(), (std::vector<int16_t>{0, 1, -1, -1}));
-  int64_t base = s.store.fileReads;
+  int64_t base = PageStoreOf(s).FileReads();
   Fetch(2);
-  EXPECT_EQ(s.store.fileReads - base, 1);
+  EXPECT_EQ(PageStoreOf(s).FileReads() - base, 1);
   EXPECT_EQ(s.articleText, u"changed 2\r\n");
-  EXPECT_EQ(s.clipFlag, 1);
+  EXPECT_EQ(s.clipFlag, ClipMark::Clipped);
 
   // A store of a cached page refreshes it and moves it to the front.
   s.articleText = u"changed 1\r\n";
-  s.clipFlag = 0;
+  s.clipFlag = ClipMark::None;
   position = 1;
   ASSERT_EQ(StorePage(s, position), 0);
   EXPECT_EQ(Tags(), (std::vector<int16_t>{1, 0, 2, -1}));
-  base = s.store.fileReads;
+  base = PageStoreOf(s).FileReads();
   s.articleText.clear();
   Fetch(1);
-  EXPECT_EQ(s.store.fileReads, base);
+  EXPECT_EQ(PageStoreOf(s).FileReads(), base);
   EXPECT_EQ(s.articleText, u"changed 1\r\n");
 }
 
@@ -412,9 +414,9 @@ TEST_F(PageCacheTest, AnEmptyFrontEntryHidesTheOthersAndTheNewerCopyWins) {
   Fetch(4);  // too long to cache: entry 3 is evicted and entry 0 left empty
   EXPECT_EQ(Tags(), (std::vector<int16_t>{-1, 0, 1, 2}));
 
-  int64_t base = s.store.fileReads;
+  int64_t base = PageStoreOf(s).FileReads();
   Fetch(1);  // the lookup stops at the empty entry 0 and reads the file
-  EXPECT_EQ(s.store.fileReads - base, 1);
+  EXPECT_EQ(PageStoreOf(s).FileReads() - base, 1);
   EXPECT_EQ(Tags(), (std::vector<int16_t>{1, 0, 1, 2}));
 
   s.articleText = u"newer\r\n";
@@ -434,7 +436,7 @@ TEST_F(PageStoreTest, DoubleByteTextsSurviveAStoreAndAFetch) {
   int16_t position = 0;
   for (const auto& text : texts) ASSERT_EQ(Commit(position, text), 0);
   for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(TextAt(p), texts[p]) << p;
-  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  std::string file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(Int16At(file, 4), 16800);
   EXPECT_EQ(file.substr(6, kRecordTextSize), EncodeCp932(texts[0]));
 }
@@ -448,20 +450,21 @@ TEST_F(PageStoreTest, BlanksAtTheEndOfATextAreNotTakenForTheFiller) {
 
 TEST_F(PageStoreTest, StoreClipFlagChangesTheMarkAlone) {
   int16_t position = 0;
-  ASSERT_EQ(Commit(position, u"From a\r\n本文\r\n", 0, 10), 0);
-  ASSERT_EQ(Commit(position, PageText(u'長', 9000), 1, 0), 0);  // kept after the records
+  ASSERT_EQ(Commit(position, u"From a\r\n本文\r\n", ClipMark::None, 10), 0);
+  ASSERT_EQ(Commit(position, PageText(u'長', 9000), ClipMark::Clipped, 0),
+            0);  // kept after the records
   for (int16_t p : {0, 1}) {
     ASSERT_EQ(FetchPage(s, p), 0);
-    s.clipFlag = 2;
+    s.clipFlag = ClipMark::Found;
     EXPECT_EQ(StoreClipFlag(s, p), 0);
   }
   EXPECT_EQ(StoreClipFlag(s, 2), -1);
-  const std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  const std::string file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(Int16At(file, 0), 2);
   EXPECT_EQ(Int16At(file, kRecordSize), 2);
   for (int16_t p : {1, 0}) {
     EXPECT_EQ(FetchPage(s, p), 0);
-    EXPECT_EQ(s.clipFlag, 2);
+    EXPECT_EQ(s.clipFlag, ClipMark::Found);
   }
   EXPECT_EQ(s.headerLength, 10);
   EXPECT_EQ(s.articleText, u"From a\r\n本文\r\n");
@@ -496,13 +499,13 @@ TEST_F(PageStoreTest, OversizedPagesAreKeptWhole) {
   for (const std::u16string& text : {std::u16string(u"short\r\n"), longLine + longLine}) {
     s.articleText = text;
     s.headerLength = 8;
-    s.clipFlag = 1;
+    s.clipFlag = ClipMark::Clipped;
     position = 2;
     ASSERT_EQ(StorePage(s, position), 0);
-    s.store.cacheRecord.fill(-1);  // read it from the file
+    PageStoreOf(s).cache().Clear();  // read it from the file
     EXPECT_EQ(TextAt(2), text);
     EXPECT_EQ(s.headerLength, 8);
-    EXPECT_EQ(s.clipFlag, 1);
+    EXPECT_EQ(s.clipFlag, ClipMark::Clipped);
   }
   EXPECT_EQ(TextAt(3), texts[2]);
 }
@@ -515,10 +518,10 @@ TEST_F(PageStoreTest, LongTextsTakeOnlyTheRoomTheyNeed) {
   for (const auto& text : {std::u16string(u"first\r\n"), longText, std::u16string(u"last\r\n")}) {
     ASSERT_EQ(Commit(position, text), 0);
   }
-  EXPECT_EQ(std::filesystem::file_size(ToFsPath(s.store.tempPath)), 3u * kRecordSize);
+  EXPECT_EQ(std::filesystem::file_size(ToFsPath(PageStoreOf(s).file().Path())), 3u * kRecordSize);
   EXPECT_EQ(PageFiles().size(), 1u);
   const int64_t one = static_cast<int64_t>(longText.size());
-  EXPECT_EQ(s.store.overflowEnd, one);
+  EXPECT_EQ(PageStoreOf(s).overflow().End(), one);
 
   struct Step {
     int16_t position;
@@ -538,11 +541,11 @@ TEST_F(PageStoreTest, LongTextsTakeOnlyTheRoomTheyNeed) {
     position = step.position;
     ASSERT_EQ(StorePage(s, position), 0);
     texts[step.position] = step.text;
-    EXPECT_EQ(s.store.overflowEnd, step.end) << step.position;
+    EXPECT_EQ(PageStoreOf(s).overflow().End(), step.end) << step.position;
   }
-  s.store.cacheRecord.fill(-1);
+  PageStoreOf(s).cache().Clear();
   for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(TextAt(p), texts[p]) << p;
-  EXPECT_EQ(std::filesystem::file_size(ToFsPath(s.store.tempPath)), 3u * kRecordSize);
+  EXPECT_EQ(std::filesystem::file_size(ToFsPath(PageStoreOf(s).file().Path())), 3u * kRecordSize);
   ResetPageStore(s);
   EXPECT_TRUE(PageFiles().empty());
 }
@@ -561,14 +564,14 @@ TEST_F(PageStoreTest, APageStoredAgainKeepsItsBytes) {
   ASSERT_EQ(ReadLogFile(s, PathOf("odd.log"), position), 0);
   ASSERT_EQ(StoredBytes(s, 0), log);
   // Fetched from the file, then from the cache, and stored with another clip mark.
-  for (int16_t mark : {1, 0}) {
+  for (ClipMark mark : {ClipMark::Clipped, ClipMark::None}) {
     position = 0;
     ASSERT_EQ(FetchPage(s, position), 0);
     s.clipFlag = mark;
     ASSERT_EQ(StorePage(s, position), 0);
-    EXPECT_EQ(StoredBytes(s, 0), log) << mark;
+    EXPECT_EQ(StoredBytes(s, 0), log) << static_cast<int>(mark);
   }
-  EXPECT_EQ(s.store.fileReads, 1);
+  EXPECT_EQ(PageStoreOf(s).FileReads(), 1);
 }
 
 TEST_F(PageStoreTest, AStoreKeepsTheBytesOfTheLinesItStillHolds) {
@@ -584,7 +587,7 @@ TEST_F(PageStoreTest, AStoreKeepsTheBytesOfTheLinesItStillHolds) {
   // Moved and copied lines keep their bytes too; new text is written as iconv writes it.
   EXPECT_EQ(StoredBytes(s, 0),
             kOddHeader + kStrayLine + "new\r\n" + kOddLine + kOddLine + "\x81\xe0");
-  s.store.cacheRecord.fill(-1);
+  PageStoreOf(s).cache().Clear();
   EXPECT_EQ(TextAt(0), s.articleText);
 }
 
@@ -610,19 +613,19 @@ TEST_F(PageStoreTest, WhatAStoreRecordsIsWhatAFetchGives) {
     s.articleText = c.text;
     ASSERT_EQ(StorePage(s, position), 0);
     EXPECT_EQ(TextAt(0), c.fetched);  // from the cache
-    s.store.cacheRecord.fill(-1);
+    PageStoreOf(s).cache().Clear();
     EXPECT_EQ(TextAt(0), c.fetched);  // from the file
-    std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+    std::string file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
     EXPECT_EQ(Int16At(file, 4), ByteLength(c.fetched));
   }
 }
 
 TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   s.tempDir = PathOf("missing") + kFolderSeparator;
-  s.docState = 2;
+  s.docState = DocState::Changed;
   int16_t position = 0;
   s.articleText = u"a\r\n";
-  EXPECT_THROW(CommitPage(s, position), ProgramEnd);
+  EXPECT_THROW(static_cast<void>(CommitPage(s, position)), ProgramEnd);
   ASSERT_EQ(platform.messages.size(), 1u);
   const ShownMessage& m = platform.messages[0];
   EXPECT_EQ(m.text, FailureText(s.tempDir, ENOENT));
@@ -630,9 +633,9 @@ TEST_F(PageStoreTest, FailureToCreateThePageFileEndsTheProgram) {
   EXPECT_EQ(m.title, u"bexTU:メッセージ");
   EXPECT_EQ(platform.endCount, 1);
   EXPECT_EQ(platform.fatalFailure, m.text);
-  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.docState, DocState::None);
   EXPECT_EQ(s.pageCount, 0);
-  EXPECT_EQ(s.store.tempOpen, 0);
+  EXPECT_EQ(PageStoreOf(s).file().TempOpen(), 0);
 }
 
 TEST_F(PageStoreTest, AllHundredNamesHeldIsAFailure) {
@@ -640,7 +643,7 @@ TEST_F(PageStoreTest, AllHundredNamesHeldIsAFailure) {
   for (int i = 0; i < 100; ++i) held.emplace_back(dir / PageFileName(i));
   int16_t position = 0;
   s.articleText = u"a\r\n";
-  EXPECT_THROW(CommitPage(s, position), ProgramEnd);
+  EXPECT_THROW(static_cast<void>(CommitPage(s, position)), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(s.tempDir, EEXIST));
   EXPECT_EQ(PageFiles().size(), 100u);
 }
@@ -649,31 +652,30 @@ TEST_F(PageStoreTest, WriteFailureDeletesThePageFileAndResetsTheDocument) {
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
   ASSERT_EQ(Commit(position, u"b\r\n"), 0);
-  std::filesystem::path file = ToFsPath(s.store.tempPath);
+  std::filesystem::path file = ToFsPath(PageStoreOf(s).file().Path());
   // Swap the page file's descriptor for a read-only one: the next write fails.
   int readOnly = open(file.c_str(), O_RDONLY);
   ASSERT_GE(readOnly, 0);
-  close(s.store.fd);
-  s.store.fd = readOnly;
-  s.docState = 1;
-  const std::u16string path = s.store.tempPath;
+  PageStoreOf(s).file().ReplaceHandle(FileHandle(readOnly));
+  s.docState = DocState::Loaded;
+  const std::u16string path = PageStoreOf(s).file().Path();
   EXPECT_THROW(Commit(position, u"c\r\n"), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(path, EBADF));
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_EQ(s.store.fd, -1);
-  EXPECT_TRUE(s.store.tempPath.empty());
+  EXPECT_EQ(PageStoreOf(s).file().Descriptor(), -1);
+  EXPECT_TRUE(PageStoreOf(s).file().Path().empty());
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_EQ(s.lastPage, -1);
-  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.docState, DocState::None);
   EXPECT_TRUE(s.frmArticle.Article.Text().empty());
 }
 
 TEST_F(PageStoreTest, ReadFailureIsAFailureToo) {
   int16_t position = 0;
   ASSERT_EQ(Commit(position, u"a\r\n"), 0);
-  ASSERT_EQ(ftruncate(s.store.fd, 100), 0);  // the record is cut short
-  const std::u16string path = s.store.tempPath;
-  EXPECT_THROW(FetchPage(s, position), ProgramEnd);
+  ASSERT_EQ(ftruncate(PageStoreOf(s).file().Descriptor(), 100), 0);  // the record is cut short
+  const std::u16string path = PageStoreOf(s).file().Path();
+  EXPECT_THROW(static_cast<void>(FetchPage(s, position)), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(path, EIO));
   EXPECT_TRUE(PageFiles().empty());
 }
@@ -685,10 +687,12 @@ class RecordBatchTest : public PagingTest {
   std::string Work(bool batched, std::u16string& seen) {
     ResetPageStore(s);
     std::optional<RecordBatch> batch;
-    if (batched) batch.emplace(s.store);
+    if (batched) batch.emplace(s);
     int16_t position = 0;
     for (int i = 0; i < 150; ++i) {
-      EXPECT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\nあ\r\n", i % 3 - 1, 9), 0);
+      EXPECT_EQ(Commit(position, u"page " + DecimalText(i) + u"\r\nあ\r\n",
+                       static_cast<ClipMark>(i % 3 - 1), 9),
+                0);
     }
     seen = TextAt(100) + TextAt(148);  // records handed over and still waiting
     s.clipFlag = ClipMark::Clipped;
@@ -698,9 +702,11 @@ class RecordBatchTest : public PagingTest {
     position = 20;
     EXPECT_EQ(RemovePage(s, position), 0);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Commit(position, u"more\r\n"), 0);
-    WritePageRecords(s);
+    if (batch) {
+      EXPECT_EQ(batch->Finish(), 0);
+    }
     seen += AllText();
-    return ReadBytes(ToFsPath(s.store.tempPath));
+    return ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   }
 };
 
@@ -715,23 +721,22 @@ TEST_F(RecordBatchTest, ABatchWritesWhatSingleRecordsWrite) {
 
 // Swaps the page file's descriptor for a read-only one: the next write fails with EBADF.
 void MakeWritesFail(AppState& s) {
-  const int readOnly = open(ToFsPath(s.store.tempPath).c_str(), O_RDONLY);
+  const int readOnly = open(ToFsPath(PageStoreOf(s).file().Path()).c_str(), O_RDONLY);
   ASSERT_GE(readOnly, 0);
-  close(s.store.fd);
-  s.store.fd = readOnly;
+  PageStoreOf(s).file().ReplaceHandle(FileHandle(readOnly));
 }
 
 TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
   // Failing in the last records, which wait in the store, and in records handed over.
   for (int pages : {2, 100}) {
     ResetPageStore(s);
-    RecordBatch batch(s.store);
+    RecordBatch batch(s);
     int16_t position = 0;
     ASSERT_EQ(Commit(position, u"a\r\n"), 0);
     MakeWritesFail(s);
-    const std::filesystem::path file = ToFsPath(s.store.tempPath);
+    const std::filesystem::path file = ToFsPath(PageStoreOf(s).file().Path());
     for (int i = 1; i < pages; ++i) ASSERT_EQ(Commit(position, u"b\r\n"), 0);
-    EXPECT_THROW(WritePageRecords(s), ProgramEnd);
+    EXPECT_THROW(static_cast<void>(batch.Finish()), ProgramEnd);
     EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), EBADF));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(s.pageCount, 0);
@@ -741,20 +746,50 @@ TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
 TEST_F(RecordBatchTest, AWriteThatFailedInABatchThatEndedIsReportedByTheNextAccess) {
   int16_t position = 0;
   {
-    RecordBatch batch(s.store);
+    RecordBatch batch(s);
     ASSERT_EQ(Commit(position, u"a\r\n"), 0);
     MakeWritesFail(s);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(Commit(position, u"b\r\n"), 0);
   }
   // Writable again: only the failure of the records handed over is left to tell.
-  const int writable = open(ToFsPath(s.store.tempPath).c_str(), O_RDWR);
+  const int writable = open(ToFsPath(PageStoreOf(s).file().Path()).c_str(), O_RDWR);
   ASSERT_GE(writable, 0);
-  close(s.store.fd);
-  s.store.fd = writable;
+  PageStoreOf(s).file().ReplaceHandle(FileHandle(writable));
   position = 0;
-  EXPECT_THROW(FetchPage(s, position), ProgramEnd);
+  EXPECT_THROW(static_cast<void>(FetchPage(s, position)), ProgramEnd);
   EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), EBADF));
   EXPECT_TRUE(PageFiles().empty());
+}
+
+TEST_F(RecordBatchTest, ABatchEndedWithoutFinishForgetsItsRecordsAndTheNextAccessFails) {
+  // Whether its records wait in the store or were handed over, the pages they hold are lost:
+  // the next access says so rather than give another page's bytes.
+  for (int pages : {2, 100}) {
+    ResetPageStore(s);
+    platform.messages.clear();
+    int16_t position = 0;
+    {
+      RecordBatch batch(s);
+      for (int i = 0; i < pages; ++i) ASSERT_EQ(Commit(position, u"page\r\n"), 0);
+    }
+    position = 0;
+    EXPECT_THROW(static_cast<void>(FetchPage(s, position)), ProgramEnd);
+    EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), ECANCELED)) << pages;
+    EXPECT_TRUE(PageFiles().empty());
+    EXPECT_EQ(s.pageCount, 0);
+  }
+}
+
+TEST_F(RecordBatchTest, AFinishedBatchLeavesNothingToReport) {
+  int16_t position = 0;
+  {
+    RecordBatch batch(s);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(Commit(position, u"p" + DecimalText(i) + u"\r\n"), 0);
+    EXPECT_EQ(batch.Finish(), 0);
+  }
+  EXPECT_EQ(TextAt(99), u"p99\r\n");
+  EXPECT_EQ(TextAt(0), u"p0\r\n");
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 using PageStoreDeathTest = PagingTest;

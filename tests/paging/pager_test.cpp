@@ -1,9 +1,11 @@
 #include "paging/pager.h"
+#include "view/log_paging.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "paging/log_blocks.h"
 #include "paging_fixture.h"
 #include "state/frm_article.h"
 
@@ -262,6 +264,54 @@ TEST_F(PagerTest, A100KiloByteLineIsKeptWhole) {
   EXPECT_EQ(pages[2].text, u"end\r\n");
 }
 
+TEST_F(PagerTest, AReadEndsWithTheLastPagesTextWhateverItsLastLine) {
+  const std::string big(kLongLineBytes + 10, 'x');
+  std::string kanaLine;
+  while (kanaLine.size() <= kLongLineBytes) kanaLine += "\x82\xa0";
+  struct Case {
+    const char* name;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"a long last line with a line end", "From a\r\nb\r\n" + big + "\r\n"},
+      {"a long last line without one", "From a\r\n" + big},
+      {"a long last line ending in a lead byte", "From a\r\n" + big + "\x81"},
+      {"a long last line ending in CR", "From a\r\n" + big + "\r"},
+      {"a long line of double-byte characters last", "From a\r\n" + kanaLine + "\n"},
+      {"a long line alone", big},
+      {"a short line after a long one", "From a\r\n" + big + "\r\nend"},
+      {"two long lines", "From a\r\n" + big + "\r\n" + kanaLine + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseDocument(s);
+    ASSERT_EQ(Read(c.log), 0);
+    EXPECT_EQ(EncodeCp932(AllText()), WithCrLfLineEnds(c.log));
+    // The page buffer holds the last page after the read.
+    const std::u16string afterRead = s.articleText;
+    EXPECT_EQ(afterRead, TextAt(s.lastPage));
+  }
+}
+
+TEST_F(PagerTest, AReadCancelledAtALongLastLineLeavesNoText) {
+  std::string log;
+  for (int i = 0; i < 20; ++i) log += "From " + std::to_string(i) + "\r\nbody\r\n";
+  log += "From last\r\n" + std::string(kLongLineBytes + 10, 'x');
+  // Counts the yields of a whole read, then cancels the next read at its last yield, which comes
+  // with the last line.
+  ASSERT_EQ(Read(log), 0);
+  const int yields = platform.yields;
+  CloseDocument(s);
+  platform.yields = 0;
+  platform.onDoEvents = [&](int count) {
+    if (count == yields) s.pagingCancel = -1;
+  };
+  s.articleText = u"before";
+  int16_t position = 0;
+  EXPECT_EQ(ReadLogPages(s, PathOf("test.log"), position), -1);
+  EXPECT_TRUE(s.articleText.empty());
+}
+
 TEST_F(PagerTest, A5001stPageFailsTheWholeRead) {
   std::string log;
   for (int i = 0; i < 5001; ++i) log += "From " + std::to_string(i) + "\r\n";
@@ -389,34 +439,34 @@ TEST_F(PagerTest, ASeparatorLineTooLongForAHeaderFailsAfterCommittingThePageBefo
 
 TEST_F(PagerTest, FeedLineKeepsTheClipMarkOfThePages) {
   StartPage(s);
-  s.clipFlag = 1;
+  s.clipFlag = ClipMark::Clipped;
   int16_t position = 0;
   for (auto line : {u"From a", u"x", u"From b", u"y"}) ASSERT_EQ(FeedLine(s, position, line), 0);
   ASSERT_EQ(CommitPage(s, position), 0);
   EXPECT_EQ(position, 1);
   for (int16_t p = 0; p < 2; ++p) {
     ASSERT_EQ(FetchPage(s, p), 0);
-    EXPECT_EQ(s.clipFlag, 1);
+    EXPECT_EQ(s.clipFlag, ClipMark::Clipped);
   }
 }
 
 TEST_F(PagerTest, PagesReadFromALogKeepTheFileBytesInTheirRecords) {
   // 0xED 0x40 and 0xFA 0x5C are one character; a page read from a log keeps the file's form.
   ASSERT_EQ(Read("From a\r\n\xed\x40\r\n"), 0);
-  std::string file = ReadBytes(ToFsPath(s.store.tempPath));
+  std::string file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(file.substr(6, 12), "From a\r\n\xed\x40\r\n");
 
   // A page changed after the read is encoded from its text.
   s.articleText = u"changed\r\n";
   int16_t position = 0;
   ASSERT_EQ(StorePage(s, position), 0);
-  file = ReadBytes(ToFsPath(s.store.tempPath));
+  file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(file.substr(6, 9), "changed\r\n");
 
   StartPage(s);
   for (auto line : {u"From b", u"\u7e8a"}) ASSERT_EQ(FeedLine(s, position, line), 0);
   ASSERT_EQ(CommitPage(s, position), 0);
-  file = ReadBytes(ToFsPath(s.store.tempPath));
+  file = ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
   EXPECT_EQ(file.substr(kRecordSize + 6, 12), "From b\r\n" + EncodeCp932(u"\u7e8a") + "\r\n");
 }
 

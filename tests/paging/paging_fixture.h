@@ -36,7 +36,8 @@ class PagingTest : public ::testing::Test {
   static std::string ReadBytes(const std::filesystem::path& path) { return ReadFileBytes(path); }
 
   // Puts a page into the buffer and commits it after `position`.
-  int16_t Commit(int16_t& position, std::u16string text, int16_t clip = 0, int16_t header = 0) {
+  int16_t Commit(int16_t& position, std::u16string text, ClipMark clip = ClipMark::None,
+                 int16_t header = 0) {
     s.articleText = std::move(text);
     s.clipFlag = clip;
     s.headerLength = header;

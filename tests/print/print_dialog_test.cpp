@@ -1,4 +1,4 @@
-#include "state/frm_print.h"
+#include "print/frm_print.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,6 @@ TEST_F(PrintDialogTest, EveryOpeningStartsAfresh) {
   OpenPrintDialog(s);
   OpenPrintDialog(s);
   EXPECT_EQ(openings, 2);
-  EXPECT_EQ(s.frmPrint, nullptr);
   EXPECT_TRUE(platform.printerCalls.empty());
 }
 

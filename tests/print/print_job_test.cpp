@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
+#include "print/frm_print.h"
+#include "print/frm_printing.h"
 #include "support/document_fixture.h"
 
 namespace bextu {
@@ -36,13 +36,13 @@ class PrintJobTest : public DocumentTest {
         ASSERT_NE(dynamic_cast<FrmPrinting*>(&form), nullptr);
         ASSERT_TRUE(form.Loaded);
         printingWindows++;
+        printing = static_cast<FrmPrinting*>(&form);
         form.Form_Activate();
+        printing = nullptr;
         EXPECT_FALSE(form.Visible) << "the job closes its window";
       }
     };
     OpenPrintDialog(s);
-    EXPECT_EQ(s.frmPrint, nullptr);
-    EXPECT_EQ(s.frmPrinting, nullptr);
   }
 
   // Prints the range `first` to `last` as typed in the page boxes.
@@ -74,10 +74,12 @@ class PrintJobTest : public DocumentTest {
   }
 
   int printingWindows = 0;
+  FrmPrinting* printing = nullptr;  // the progress window while its job runs
 };
 
 TEST_F(PrintJobTest, TheProgressWindowIsCentredWithItsCancelButton) {
-  FrmPrinting f(s);
+  FrmPrint dialog(s);
+  FrmPrinting f(s, dialog);
   EXPECT_EQ(f.Caption, u"bexTU印刷処理");
   EXPECT_EQ(f.lblPrintInfo.Caption, u"Label1");
   EXPECT_EQ(f.cmdCAN.Caption, u"ｷｬﾝｾﾙ(&C)");
@@ -228,7 +230,7 @@ TEST_F(PrintJobTest, APageWithoutTextPrintsNoLine) {
 TEST_F(PrintJobTest, TheProgressLabelNamesThePageBeingPrinted) {
   LoadArticles(3);
   std::vector<std::u16string> shown;
-  platform.onDoEvents = [&](int) { shown.push_back(s.frmPrinting->lblPrintInfo.Caption); };
+  platform.onDoEvents = [&](int) { shown.push_back(printing->lblPrintInfo.Caption); };
   PrintRange(u"2", u"3");
   EXPECT_EQ(shown, (std::vector<std::u16string>{u"印刷処理中です。", u"2ﾍﾟｰｼﾞを印刷処理中です。"}));
   EXPECT_EQ(platform.yields, 2) << "one yield per page";
@@ -244,9 +246,9 @@ TEST_F(PrintJobTest, CancelStopsBeforeTheNextPageAndSendsThePagesPrinted) {
       platform.onDoEvents = [&](int yield) {
         if (yield != n) return;
         if (closeBox) {
-          s.frmPrinting->Form_QueryUnload();
+          printing->Form_QueryUnload();
         } else {
-          s.frmPrinting->cmdCAN_Click();
+          printing->cmdCAN_Click();
         }
       };
       PrintRange(u"1", u"5");
@@ -315,7 +317,7 @@ TEST_F(PrintJobTest, WithoutAPrinterTheUserLearnsWhereThePdfWent) {
   // A cancelled job tells it too; a job that printed nothing wrote no file and says nothing.
   platform.messages.clear();
   platform.onDoEvents = [&](int yield) {
-    if (yield == 2) s.frmPrinting->cmdCAN_Click();
+    if (yield == 2) printing->cmdCAN_Click();
   };
   PrintRange(u"1", u"3");
   EXPECT_EQ(platform.messages.size(), 1u);
@@ -346,7 +348,7 @@ TEST_F(PrintJobTest, ThePrintEntryWritesBackAPendingEditFirst) {
   const Sheets sheets = platform.SentSheets();
   ASSERT_EQ(sheets.size(), 1u);
   EXPECT_EQ(sheets[0], (std::vector<std::u16string>{u"From 1", u"edited"}));
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
 }
 
 }  // namespace

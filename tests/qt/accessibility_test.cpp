@@ -13,10 +13,12 @@
 
 #include "app/startup.h"
 #include "article_window_fixture.h"
+#include "navigation/frm_page_jump.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
+#include "print/frm_print.h"
 #include "qt/env_dialog.h"
 #include "qt/find_dialog.h"
 #include "qt/net_env_dialog.h"
@@ -24,11 +26,9 @@
 #include "qt/picture_label.h"
 #include "qt/print_dialog.h"
 #include "qt_test_support.h"
-#include "state/frm_env.h"
-#include "state/frm_find.h"
-#include "state/frm_net_env.h"
-#include "state/frm_page_jump.h"
-#include "state/frm_print.h"
+#include "search/frm_find.h"
+#include "settings/frm_env.h"
+#include "settings/frm_net_env.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -84,9 +84,9 @@ class ArticleAccessibilityTest : public ArticleWindowFixture {
     }
     ASSERT_EQ(CommitPage(s, q), 0);
     m.Article.Enabled = true;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     UpdatePageInfo(s);
-    s.docState = 1;
+    s.docState = DocState::Loaded;
     window.render();
   }
   void TearDown() override { ResetPageStore(s); }
@@ -210,11 +210,11 @@ TEST_F(DialogAccessibilityTest, PageJumpBoxIsNamedAfterItsLabel) {
 }
 
 TEST_F(DialogAccessibilityTest, SettingsAndPrintBoxesAreNamedAfterTheirLabels) {
-  s.frmEnv = std::make_unique<FrmEnv>(s);
-  EnsureLoaded(*s.frmEnv);
-  s.frmEnv->Visible = true;
+  FrmEnv env(s);
+  EnsureLoaded(env);
+  env.Visible = true;
   {
-    EnvDialog dialog(*s.frmEnv, skin);
+    EnvDialog dialog(env, skin);
     dialog.render();
     ExpectEveryBoxNamedByItsLabel(
         dialog, {QString::fromUtf8("引用記号"), QString::fromUtf8("ﾛｸﾞﾌｧｲﾙ名称のﾊﾟﾀｰﾝ"),

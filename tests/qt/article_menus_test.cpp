@@ -82,7 +82,7 @@ TEST_F(ArticleMenusTest, DroppingDownRunsTheAvailabilityAndKeepsItUntilTheNextDr
   emit Top(2)->aboutToShow();
   EXPECT_TRUE(EnabledIndexes(Top(2)).isEmpty());
 
-  s.docState = 2;
+  s.docState = DocState::Changed;
   s.pageCount = 3;
   s.clipCount = 1;
   skin.renderAll();
@@ -142,7 +142,7 @@ TEST_F(ArticleMenusTest, FileEntriesRunTheFileCommands) {
   EXPECT_EQ(platform.fileDialogRequests[0].title, u"bexTU:ファイルオープン");
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("bexTU:UNIX-MAIL"));
 
-  s.docState = 2;
+  s.docState = DocState::Changed;
   s.docName = u"a.log";
   platform.answers.push_back(Answer::No);
   Entries(Top(0)).at(6)->trigger();

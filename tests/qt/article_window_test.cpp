@@ -73,10 +73,10 @@ TEST_F(ArticleWindowTest, ProgramTextIsNoEditButTheUsersTypingIs) {
   s.editEnabled = -1;
   m.Article.Locked = false;
   m.Article.SetText(u"ab\r\ncd\r\n");
-  s.docState = 1;
-  s.pageEdited = 0;
+  s.docState = DocState::Loaded;
+  s.pageEdited = PendingChange::None;
   window.render();
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 
   QTextCursor cursor = article()->textCursor();
   cursor.setPosition(4);  // "ab\nc|d"
@@ -85,8 +85,8 @@ TEST_F(ArticleWindowTest, ProgramTextIsNoEditButTheUsersTypingIs) {
   EXPECT_EQ(m.Article.Text(), u"ab\r\ncX\r\nYd\r\n");
   EXPECT_EQ(m.Article.SelStart, 9);  // after "Y", counted with CR LF line ends
   EXPECT_EQ(m.Article.SelLength, 0);
-  EXPECT_EQ(s.docState, 2);
-  EXPECT_EQ(s.pageEdited, 2);
+  EXPECT_EQ(s.docState, DocState::Changed);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
   // The widget keeps the user's text; a render does not replace it.
   window.render();
   EXPECT_EQ(article()->textCursor().position(), 7);

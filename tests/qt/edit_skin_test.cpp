@@ -32,7 +32,7 @@ class EditSkinTest : public ArticleWindowFixture {
     }
     ASSERT_EQ(CommitPage(s, q), 0);
     m.Article.Enabled = true;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     UpdatePageInfo(s);
     s.docState = DocState::Loaded;
     m.Visible = true;

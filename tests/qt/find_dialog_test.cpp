@@ -12,8 +12,8 @@
 #include "app/startup.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
+#include "search/frm_find.h"
 #include "state/app_state.h"
-#include "state/frm_find.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "article_window_fixture.h"
 #include "edit/commit_edit.h"
+#include "navigation/frm_page_jump.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
@@ -24,7 +25,6 @@
 #include "qt/picture_label.h"
 #include "qt/text_views.h"
 #include "qt_test_support.h"
-#include "state/frm_page_jump.h"
 #include "state/menu_entries.h"
 #include "view/page_view.h"
 
@@ -66,7 +66,7 @@ class InputMethodTest : public ArticleWindowFixture {
     }
     ASSERT_EQ(CommitPage(s, q), 0);
     m.Article.Enabled = true;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     UpdatePageInfo(s);
     s.docState = DocState::Loaded;
     m.Visible = true;
@@ -132,7 +132,7 @@ TEST_F(InputMethodTest, ALockedBoxTakesNoInputMethodText) {
     Commit(box, QString(QChar(0x3000)));
     EXPECT_EQ(box->toPlainText(), shown);
     EXPECT_EQ(c.text(), before);
-    EXPECT_EQ(s.pageEdited, 0);
+    EXPECT_EQ(s.pageEdited, PendingChange::None);
     EXPECT_EQ(s.docState, DocState::Loaded);
     // The selection made before stays; the keyboard still moves it.
     EXPECT_EQ(box->textCursor().selectionEnd(), 4);
@@ -159,16 +159,16 @@ TEST_F(InputMethodTest, ACompositionIsNoEditUntilItIsCommitted) {
   Compose(article(), QString::fromUtf8("に"));
   Compose(article(), QString::fromUtf8("にほ"));
   EXPECT_EQ(m.Article.Text(), kFirstPage);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   Commit(article(), {});  // Esc cancels it
   EXPECT_EQ(m.Article.Text(), kFirstPage);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(s.docState, DocState::Loaded);
 
   Compose(article(), QString::fromUtf8("ほん"));
   Commit(article(), QString::fromUtf8("本"));
   EXPECT_EQ(m.Article.Text(), u"From a本\r\nbody a\r\n");
-  EXPECT_EQ(s.pageEdited, 2);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
   EXPECT_EQ(s.docState, DocState::Changed);
 }
 
@@ -253,7 +253,7 @@ TEST_F(InputMethodTest, AnOpenCompositionGoesIntoThePageItWasTypedIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     s.currentPage = 0;
     UpdatePageInfo(s);
     s.docState = DocState::Loaded;
@@ -271,13 +271,13 @@ TEST_F(InputMethodTest, AnOpenCompositionGoesIntoThePageItWasTypedIn) {
     Commit(article(), {});
     EXPECT_EQ(m.Article.Text(), shown);
     // Put the first page back for the next case.
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     s.currentPage = 0;
     skin.dispatch([&] { m.Article.SetText(kFirstPage); });
-    s.pageEdited = 2;
+    s.pageEdited = PendingChange::Unwritten;
     CommitEdit(s);
     s.currentPage = 0;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     window.render();
     ASSERT_EQ(StoredPage(0), kFirstPage);
   }

@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "article_window_fixture.h"
+#include "navigation/frm_page_jump.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
@@ -21,7 +22,6 @@
 #include "qt_test_support.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_page_jump.h"
 #include "support/fake_platform.h"
 #include "view/page_view.h"
 
@@ -42,9 +42,9 @@ class NavigationSkinTest : public ArticleWindowFixture {
     }
     ASSERT_EQ(CommitPage(s, q), 0);
     m.Article.Enabled = true;
-    ShowPage(s, 0);
+    (void)ShowPage(s, 0);
     UpdatePageInfo(s);
-    s.docState = 1;
+    s.docState = DocState::Loaded;
     m.Visible = true;
     window.render();
     ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
@@ -110,7 +110,7 @@ TEST_F(NavigationSkinTest, KeysReachTheModelBeforeTheTextBox) {
   EXPECT_EQ(window.pageInfo()->text(), "2/12");
 
   Key(Qt::Key_Home);
-  EXPECT_EQ(s.displayMode, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
   ASSERT_TRUE(test::WaitFor([&] { return window.title().widget()->hasFocus(); }));
   Key(Qt::Key_Down);
   EXPECT_EQ(s.currentPage, 2);
@@ -123,8 +123,8 @@ TEST_F(NavigationSkinTest, KeysReachTheModelBeforeTheTextBox) {
   window.title().widget()->setTextCursor(cursor);
   Key(Qt::Key_Return, "\r");
   EXPECT_EQ(s.currentPage, 5);
-  EXPECT_EQ(s.displayMode, 1);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 }
 
 TEST_F(NavigationSkinTest, TypingReachesTheArticleOnlyWithEditingOn) {
@@ -132,11 +132,11 @@ TEST_F(NavigationSkinTest, TypingReachesTheArticleOnlyWithEditingOn) {
   window.article().widget()->setFocus();
   ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
   Key(Qt::Key_X, "x");
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
   skin.dispatch([&] { m.mnuOptChgMode_Click(0); });
   Key(Qt::Key_X, "x");
-  EXPECT_EQ(s.pageEdited, 2);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
   EXPECT_EQ(m.Article.Text(), u"xFrom 1\r\nbody\r\n");
 }
 
@@ -157,7 +157,7 @@ TEST_F(NavigationSkinTest, WithEditingOffTheKeysMoveTheCaretAndSelectButDoNotTyp
   Key(Qt::Key_Backspace, "\b");
   Key(Qt::Key_X, "x");
   EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
 }
 
 TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {
@@ -170,7 +170,7 @@ TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {
   }
   ASSERT_EQ(CommitPage(s, q), 0);
   m.Article.Enabled = true;
-  ShowPage(s, 0);
+  (void)ShowPage(s, 0);
   UpdatePageInfo(s);
   window.render();
   window.activateWindow();
@@ -178,7 +178,7 @@ TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {
   ASSERT_TRUE(test::WaitFor([&] { return window.article().widget()->hasFocus(); }));
   QScrollBar* sideways = window.title().widget()->horizontalScrollBar();
   Key(Qt::Key_Home);
-  ASSERT_EQ(s.displayMode, 1);
+  ASSERT_EQ(s.displayMode, DisplayMode::HeaderList);
   ASSERT_GT(sideways->maximum(), 0);
   EXPECT_EQ(sideways->value(), 0);
   // The user scrolls sideways; the next group's list starts at the left edge again.

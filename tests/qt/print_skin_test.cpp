@@ -19,9 +19,10 @@
 #include "app/startup.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
+#include "print/frm_print.h"
+#include "print/frm_printing.h"
 #include "print/print_job.h"
 #include "qt/print_dialog.h"
 #include "qt/qt_platform.h"
@@ -30,9 +31,8 @@
 #include "qt/twips.h"
 #include "qt_test_support.h"
 #include "state/app_state.h"
-#include "state/frm_print.h"
-#include "state/frm_printing.h"
 #include "support/fake_platform.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -157,7 +157,8 @@ TEST(PrintingDialogSkin, ItShowsTheProgressAndEveryWayToCancel) {
   FakePlatform platform;
   AppState s{platform};
   Skin skin;
-  FrmPrinting form{s};
+  FrmPrint print{s};
+  FrmPrinting form{s, print};
   EnsureLoaded(form);
   form.Visible = true;
   PrintingDialog dialog{form, skin};
@@ -209,7 +210,7 @@ class PrintingTest : public testing::Test {
   void Clip(int page) {
     int16_t p = static_cast<int16_t>(page - 1);
     ASSERT_EQ(FetchPage(s, p), 0);
-    if (s.clipFlag == 0) ++s.clipCount;
+    if (s.clipFlag == ClipMark::None) ++s.clipCount;
     s.clipFlag = ClipMark::Clipped;
     ASSERT_EQ(StorePage(s, p), 0);
   }
@@ -230,7 +231,6 @@ class PrintingTest : public testing::Test {
       dialog.button(0)->click();
     });
     OpenPrintDialog(s);
-    EXPECT_EQ(s.frmPrint, nullptr);
   }
 
   QTemporaryDir dir;
@@ -292,6 +292,23 @@ TEST_F(PrintingTest, WithoutAPrinterTheJobWritesAPdfBesideTheLogAndNamesIt) {
   qunsetenv("CUPS_SERVER");
 }
 
+// A private log's text stays private in its PDF.
+TEST_F(PrintingTest, ThePdfOfAPrivateLogIsPrivate) {
+  qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-print-server")));
+  const QString log = dir.filePath("mail.log");
+  test::WriteFile(log.toStdString(), SmallLog(2));
+  ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0600), 0);
+  Load(log);
+  test::SeenBox seen;
+  test::PressInNextMessageBox(QMessageBox::Ok, &seen);
+  Print(0, "1", "2", "8", false);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("mail.pdf")).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u);
+  EXPECT_EQ(st.st_mode & 0600, 0600u);
+  qunsetenv("CUPS_SERVER");
+}
+
 // Another user who swaps the PDF's working file for a link to a private file while the job runs
 // reaches nothing: the PDF is written and named through its descriptor.
 TEST_F(PrintingTest, ALinkSwappedInForTheWorkingPdfIsNotFollowed) {
@@ -301,7 +318,7 @@ TEST_F(PrintingTest, ALinkSwappedInForTheWorkingPdfIsNotFollowed) {
   ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
   const QStringList before = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files);
 
-  platform.PrinterBegin(FromQString(dir.filePath("mail.pdf")));
+  platform.PrinterBegin(FromQString(dir.filePath("mail.pdf")), u"");
   ASSERT_TRUE(platform.PrinterLine(u"一行目", 0));
   for (const QString& name : QDir(dir.path()).entryList(QDir::Hidden | QDir::Files)) {
     if (before.contains(name)) continue;

@@ -318,7 +318,7 @@ TEST(QtPlatform, WhilePrintingEveryYieldHandlesTheEvents) {
   post();
   platform.DoEvents();
   EXPECT_EQ(ran, 0) << "a yield right after another waits for the next";
-  platform.PrinterBegin(u"/nonexistent/unused.pdf");
+  platform.PrinterBegin(u"/nonexistent/unused.pdf", u"");
   for (int page = 1; page <= 3; ++page) {
     post();
     platform.DoEvents();

@@ -122,7 +122,7 @@ class ReadLogDialogRun : public testing::Test {
 
 TEST_F(ReadLogDialogRun, ShowModalPagesThePendingLogWithTheRealDialog) {
   platform.ShowModal(*s.frmReadLog);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(s.pageCount, 60);
   EXPECT_EQ(s.frmReadLog->lblComment.Caption, u"[big.log]をﾍﾟｰｼﾞ処理中");
   EXPECT_FALSE(s.frmReadLog->Visible);

@@ -17,10 +17,10 @@
 #include "qt/qt_text.h"
 #include "qt/twips.h"
 #include "qt_test_support.h"
+#include "settings/frm_env.h"
+#include "settings/frm_net_env.h"
+#include "settings/frm_new_net.h"
 #include "state/app_state.h"
-#include "state/frm_env.h"
-#include "state/frm_net_env.h"
-#include "state/frm_new_net.h"
 #include "state/menu_entries.h"
 #include "support/fake_platform.h"
 
@@ -51,10 +51,9 @@ class SettingsDialogsSkinTest : public testing::Test {
   }
   // The environment form, loaded and shown as the options menu opens it.
   FrmEnv& ShownEnv() {
-    s.frmEnv = std::make_unique<FrmEnv>(s);
-    EnsureLoaded(*s.frmEnv);
-    s.frmEnv->Visible = true;
-    return *s.frmEnv;
+    EnsureLoaded(env);
+    env.Visible = true;
+    return env;
   }
   // Every control lies inside the dialog and is as tall as its widget needs.
   static void ExpectNothingCutOff(QDialog& dialog) {
@@ -73,6 +72,7 @@ class SettingsDialogsSkinTest : public testing::Test {
 
   FakePlatform platform;
   AppState s;
+  FrmEnv env{s};  // loaded by the tests that show it
   Skin skin;
 };
 
@@ -106,10 +106,8 @@ TEST_F(SettingsDialogsSkinTest, EnterInTheEnvironmentDialogCancelsAndEscapeDoesN
 }
 
 TEST_F(SettingsDialogsSkinTest, TheNetDialogsEditLinesAndTakeEnterOnce) {
-  s.frmEnv = std::make_unique<FrmEnv>(s);
-  EnsureLoaded(*s.frmEnv);
-  s.frmNetEnv = std::make_unique<FrmNetEnv>(s);
-  FrmNetEnv& m = *s.frmNetEnv;
+  EnsureLoaded(env);
+  FrmNetEnv m(s, &env);
   EnsureLoaded(m);
   m.Visible = true;
   NetEnvDialog dialog(m, skin);
@@ -128,8 +126,7 @@ TEST_F(SettingsDialogsSkinTest, TheNetDialogsEditLinesAndTakeEnterOnce) {
   Key(dialog.findChildren<QLineEdit*>().back(), Qt::Key_Escape);
   EXPECT_FALSE(m.Visible);
 
-  s.frmNewNet = std::make_unique<FrmNewNet>(s);
-  FrmNewNet& n = *s.frmNewNet;
+  FrmNewNet n(s, &m);
   EnsureLoaded(n);
   n.Visible = true;
   NewNetDialog naming(n, skin);
@@ -151,10 +148,8 @@ TEST_F(SettingsDialogsSkinTest, TheNetDialogsEditLinesAndTakeEnterOnce) {
 }
 
 TEST_F(SettingsDialogsSkinTest, TabIntoTheSeparatorListChoosesNoLine) {
-  s.frmEnv = std::make_unique<FrmEnv>(s);
-  EnsureLoaded(*s.frmEnv);
-  s.frmNetEnv = std::make_unique<FrmNetEnv>(s);
-  FrmNetEnv& m = *s.frmNetEnv;
+  EnsureLoaded(env);
+  FrmNetEnv m(s, &env);
   EnsureLoaded(m);
   m.Visible = true;
   m.txtLogFilePrefix.SetText(u"mail");
@@ -197,7 +192,6 @@ TEST(SettingsDialogsSkin, OptionsEntryFourOpensTheEnvironmentDialog) {
   });
   s.frmArticle.mnuOptArray_Click(OptEntry::Environment);
   EXPECT_EQ(title, QString::fromUtf8("bexTU:環境設定"));
-  EXPECT_EQ(s.frmEnv, nullptr);
   EXPECT_EQ(s.settings.logFontSize, 13.5f);
 }
 

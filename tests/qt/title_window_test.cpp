@@ -5,11 +5,11 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "app/frm_title.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
 #include "qt_test_support.h"
 #include "state/app_state.h"
-#include "state/frm_title.h"
 #include "support/fake_platform.h"
 
 namespace bextu {

@@ -16,7 +16,7 @@ constexpr std::u16string_view kNoHit = u"検索文字列を含んだｱｰﾃｨ
 class FindArticleTest : public DocumentTest {
  protected:
   // Searches for `text` in `scope` with `mode` from the page at `from`.
-  void Find(std::u16string text, int16_t scope, int16_t mode, int from) {
+  void Find(std::u16string text, FindMode scope, int16_t mode, int from) {
     Show(from);
     s.findText = std::move(text);
     s.findMode = scope;
@@ -29,7 +29,7 @@ class FindArticleTest : public DocumentTest {
 struct FindCase {
   const char* name;
   std::u16string text;
-  int16_t scope;
+  FindMode scope;
   int16_t mode;
   int from;
   int hit;  // position, -1 for none
@@ -38,7 +38,7 @@ struct FindCase {
 
 // Position 0 is a page without a header, "intro"; position k is "From k" (the header), "body k".
 TEST_F(FindArticleTest, FindsTheFirstHitInScanOrderAndScope) {
-  const int16_t whole = FindMode::Whole, header = FindMode::Header, body = FindMode::Body;
+  const FindMode whole = FindMode::Whole, header = FindMode::Header, body = FindMode::Body;
   const FindCase cases[] = {
       {"forward", u"body 3", whole, FindScan::Forward, 0, 3, 8},
       {"forward skips the shown page", u"body 2", whole, FindScan::Forward, 2, -1, 0},
@@ -150,7 +150,7 @@ TEST_F(FindArticleTest, ASearchKeepsDocStateAndWritesBackAPendingEdit) {
   FindArticle(s, FindScan::Forward);
   EXPECT_EQ(s.currentPage, 2);
   EXPECT_EQ(s.docState, DocState::Loaded);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
 
   w.Article.UserEdit(u"From 3\r\nneedle\r\n", 0, 0);
   s.findText = u"needle";

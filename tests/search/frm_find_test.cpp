@@ -1,4 +1,4 @@
-#include "state/frm_find.h"
+#include "search/frm_find.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST_F(FrmFindTest, ScopeButtonsAndClipBoxSetTheSearchSettings) {
   FrmFind f(s);
   for (int16_t i : {0, 1, 2}) {
     f.SelectFindMode(i);
-    EXPECT_EQ(s.findMode, FindMode::Header + i);
+    EXPECT_EQ(static_cast<int16_t>(s.findMode), static_cast<int16_t>(FindMode::Header) + i);
   }
   f.optFindMode[2].Value = false;
   s.findMode = FindMode::Header;

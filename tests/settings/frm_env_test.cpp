@@ -1,4 +1,4 @@
-#include "state/frm_env.h"
+#include "settings/frm_env.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,6 @@ TEST_F(FrmEnvTest, LoadShowsTheCurrentSettings) {
     EXPECT_EQ(s.frmArticle.CommonDialog1.FontSize, 13.5f);
     f.cmdOKCAN_Click(EnvButton::Cancel);
   });
-  EXPECT_EQ(s.frmEnv, nullptr);
   ASSERT_EQ(platform.modalForms.size(), 1u);
 }
 

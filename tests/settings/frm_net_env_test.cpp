@@ -1,4 +1,4 @@
-#include "state/frm_net_env.h"
+#include "settings/frm_net_env.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "paging/page_store.h"
-#include "paging/pager.h"
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
 #include "settings_dialogs_fixture.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -331,8 +331,6 @@ TEST_F(FrmNetEnvTest, TheNewNetDialogWantsAName) {
     f.cmdOK_Click(0);
   });
   EXPECT_EQ(s.nets.netName[2], u" spaced ");
-  EXPECT_EQ(s.frmNewNet, nullptr);
-  EXPECT_EQ(s.frmNetEnv, nullptr);
 }
 
 // A net added through the dialogs, made the default and written; after a restart a log whose name

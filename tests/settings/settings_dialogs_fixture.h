@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/startup.h"
+#include "settings/frm_env.h"
+#include "settings/frm_net_env.h"
+#include "settings/frm_new_net.h"
 #include "state/app_state.h"
-#include "state/frm_env.h"
-#include "state/frm_net_env.h"
-#include "state/frm_new_net.h"
 #include "state/menu_entries.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"

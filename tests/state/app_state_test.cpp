@@ -22,7 +22,7 @@ TEST(AppStateTest, EndingTheStateClosesThePageFilesDescriptor) {
     s.articleText = u"page\r\n";
     int16_t position = -1;
     ASSERT_EQ(CommitPage(s, position), 0);
-    fd = s.store.fd;
+    fd = PageStoreOf(s).file().Descriptor();
     ASSERT_GE(fd, 0);
     ASSERT_NE(fcntl(fd, F_GETFD), -1);
   }

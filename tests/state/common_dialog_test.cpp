@@ -82,7 +82,7 @@ TEST_F(CommonDialogTest, FilterPairsAreSplitAtBars) {
   };
   for (const Case& c : cases) {
     dlg.Filter = c.filter;
-    dlg.ShowOpen();
+    (void)dlg.ShowOpen();
     EXPECT_EQ(fake.fileDialogRequests.back().filters, c.pairs);
   }
 }

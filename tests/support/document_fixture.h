@@ -33,7 +33,7 @@ class DocumentTest : public ::testing::Test {
   void Load(const std::vector<std::u16string>& lines) {
     int16_t q = 0;
     StartPage(s);
-    s.clipFlag = 0;
+    s.clipFlag = ClipMark::None;
     for (const auto& line : lines) ASSERT_EQ(FeedLine(s, q, line), 0);
     if (!s.articleText.empty()) {
       ASSERT_EQ(CommitPage(s, q), 0);
@@ -42,7 +42,7 @@ class DocumentTest : public ::testing::Test {
     s.currentPage = 0;
     ASSERT_EQ(ShowPage(s, 0), 0);
     UpdatePageInfo(s);
-    s.docState = 1;
+    s.docState = DocState::Loaded;
   }
 
   // n articles: page k (1-based) is "From k" followed by the line "body k".
@@ -76,7 +76,7 @@ class DocumentTest : public ::testing::Test {
 
   // What every edit command leaves: the current page shown and refreshed, clipCount right.
   void ExpectSettled() {
-    EXPECT_EQ(s.pageEdited, 0);
+    EXPECT_EQ(s.pageEdited, PendingChange::None);
     EXPECT_EQ(s.clipCount, MarkedPages());
     const std::u16string shown = s.pageCount == 0 ? u"" : TextAt(s.currentPage);
     EXPECT_EQ(s.frmArticle.Article.Text(), shown);
@@ -86,17 +86,18 @@ class DocumentTest : public ::testing::Test {
   }
 
   // The stored clip mark of the page at `position`.
-  int16_t MarkAt(int position) {
+  ClipMark MarkAt(int position) {
     int16_t p = static_cast<int16_t>(position);
     EXPECT_EQ(FetchPage(s, p), 0);
     return s.clipFlag;
   }
 
   // Gives the page at `position` the stored mark `mark`, keeping clipCount right.
-  void SetMark(int position, int16_t mark) {
+  void SetMark(int position, ClipMark mark) {
     int16_t p = static_cast<int16_t>(position);
     ASSERT_EQ(FetchPage(s, p), 0);
-    s.clipCount = static_cast<int16_t>(s.clipCount + (mark != 0) - (s.clipFlag != 0));
+    s.clipCount = static_cast<int16_t>(s.clipCount + (mark != ClipMark::None) -
+                                       (s.clipFlag != ClipMark::None));
     s.clipFlag = mark;
     ASSERT_EQ(StorePage(s, p), 0);
   }
@@ -104,7 +105,7 @@ class DocumentTest : public ::testing::Test {
   // The number of pages whose stored mark is not 0.
   int MarkedPages() {
     int marked = 0;
-    for (int p = 0; p <= s.lastPage; ++p) marked += MarkAt(p) != 0;
+    for (int p = 0; p <= s.lastPage; ++p) marked += MarkAt(p) != ClipMark::None;
     return marked;
   }
 

@@ -74,7 +74,7 @@ void FakePlatform::ShowHelp(std::u16string_view helpFile) {
   helpShown.emplace_back(helpFile);
 }
 
-void FakePlatform::PrinterBegin(std::u16string_view pdfPath) {
+void FakePlatform::PrinterBegin(std::u16string_view pdfPath, std::u16string_view) {
   printerCalls.push_back({PrinterCall::Begin, std::u16string(pdfPath)});
 }
 

@@ -101,7 +101,7 @@ class FakePlatform : public Platform {
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;
   void CloseHelp() override { ++helpClosed; }
-  void PrinterBegin(std::u16string_view pdfPath) override;
+  void PrinterBegin(std::u16string_view pdfPath, std::u16string_view sourcePath) override;
   bool PrinterLine(std::u16string_view text, int32_t left) override;
   bool PrinterNewSheet() override;
   PrintEnd PrinterEnd() override;

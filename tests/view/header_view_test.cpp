@@ -17,7 +17,7 @@ class HeaderViewTest : public DocumentTest {
   void Append(std::u16string text, int16_t headerLength) {
     s.articleText = std::move(text);
     s.headerLength = headerLength;
-    s.clipFlag = 0;
+    s.clipFlag = ClipMark::None;
     int16_t q = s.lastPage < 0 ? 0 : s.lastPage;
     ASSERT_EQ(CommitPage(s, q), 0);
   }
@@ -71,7 +71,7 @@ TEST_F(HeaderViewTest, TheLastGroupOfTwentyFivePagesHasFiveEntries) {
   EXPECT_EQ(List().find(u"●Page No. 26"), std::u16string::npos);
   EXPECT_FALSE(s.frmArticle.Article.Visible);
   EXPECT_TRUE(s.frmArticle.txtTitle.Visible);
-  EXPECT_EQ(s.displayMode, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
 }
 
 TEST_F(HeaderViewTest, TheSizeLimitEndsTheListWithTheMarker) {
@@ -87,7 +87,7 @@ TEST_F(HeaderViewTest, TheSizeLimitEndsTheListWithTheMarker) {
 
   // The highlight and the pick consider only the listed pages.
   s.headerViewTop = 0;
-  s.displayMode = 1;
+  s.displayMode = DisplayMode::HeaderList;
   Show(4);
   EXPECT_EQ(s.frmArticle.txtTitle.SelStart, 0);
   EXPECT_EQ(s.frmArticle.txtTitle.SelText(), u"●Page No. 1");
@@ -121,7 +121,7 @@ TEST_F(HeaderViewTest, SwitchingBackShowsTheArticle) {
   SwitchToArticleView(s);
   EXPECT_TRUE(s.frmArticle.Article.Visible);
   EXPECT_FALSE(s.frmArticle.txtTitle.Visible);
-  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.displayMode, DisplayMode::Article);
   EXPECT_EQ(s.frmArticle.Article.Text(), ArticleText(1));
 }
 
@@ -131,7 +131,7 @@ TEST_F(HeaderViewTest, SwitchingWritesBackAPendingEdit) {
   s.frmArticle.mnuOptChgMode_Click(0);
   s.frmArticle.Article.UserEdit(u"From 2\r\nnew\r\n", 0, 0);
   SwitchToHeaderView(s);
-  EXPECT_EQ(s.pageEdited, 0);
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
   EXPECT_EQ(TextAt(1), u"From 2\r\nnew\r\n");
 }
 
@@ -150,7 +150,7 @@ TEST_F(HeaderViewTest, TheDisplayMenuChecksTheViewAndNeedsPages) {
   EXPECT_FALSE(w.mnuDispArray[1].Checked);
 
   w.mnuDispArray_Click(1);
-  EXPECT_EQ(s.displayMode, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
   EXPECT_EQ(w.txtTitle.SelText(), u"●Page No. 1");
   w.mnuDisp_Click();
   EXPECT_FALSE(w.mnuDispArray[0].Checked);
@@ -161,14 +161,14 @@ TEST_F(HeaderViewTest, TheDisplayMenuChecksTheViewAndNeedsPages) {
   w.txtTitle.SelStart = 30;
   w.txtTitle.SelLength = 0;
   w.mnuDispArray_Click(1);
-  EXPECT_EQ(s.displayMode, 1);
+  EXPECT_EQ(s.displayMode, DisplayMode::HeaderList);
   EXPECT_EQ(w.txtTitle.Text(), list);
   EXPECT_EQ(w.txtTitle.SelText(), u"●Page No. 1");
 
   w.mnuDispArray_Click(0);
-  EXPECT_EQ(s.displayMode, 0);
+  EXPECT_EQ(s.displayMode, DisplayMode::Article);
   EXPECT_TRUE(w.Article.Visible);
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
 }
 
 }  // namespace

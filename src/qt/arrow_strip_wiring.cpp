@@ -1,4 +1,4 @@
-#include "qt/arrow_strip.h"
+#include "qt/arrow_strip_wiring.h"
 
 #include <QApplication>
 #include <QMouseEvent>

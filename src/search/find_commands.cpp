@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "search/find_article.h"
+#include "search/frm_find.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_find.h"
 #include "state/menu_entries.h"
 
 namespace bextu {
@@ -20,7 +20,8 @@ void ShowFindDialog(AppState& s) {
   std::u16string selected = shown.SelText();
   if (!selected.empty()) form.cmbFindString.SetText(std::move(selected));
   if (s.findMode >= FindMode::Header && s.findMode <= FindMode::Whole) {
-    form.SelectFindMode(static_cast<int16_t>(s.findMode - FindMode::Header));
+    form.SelectFindMode(static_cast<int16_t>(static_cast<int16_t>(s.findMode) -
+                                             static_cast<int16_t>(FindMode::Header)));
   }
   if (s.findClip == -1) {
     form.chkFindClip.Value = 1;

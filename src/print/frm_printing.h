@@ -6,10 +6,12 @@
 namespace bextu {
 
 struct AppState;
+class FrmPrint;
 
 class FrmPrinting : public Form {
  public:
-  explicit FrmPrinting(AppState& s);
+  // `dialog` is the print dialog that opened it, whose choices the job prints.
+  FrmPrinting(AppState& s, const FrmPrint& dialog);
 
   Label lblPrintInfo;
   CommandButton cmdCAN;  // default and cancel button
@@ -25,6 +27,7 @@ class FrmPrinting : public Form {
 
  private:
   AppState& s_;
+  const FrmPrint& dialog_;
 };
 
 }  // namespace bextu

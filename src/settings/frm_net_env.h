@@ -10,9 +10,12 @@
 
 namespace bextu {
 
+class FrmEnv;
+
 class FrmNetEnv : public Form {
  public:
-  explicit FrmNetEnv(AppState& s);
+  // `opener`, when given, is the environment dialog whose default-net box OK refreshes.
+  explicit FrmNetEnv(AppState& s, FrmEnv* opener = nullptr);
 
   Label lblNetName;
   ComboBox cmbNetName;
@@ -65,6 +68,7 @@ class FrmNetEnv : public Form {
   std::u16string* ChosenLine();
 
   AppState& s_;
+  FrmEnv* opener_;
 };
 
 // The buttons of FrmNetEnv::cmdNewNet and FrmNetEnv::cmdSepEdit.

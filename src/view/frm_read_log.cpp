@@ -1,10 +1,8 @@
 #include "state/frm_read_log.h"
 
-#include <memory>
-
 #include "paging/document.h"
-#include "paging/pager.h"
 #include "state/app_state.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 
@@ -55,13 +53,6 @@ void FrmReadLog::Form_QueryUnload() {
 
 void FrmReadLog::cmdCancel_Click() {
   s_.pagingCancel = -1;
-}
-
-void ShowReadLog(AppState& s) {
-  s.frmReadLog = std::make_unique<FrmReadLog>(s);
-  EnsureLoaded(*s.frmReadLog);
-  s.platform.ShowModal(*s.frmReadLog);
-  s.frmReadLog.reset();
 }
 
 void FrmReadLog::timHasami_Timer() {

@@ -1,7 +1,7 @@
 #include "state/frm_read_log.h"
 
-#include "paging/pager.h"
-#include "paging_fixture.h"
+#include "paging/paging_fixture.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(FrmReadLogTest, ActivatePagesThePendingLogAndShowsProgress) {
   };
   platform.ShowModal(form());
   EXPECT_EQ(form().lblComment.Caption, u"[0601.log]をﾍﾟｰｼﾞ処理中");
-  EXPECT_EQ(s.docState, 1);
+  EXPECT_EQ(s.docState, DocState::Loaded);
   EXPECT_EQ(s.pageCount, 25);
   EXPECT_FALSE(form().Visible);
   EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL [0601.log]");
@@ -70,7 +70,7 @@ TEST_F(FrmReadLogTest, CancelAtAYieldLeavesNoDocument) {
   platform.ShowModal(form());
   EXPECT_EQ(platform.LastMessage(), path + u"の読み込みを中止しました。");
   EXPECT_EQ(platform.messages.back().icon, Icon::Exclamation);
-  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.docState, DocState::None);
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_TRUE(s.pendingName.empty());
   EXPECT_TRUE(PageFiles().empty());
@@ -86,7 +86,7 @@ TEST_F(FrmReadLogTest, ClosingTheWindowCancelsLikeTheButton) {
   };
   platform.ShowModal(form());
   EXPECT_EQ(platform.LastMessage(), s.tempDir + u"0601.log" + u"の読み込みを中止しました。");
-  EXPECT_EQ(s.docState, 0);
+  EXPECT_EQ(s.docState, DocState::None);
 }
 
 TEST_F(FrmReadLogTest, ACountIsShownOnlyWhileTheDialogIsVisible) {

@@ -1,6 +1,6 @@
 // The File menu's file commands: open, save, save as, append clipped pages and read into; files
 // dropped on the main window open as Open does.
-#include "files/file_menu.h"
+#include "files/file_commands.h"
 
 #include <string_view>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "paging/document.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/frm_read_log.h"
 #include "state/menu_entries.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -39,9 +39,9 @@ void AskForFile(AppState& s, std::u16string_view title, int32_t flags, bool save
   d.DialogTitle = title;
   d.Flags = flags;
   if (save) {
-    d.ShowSave();
+    (void)d.ShowSave();  // a cancel leaves FileName empty, as the caller checks
   } else {
-    d.ShowOpen();
+    (void)d.ShowOpen();  // a cancel leaves FileName empty, as the caller checks
   }
   SplitPath(s, d.FileName);
 }
@@ -86,7 +86,7 @@ void SaveUnderNewName(AppState& s) {
 void AppendClipped(AppState& s) {
   AskForFile(s, u"bexTU:ｸﾘｯﾌﾟﾍﾟｰｼﾞ保存", kFileFlags, true);
   if (s.splitName.empty()) return;
-  SaveClippedPages(s, s.splitDir + s.splitName);
+  (void)SaveClippedPages(s, s.splitDir + s.splitName);  // "NG" has been told the user
 }
 
 void ReadFileInto(AppState& s) {

@@ -9,10 +9,12 @@
 namespace bextu {
 
 struct AppState;
+class FrmNetEnv;
 
 class FrmNewNet : public Form {
  public:
-  explicit FrmNewNet(AppState& s);
+  // `opener`, when given, is the net definitions dialog that takes the name on OK.
+  explicit FrmNewNet(AppState& s, FrmNetEnv* opener = nullptr);
 
   Label lblNewNetName;
   TextBox txtNewNetName;
@@ -29,6 +31,7 @@ class FrmNewNet : public Form {
 
  private:
   AppState& s_;
+  FrmNetEnv* opener_;
 };
 
 }  // namespace bextu

@@ -1,0 +1,66 @@
+// The byte-keeping re-encoder: keeps the page last fetched as the bytes the page file holds for
+// it, and encodes a page's text with those bytes for every line whose text it still finds, so
+// that a page stored again keeps the bytes of every line the user did not change: CP932 holds
+// some characters under two codes, and encoding the text again would write the other one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_codec.h"
+
+namespace bextu {
+
+class ByteKeepingEncoder {
+ public:
+  // Makes `bytes`, the page just fetched, the kept page, unless the kept page is held; its text
+  // is decoded when first needed, so that a long page is not held twice more.
+  void Keep(std::string&& bytes);
+
+  // While held, Keep leaves the kept page (the article being re-paged after an edit).
+  void Hold(bool held) { held_ = held; }
+
+  // Forgets the kept page.
+  void Clear();
+
+  // Forgets the kept page and encodes and decodes in `encoding` from now on (CP932 at first).
+  void SetEncoding(TextEncoding encoding);
+
+  // The kept page's bytes.
+  const std::string& Bytes() const { return bytes_; }
+
+  // The kept page's text.
+  const std::u16string& Text();
+
+  // Encodes `text`, appending to `out`, with the kept bytes of every line the kept page holds,
+  // the lines matched in order; true when the bytes decode to `text` again.
+  bool Encode(std::u16string_view text, std::string& out);
+
+ private:
+  struct Line {
+    size_t text, textSize, bytes, bytesSize;  // places in text_ and bytes_
+    bool used;
+  };
+
+  // Finds the lines of the kept page with their bytes; none when every line's bytes are what
+  // encoding its text gives, as then encoding a whole text anew keeps them all.
+  void FindLines();
+
+  // The kept line whose text is `line`, matched in order; null when there is none.
+  const Line* FindLine(std::u16string_view line);
+
+  TextEncoding encoding_ = TextEncoding::Cp932;
+  std::string bytes_;
+  std::u16string text_;
+  bool textValid_ = true;
+  bool held_ = false;
+  // The lines of the kept page, found when a store first needs them (`linesValid_` is false
+  // until then); `next_` follows the line matched last.
+  std::vector<Line> lines_;
+  size_t next_ = 0;
+  bool linesValid_ = false;
+};
+
+}  // namespace bextu
