@@ -13,6 +13,7 @@
 #include "paging/pager.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
+#include "view/log_paging.h"
 
 namespace {
 
