@@ -6,6 +6,7 @@
 #include "files/insert_log_file.h"
 #include "files/log_writer.h"
 #include "files_fixture.h"
+#include "paging/log_blocks.h"
 #include "search/find_article.h"
 #include "support/system_iconv.h"
 
@@ -153,6 +154,31 @@ TEST_F(Utf8LogTest, ALongUtf8PageIsKeptWhole) {
   EXPECT_TRUE(TextAt(0) == text);
   EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
   EXPECT_TRUE(Bytes("b.log") == log);
+}
+
+TEST_F(Utf8LogTest, ALineOfMoreThanAMebibyteIsKeptAndConverted) {
+  // The reader hands such a line over whole; read into a document of the other encoding it is
+  // converted instead.
+  std::string utf8;
+  std::string cp932;
+  for (int i = 0; i < 400000; ++i) {
+    utf8 += "\xE6\xBC\xA2";  // 漢
+    cp932 += "\x8A\xBF";
+  }
+  ASSERT_GT(utf8.size(), kLongLineBytes);
+  Open("twin.log", cp932 + "\r\n");
+  const std::vector<std::u16string> twin = AllTexts();
+  CloseDocument(s);
+  Open("a.log", utf8 + "\r\n");
+  EXPECT_TRUE(AllTexts() == twin);
+  const std::u16string text = std::u16string(400000, u'漢') + u"\r\n";
+  EXPECT_TRUE(TextAt(s.lastPage) == text);
+  logs.Write("more.log", cp932);
+  s.currentPage = s.lastPage;
+  ASSERT_EQ(InsertLogFile(s, Path("more.log")), 0);
+  EXPECT_TRUE(TextAt(s.lastPage) == text);
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  EXPECT_TRUE(Bytes("b.log") == utf8 + "\r\n" + utf8 + "\r\n");
 }
 
 TEST_F(Utf8LogTest, ALogReadIntoADocumentTakesItsEncoding) {
