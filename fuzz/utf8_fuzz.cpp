@@ -17,21 +17,6 @@
 
 namespace {
 
-// The log's lines, each followed by CR LF, as bytes and as text.
-void ExpectedLines(std::string_view bytes, std::string& lines, std::u16string& text) {
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines += bytes.substr(start, end - start);
-    lines += "\r\n";
-    bextu::DecodeUtf8(bytes.substr(start, end - start), text);
-    text += u"\r\n";
-    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-}
-
 std::string FileBytes(const std::u16string& path) {
   std::ifstream in(bextu::ToFsPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -67,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string lines;
     std::u16string text;
-    ExpectedLines(bytes, lines, text);
+    fuzz::ExpectedLines(TextEncoding::Utf8, bytes, lines, text);
     if (joined != text || joinedBytes != lines) std::abort();
 
     const std::u16string saved = fuzz::WriteInput("saved.log", "");
