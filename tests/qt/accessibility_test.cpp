@@ -74,20 +74,7 @@ class ArticleAccessibilityTest : public ArticleWindowFixture {
  protected:
   void SetUp() override {
     ArticleWindowFixture::SetUp();
-    SetDefaultSettings(s);
-    CloseDocument(s);
-    int16_t q = 0;
-    StartPage(s);
-    for (int k = 1; k <= 12; ++k) {
-      ASSERT_EQ(FeedLine(s, q, u"From " + DecimalText(k)), 0);
-      ASSERT_EQ(FeedLine(s, q, u"body"), 0);
-    }
-    ASSERT_EQ(CommitPage(s, q), 0);
-    m.Article.Enabled = true;
-    (void)ShowPage(s, 0);
-    UpdatePageInfo(s);
-    s.docState = DocState::Loaded;
-    window.render();
+    LoadLines(NumberedPages(12));
   }
   void TearDown() override { ResetPageStore(s); }
 

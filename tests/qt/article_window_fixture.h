@@ -4,13 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "app/startup.h"
+#include "paging/document.h"
+#include "paging/page_store.h"
+#include "paging/pager.h"
+#include "platform/text.h"
 #include "qt/article_window.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
 #include "support/fake_platform.h"
+#include "view/page_view.h"
 
 namespace bextu {
 
@@ -21,6 +30,31 @@ class ArticleWindowFixture : public testing::Test {
     s.tempDir = FromQString(dir.path() + "/");
   }
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+  // A document of the built-in settings paged from `lines` (each "From " line begins a page),
+  // its first page shown as after a read, mirrored into the window.
+  void LoadLines(const std::vector<std::u16string>& lines) {
+    SetDefaultSettings(s);
+    CloseDocument(s);
+    int16_t q = 0;
+    StartPage(s);
+    for (const std::u16string& line : lines) ASSERT_EQ(FeedLine(s, q, line), 0);
+    ASSERT_EQ(CommitPage(s, q), 0);
+    m.Article.Enabled = true;
+    ASSERT_EQ(ShowPage(s, 0), 0);
+    UpdatePageInfo(s);
+    s.docState = DocState::Loaded;
+    window.render();
+  }
+  // The lines of `pages` pages "From k" + "body", k from 1.
+  static std::vector<std::u16string> NumberedPages(int pages) {
+    std::vector<std::u16string> lines;
+    for (int k = 1; k <= pages; ++k) {
+      lines.push_back(u"From " + DecimalText(k));
+      lines.push_back(u"body");
+    }
+    return lines;
+  }
 
   QTemporaryDir dir;
   FakePlatform platform;

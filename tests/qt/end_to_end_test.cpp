@@ -40,6 +40,16 @@ class EndToEnd : public ::testing::Test {
     program.start(exe, arguments);
     ASSERT_TRUE(program.waitForStarted(10000));
   }
+  // Gathers what the program writes to its console into `told` until it holds `text`; false when
+  // it does not within 15 s.
+  bool WaitForConsole(const char* text, QByteArray& told) {
+    return bextu::test::WaitFor(
+        [&] {
+          told += program.readAllStandardError();
+          return told.contains(text);
+        },
+        15000);
+  }
   // Starts the program on the log and waits until its pages are in the page file.
   void StartPaged() {
     Start({log});
@@ -93,13 +103,7 @@ TEST_F(EndToEnd, ABadSettingsLineEndsTheRunWithStatusOne) {
   QByteArray told;
   // The failure is on the console as its box shows; the box's OK cannot be pressed from here, so
   // the run is ended by a signal while the box is up.
-  ASSERT_TRUE(bextu::test::WaitFor(
-      [&] {
-        told += program.readAllStandardError();
-        return told.contains("Line No. 2");
-      },
-      15000))
-      << told.toStdString();
+  ASSERT_TRUE(WaitForConsole("Line No. 2", told)) << told.toStdString();
   ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
   ASSERT_TRUE(program.waitForFinished(15000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -109,13 +113,7 @@ TEST_F(EndToEnd, ABadSettingsLineEndsTheRunWithStatusOne) {
 TEST_F(EndToEnd, ANoticeShowsAnEscapeSequenceInItsArgumentEscaped) {
   Start({"\x1b[2Jmissing.log"});
   QByteArray told;
-  ASSERT_TRUE(bextu::test::WaitFor(
-      [&] {
-        told += program.readAllStandardError();
-        return told.contains("no such log file");
-      },
-      15000))
-      << told.toStdString();
+  ASSERT_TRUE(WaitForConsole("no such log file", told)) << told.toStdString();
   EXPECT_TRUE(told.contains("bextu: \\x1B[2Jmissing.log: no such log file")) << told.toStdString();
   EXPECT_FALSE(told.contains('\x1b'));
 }
@@ -140,13 +138,7 @@ TEST_F(EndToEnd, ALogNamedInShiftJisOnTheCommandLineIsPaged) {
   program.start("/bin/sh", {"-c", "exec \"$0\" " + sjisArgument, exe});
   ASSERT_TRUE(program.waitForStarted(10000));
   QByteArray told;
-  ASSERT_TRUE(bextu::test::WaitFor(
-      [&] {
-        told += program.readAllStandardError();
-        return told.contains("no such log file");
-      },
-      15000))
-      << told.toStdString();
+  ASSERT_TRUE(WaitForConsole("no such log file", told)) << told.toStdString();
   EXPECT_TRUE(told.contains("bextu: ログ.log: no such log file")) << told.toStdString();
 }
 

@@ -56,19 +56,7 @@ class InputMethodTest : public ArticleWindowFixture {
  protected:
   void SetUp() override {
     ArticleWindowFixture::SetUp();
-    SetDefaultSettings(s);
-    CloseDocument(s);
-    int16_t q = 0;
-    StartPage(s);
-    for (const char16_t* line :
-         {u"From a", u"body a", u"From b", u"body b", u"From c", u"body c"}) {
-      ASSERT_EQ(FeedLine(s, q, line), 0);
-    }
-    ASSERT_EQ(CommitPage(s, q), 0);
-    m.Article.Enabled = true;
-    (void)ShowPage(s, 0);
-    UpdatePageInfo(s);
-    s.docState = DocState::Loaded;
+    LoadLines({u"From a", u"body a", u"From b", u"body b", u"From c", u"body c"});
     m.Visible = true;
     window.render();
     ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
