@@ -10,7 +10,8 @@
 // are continuation bytes, and its two-byte pairs rarely chain into valid sequences), so 64 KiB of
 // it is far more than enough, and a UTF-8 log with some invalid bytes later still reads as UTF-8
 // with those bytes kept as they are. Looking at a part, not the whole file, lets the reading begin
-// at once on a large log.
+// at once on a large log of Japanese text; only a log that is ASCII for long is scanned that far
+// first (and one that is ASCII throughout, to its end).
 #pragma once
 
 #include <cstddef>
