@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/article_commands.h"
 #include "files/insert_log_file.h"
 #include "files/log_writer.h"
 #include "files_fixture.h"
@@ -230,6 +231,19 @@ TEST_F(Utf8LogTest, SearchFindsACharacterOutsideCp932AndClipsItsPage) {
   // The search's clip changes no byte of a save or an append.
   EXPECT_EQ(SaveClippedPages(s, Path("clips.log")), u"OK");
   EXPECT_EQ(Bytes("clips.log"), kUtf8Log.substr(0, kUtf8Log.find("From b")));
+}
+
+TEST_F(Utf8LogTest, APastedArticleIsStoredInUtf8) {
+  // What the clipboard gives, characters CP932 lacks included, joins the document as UTF-8.
+  Open("a.log", kUtf8Log);
+  PasteArticle(s, u"From z\n\U0001F600 \u00E9\U00020BB7\n");
+  EXPECT_EQ(s.currentPage, 1);
+  EXPECT_EQ(TextAt(1), u"From z\r\n\U0001F600 \u00E9\U00020BB7\r\n");
+  EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+  const size_t b = kUtf8Log.find("From b");
+  EXPECT_EQ(Bytes("b.log"), kUtf8Log.substr(0, b) +
+                                "From z\r\n\xF0\x9F\x98\x80 \xC3\xA9\xF0\xA0\xAE\xB7\r\n" +
+                                kUtf8Log.substr(b));
 }
 
 TEST_F(Utf8LogTest, AByteOrderMarkAloneIsSavedAgain) {
