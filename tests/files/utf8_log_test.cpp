@@ -83,9 +83,9 @@ TEST_F(Utf8LogTest, AUtf8LogIsSavedByteForByte) {
 }
 
 TEST_F(Utf8LogTest, AUtf8LogPagesAsItsCp932Twin) {
-  // Separators of a net of Japanese words, and long articles that the page limits cut.
+  // A net of a Japanese prefix and separator, and long articles that the page limits cut.
   s.nets.netName[1] = u"NET";
-  s.nets.logFilePrefix[1] = u"ne";
+  s.nets.logFilePrefix[1] = u"ログ";
   s.nets.separator[0][1] = u"■記事$n";
   std::string log;
   for (int k = 0; k < 30; ++k) {
@@ -95,7 +95,7 @@ TEST_F(Utf8LogTest, AUtf8LogPagesAsItsCp932Twin) {
              "\xE3\x81\x82\r\n";
     }
   }
-  Open("ne-utf8.log", log);
+  Open("\xE3\x83\xAD\xE3\x82\xB0-utf8.log", log);
   EXPECT_EQ(s.currentNet, 1);
   const std::vector<std::u16string> texts = AllTexts();
   std::vector<int16_t> headers;
@@ -108,7 +108,9 @@ TEST_F(Utf8LogTest, AUtf8LogPagesAsItsCp932Twin) {
   EXPECT_TRUE(Bytes("saved.log") == log);
 
   CloseDocument(s);
-  Open("ne-cp932.log", ToCp932(log));
+  s.currentNet = 0;
+  Open("\xE3\x83\xAD\xE3\x82\xB0-cp932.log", ToCp932(log));
+  EXPECT_EQ(s.currentNet, 1);
   EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Cp932);
   EXPECT_GT(s.pageCount, 30);
   EXPECT_TRUE(AllTexts() == texts);
