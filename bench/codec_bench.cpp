@@ -10,6 +10,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file_io.h"
+#include "platform/text_codec.h"
 
 namespace bextu::bench {
 namespace {
@@ -57,15 +58,18 @@ bool CodecBench(const char* path) {
   auto start = std::chrono::steady_clock::now();
   std::u16string text = DecodeCp932(std::string_view(bytes.data(), 1));
   EncodeCp932(text);  // the tables' first use
+  // The codec of the file's encoding, as a read of the log would decide it.
+  const TextEncoding encoding = DetectEncoding(bytes);
+  const char* name = encoding == TextEncoding::Utf8 ? "UTF-8" : "CP932";
   std::chrono::duration<double> tables = std::chrono::steady_clock::now() - start;
 
   text.clear();
-  DecodeCp932(bytes, text);
+  DecodeText(encoding, bytes, text);
   const std::string utf16(reinterpret_cast<const char*>(text.data()), 2 * text.size());
-  iconv_t toUtf16 = iconv_open("UTF-16LE", "CP932");
-  iconv_t toCp932 = iconv_open("CP932", "UTF-16LE");
-  if (toUtf16 == reinterpret_cast<iconv_t>(-1) || toCp932 == reinterpret_cast<iconv_t>(-1)) {
-    std::fprintf(stderr, "iconv: CP932 unavailable\n");
+  iconv_t toUtf16 = iconv_open("UTF-16LE", name);
+  iconv_t fromUtf16 = iconv_open(name, "UTF-16LE");
+  if (toUtf16 == reinterpret_cast<iconv_t>(-1) || fromUtf16 == reinterpret_cast<iconv_t>(-1)) {
+    std::fprintf(stderr, "iconv: %s unavailable\n", name);
     return false;
   }
   // The rounds take turns, so that the codec and iconv meet the same load of the machine.
@@ -76,19 +80,20 @@ bool CodecBench(const char* path) {
   for (int round = 0; round < kRounds; ++round) {
     decode = std::min(decode, Seconds([&] {
                         decoded.clear();
-                        DecodeCp932(bytes, decoded);
+                        DecodeText(encoding, bytes, decoded);
                       }));
     iconvDecode = std::min(iconvDecode, Seconds([&] { IconvAll(toUtf16, bytes, 1, out); }));
     encode = std::min(encode, Seconds([&] {
                         encoded.clear();
-                        EncodeCp932(text, encoded);
+                        EncodeText(encoding, text, encoded);
                       }));
-    iconvEncode = std::min(iconvEncode, Seconds([&] { IconvAll(toCp932, utf16, 2, out); }));
+    iconvEncode = std::min(iconvEncode, Seconds([&] { IconvAll(fromUtf16, utf16, 2, out); }));
   }
   iconv_close(toUtf16);
-  iconv_close(toCp932);
+  iconv_close(fromUtf16);
   if (encoded != bytes) std::fprintf(stderr, "note: the encoded bytes differ from the file\n");
 
+  std::printf("encoding: %s\n", name);
   std::printf("bytes: %zu\n", bytes.size());
   std::printf("units: %zu\n", text.size());
   std::printf("tables_ms: %.2f\n", tables.count() * 1e3);

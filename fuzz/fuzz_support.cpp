@@ -34,6 +34,21 @@ std::u16string Units(const uint8_t* data, size_t size) {
   return units;
 }
 
+void ExpectedLines(TextEncoding encoding, std::string_view bytes, std::string& lines,
+                   std::u16string& text) {
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    lines += bytes.substr(start, end - start);
+    lines += "\r\n";
+    DecodeText(encoding, bytes.substr(start, end - start), text);
+    text += u"\r\n";
+    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+}
+
 FuzzState::FuzzState() {
   SetDefaultSettings(s);
   CloseDocument(s);

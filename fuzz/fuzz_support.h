@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "null_platform.h"
+#include "platform/text_codec.h"
 #include "state/app_state.h"
 
 namespace bextu::fuzz {
@@ -21,6 +22,11 @@ std::u16string WriteInput(std::string_view name, std::string_view bytes);
 
 // The input as UTF-16 code units, two bytes each (an odd last byte is dropped).
 std::u16string Units(const uint8_t* data, size_t size);
+
+// A log's lines, each followed by CR LF (where CR LF, a lone CR and a lone LF each end a line), as
+// bytes and as their text in `encoding`, appended to `lines` and `text`.
+void ExpectedLines(TextEncoding encoding, std::string_view bytes, std::string& lines,
+                   std::u16string& text);
 
 // A state record with the built-in settings, an empty document and the work folder for pages.
 struct FuzzState {

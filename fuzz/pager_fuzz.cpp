@@ -1,32 +1,13 @@
-// The pager on any log: the pages, joined, are the log's lines, each ended by CR LF, where CR LF,
-// a lone CR and a lone LF each end a line and a last line without an end is kept; the bytes the
-// page file holds for them are the log's own bytes, line by line.
+// The pager on any log: the pages, joined, are the log's lines in its encoding (without a leading
+// UTF-8 byte-order mark), each ended by CR LF, where CR LF, a lone CR and a lone LF each end a
+// line and a last line without an end is kept; the bytes the page file holds for them are the
+// log's own bytes, line by line.
 #include <cstdlib>
 #include <string_view>
 
 #include "fuzz_support.h"
 #include "paging/page_store.h"
-#include "platform/cp932.h"
 #include "view/log_paging.h"
-
-namespace {
-
-// The log's lines, each followed by CR LF, as bytes and as text.
-void ExpectedLines(std::string_view bytes, std::string& lines, std::u16string& text) {
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines += bytes.substr(start, end - start);
-    lines += "\r\n";
-    bextu::DecodeCp932(bytes.substr(start, end - start), text);
-    text += u"\r\n";
-    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace bextu;
@@ -49,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string lines;
   std::u16string text;
-  ExpectedLines(bytes, lines, text);
+  const TextEncoding encoding = DetectEncoding(bytes);
+  std::string_view body = bytes;
+  if (body.substr(0, kUtf8Bom.size()) == kUtf8Bom) body.remove_prefix(kUtf8Bom.size());
+  fuzz::ExpectedLines(encoding, body, lines, text);
   if (joined != text || joinedBytes != lines) std::abort();
   return 0;
 }

@@ -4,7 +4,7 @@
 set -e
 need=""
 for p in build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libxxhash-dev \
-         fonts-ipafont-gothic librsvg2-bin; do
+         fonts-ipafont-gothic librsvg2-bin manpages-ja; do
   dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
 done
 [ -z "$need" ] && exit 0

@@ -11,6 +11,7 @@
 #include "paging/page_store.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "platform/text_codec.h"
 #include "state/app_state.h"
 #include "state/failure_box.h"
 
@@ -71,10 +72,12 @@ class BlockWriter {
     if (!name || *name == path) return false;
     backup = ToFsPath(*name);
   }
-  // The pages' stored CP932 bytes are the encoding of their texts: copied as they are, they are
-  // what converting each fetched text would give, and a page read from a log and not edited
-  // keeps its file's bytes exactly.
+  // The pages' stored bytes are the encoding of their texts in the document's encoding: copied
+  // as they are, they are what converting each fetched text would give, and a page read from a
+  // log and not edited keeps its file's bytes exactly. A log that began with the UTF-8
+  // byte-order mark begins with it again.
   BlockWriter out(file);
+  if (PageStoreOf(s).ByteOrderMark() && out.Add(kUtf8Bom) != 0) return false;
   const PageBytesSink sink = [&](std::string_view piece) { return out.Add(piece); };
   for (int16_t p = 0; p <= s.lastPage; ++p) {
     if (ReadPageBytes(s, p, sink) != 0) return false;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/cp932.h"
-
 namespace bextu {
 
 void ByteKeepingEncoder::Keep(std::string&& bytes) {
@@ -23,10 +21,15 @@ void ByteKeepingEncoder::Clear() {
   linesValid_ = false;
 }
 
+void ByteKeepingEncoder::SetEncoding(TextEncoding encoding) {
+  Clear();
+  encoding_ = encoding;
+}
+
 const std::u16string& ByteKeepingEncoder::Text() {
   if (!textValid_) {
     text_.clear();
-    DecodeCp932(bytes_, text_);
+    DecodeText(encoding_, bytes_, text_);
     textValid_ = true;
   }
   return text_;
@@ -50,7 +53,7 @@ void ByteKeepingEncoder::FindLines() {
     bEnd = bEnd == std::string_view::npos ? bytes.size() : bEnd + 2;
     if (!differs) {
       encoded.clear();
-      EncodeCp932(text.substr(t, tEnd - t), encoded);
+      EncodeText(encoding_, text.substr(t, tEnd - t), encoded);
       differs = encoded != bytes.substr(b, bEnd - b);
     }
     lines_.push_back({t, tEnd - t, b, bEnd - b, false});
@@ -85,7 +88,7 @@ const ByteKeepingEncoder::Line* ByteKeepingEncoder::FindLine(std::u16string_view
 
 bool ByteKeepingEncoder::Encode(std::u16string_view text, std::string& out) {
   if (!linesValid_) FindLines();
-  if (lines_.empty()) return EncodeCp932(text, out);
+  if (lines_.empty()) return EncodeText(encoding_, text, out);
   bool exact = true;
   size_t start = 0;
   while (start < text.size()) {
@@ -94,7 +97,7 @@ bool ByteKeepingEncoder::Encode(std::u16string_view text, std::string& out) {
     const std::u16string_view line = text.substr(start, end - start);
     if (const Line* k = FindLine(line)) {
       out.append(bytes_, k->bytes, k->bytesSize);
-    } else if (!EncodeCp932(line, out)) {
+    } else if (!EncodeText(encoding_, line, out)) {
       exact = false;
     }
     start = end;

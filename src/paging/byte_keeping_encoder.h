@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_codec.h"
+
 namespace bextu {
 
 class ByteKeepingEncoder {
@@ -22,6 +24,9 @@ class ByteKeepingEncoder {
 
   // Forgets the kept page.
   void Clear();
+
+  // Forgets the kept page and encodes and decodes in `encoding` from now on (CP932 at first).
+  void SetEncoding(TextEncoding encoding);
 
   // The kept page's bytes.
   const std::string& Bytes() const { return bytes_; }
@@ -46,6 +51,7 @@ class ByteKeepingEncoder {
   // The kept line whose text is `line`, matched in order; null when there is none.
   const Line* FindLine(std::u16string_view line);
 
+  TextEncoding encoding_ = TextEncoding::Cp932;
   std::string bytes_;
   std::u16string text_;
   bool textValid_ = true;

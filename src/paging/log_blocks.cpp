@@ -151,11 +151,27 @@ bool LogBlockSource::StillTheSame() {
   return false;
 }
 
+void LogBlockSource::DecideEncoding() {
+  decided_ = true;
+  EncodingSniffer sniffer;
+  std::string piece(kReadChunk, '\0');
+  for (int64_t offset = 0; offset < size_;) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kReadChunk, size_ - offset));
+    // A failed read here is the reading's own failure too, reported by it.
+    if (ReadAllAt(file_.Get(), piece.data(), size, offset) != 0) break;
+    offset += static_cast<int64_t>(size);
+    if (!sniffer.Take(std::string_view(piece.data(), size))) break;
+  }
+  encoding_ = sniffer.Result();
+  byteOrderMark_ = skipBom_ = sniffer.ByteOrderMark();
+}
+
 void DecodeLogBlock(LogBlock& block) {
   Reserve(block.text, std::max(block.byteCount + 2, kBlockRoom));
   EnsureSize(block.text, block.byteCount + 2);
-  block.unitCount = DecodeCp932Lines(std::string_view(block.bytes.data(), block.byteCount),
-                                     block.text.data(), block.ends);
+  block.unitCount =
+      DecodeTextLines(block.encoding, std::string_view(block.bytes.data(), block.byteCount),
+                      block.text.data(), block.ends);
   if (block.openEnd) block.ends.push_back({block.byteCount, block.unitCount});
 }
 
@@ -169,14 +185,16 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   block.openEnd = false;
   block.last = false;
   if (error_ != 0) return false;
+  if (!decided_) DecideEncoding();
+  block.encoding = encoding_;
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
   Reserve(bytes, std::max(size + 2, kBlockRoom));
   EnsureSize(bytes, size + 2);
   std::memcpy(bytes.data(), carry_.data(), size);
   carry_.clear();
-  // CP932 trail bytes are never CR or LF, so every CR or LF byte is a real line end and a block
-  // cut after one decodes on its own.
+  // Neither CP932 trail bytes nor UTF-8 continuation bytes are ever CR or LF, so every CR or LF
+  // byte is a real line end and a block cut after one decodes on its own.
   size_t scanned = 0;  // bytes up to here hold no line end
   size_t end = 0;
   bool openEnd = false;  // the last line of the file, without a line end
@@ -184,6 +202,10 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
     if (pendingCr_ && size > 0) {
       if (bytes[0] == '\n') std::memmove(bytes.data(), bytes.data() + 1, --size);
       pendingCr_ = false;
+    }
+    if (skipBom_ && size >= kUtf8Bom.size()) {
+      std::memmove(bytes.data(), bytes.data() + kUtf8Bom.size(), size -= kUtf8Bom.size());
+      skipBom_ = false;
     }
     const size_t first = FirstLineEnd(bytes.data(), scanned, size);
     if (first < size) {

@@ -1,5 +1,6 @@
-// Cuts a CP932 log file into blocks of whole lines, which are then decoded to UTF-16 and split into
-// lines, on the thread that cut them or on another. Only a regular file is read, as far as it
+// Cuts a log file into blocks of whole lines, which are then decoded to UTF-16 from the file's
+// encoding (decided from its bytes before the first block, see platform/text_codec.h) and split
+// into lines, on the thread that cut them or on another. Only a regular file is read, as far as it
 // reached when it was opened: a log that grows meanwhile (a capture still running) gives what it
 // held then, and one that is cut short or rewritten while it is read fails with kLogChanged rather
 // than give part of it or a splice of two versions. Anything else (a pipe, a device, a folder) is
@@ -14,8 +15,8 @@
 #include <vector>
 
 #include "platform/byte_digest.h"
-#include "platform/cp932.h"
 #include "platform/file_io.h"
+#include "platform/text_codec.h"
 
 namespace bextu {
 
@@ -38,7 +39,8 @@ struct LogBlock {
   size_t unitCount = 0;
   bool longLine = false;  // one line of at least kLongLineBytes
   bool openEnd = false;   // its last line is the file's last, without a line end
-  bool last = false;      // nothing of the file follows its last line
+  TextEncoding encoding = TextEncoding::Cp932;  // the file's
+  bool last = false;                            // nothing of the file follows its last line
 };
 
 // Decodes the bytes of a block that Cut filled into its text and its line ends.
@@ -63,10 +65,16 @@ class LogBlockSource {
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
 
+  // The file's encoding, and whether it begins with the UTF-8 byte-order mark (which no block
+  // holds); decided by the first Cut.
+  TextEncoding Encoding() const { return encoding_; }
+  bool ByteOrderMark() const { return byteOrderMark_; }
   // The file's size when it was opened: the bytes that Cut gives in all.
   int64_t Size() const { return size_; }
 
  private:
+  // Decides the file's encoding from its first bytes, read apart from the blocks.
+  void DecideEncoding();
   // Appends up to a read chunk of the file to `buffer` after its first `size` bytes, moving
   // `size`; false on a read error or a change found at the end.
   [[nodiscard]] bool ReadChunk(std::string& buffer, size_t& size);
@@ -85,6 +93,10 @@ class LogBlockSource {
   ByteDigest digest_;  // of the bytes read
   int64_t bytesRead_ = 0;
   bool atEnd_ = false;
+  bool decided_ = false;  // the encoding is decided
+  TextEncoding encoding_ = TextEncoding::Cp932;
+  bool byteOrderMark_ = false;
+  bool skipBom_ = false;    // the first block is still to lose the byte-order mark
   bool pendingCr_ = false;  // the last block ended in CR: a leading LF of the next is its pair
   std::string carry_;       // read after the last block: the start of the next
 };

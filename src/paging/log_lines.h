@@ -1,9 +1,9 @@
-// Reads a CP932 log file line by line as UTF-16, with CR LF, CR and LF line ends. A large file is
-// read ahead, in blocks of whole lines, while its lines are taken: a reading thread cuts the blocks
-// and a few decoding threads decode them and split them into lines, and the blocks are given in
-// the file's order whichever is decoded first. A small file, or any file on a single processor,
-// is cut and decoded block by block on the caller's thread, which is faster there than starting
-// and feeding threads. Only a regular file is read (see LogBlockSource).
+// Reads a log file, CP932 or UTF-8, line by line as UTF-16, with CR LF, CR and LF line ends. A
+// large file is read ahead, in blocks of whole lines, while its lines are taken: a reading thread
+// cuts the blocks and a few decoding threads decode them and split them into lines, and the blocks
+// are given in the file's order whichever is decoded first. A small file, or any file on a single
+// processor, is cut and decoded block by block on the caller's thread, which is faster there than
+// starting and feeding threads. Only a regular file is read (see LogBlockSource).
 #pragma once
 
 #include <array>
@@ -67,6 +67,11 @@ class LogLineReader {
 
   // The code of the failed read, 0 when none failed.
   int Error() const { return error_; }
+
+  // The file's encoding and whether it began with the UTF-8 byte-order mark (which no line
+  // holds); known once Next has returned.
+  TextEncoding Encoding() const { return source_.Encoding(); }
+  bool ByteOrderMark() const { return source_.ByteOrderMark(); }
 
   // The threads that decode blocks while the next are read.
   static constexpr size_t kDecoders = 2;

@@ -1,8 +1,8 @@
 // The page file's record format. Record n (1..5000) holds one page at byte (n - 1) × kRecordSize:
 // its clip mark, its header length and its text's length in memory (2 bytes per UTF-16 unit),
-// each 16 bits little-endian, then the text in CP932 filled with blanks. A text too long for the
-// field lives in the overflow file; the record then holds kOversized as the length and the
-// text's place at the start of the field.
+// each 16 bits little-endian, then the text in the document's encoding filled with blanks. A text
+// too long for the field lives in the overflow file; the record then holds kOversized as the length
+// and the text's place at the start of the field.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ struct PageRecord {
 // The place of a long text in the overflow file, as its record's text field holds it.
 struct OverflowRef {
   int64_t offset;
-  int64_t bytes;  // CP932 bytes
+  int64_t bytes;  // bytes in the document's encoding
   int64_t units;  // UTF-16 units of the text in memory
 };
 
@@ -38,7 +38,7 @@ constexpr int64_t RecordOffset(int16_t r) {
   return static_cast<int64_t>(r) * kRecordSize;
 }
 
-// True when a text of `bytes` CP932 bytes and `units` UTF-16 units fits a record's text field.
+// True when a text of `bytes` encoded bytes and `units` UTF-16 units fits a record's text field.
 constexpr bool FitsRecord(size_t bytes, int64_t units) {
   return bytes <= kRecordTextSize && 2 * units <= INT16_MAX;
 }

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "paging/document.h"
-#include "platform/cp932.h"
 #include "platform/text.h"
+#include "platform/text_codec.h"
 #include "state/app_state.h"
 #include "state/failure_box.h"
 #include "state/up_calls.h"
@@ -84,12 +84,12 @@ void PageStore::ReadRecord(AppState& s, int16_t r, std::string& bytes) {
     const int error = overflow_.Read(ref, bytes);
     if (error != 0) Fail(s, error);
     s.articleText.reserve(static_cast<size_t>(ref.units));
-    DecodeCp932Prefix(bytes, static_cast<size_t>(ref.units), s.articleText);
+    DecodeTextPrefix(encoding_, bytes, static_cast<size_t>(ref.units), s.articleText);
     return;
   }
   const size_t units = head.textLength > 0 ? static_cast<size_t>(head.textLength) / 2 : 0;
   const std::string_view field(text, kRecordTextSize);
-  const size_t used = DecodeCp932Prefix(field, units, s.articleText);
+  const size_t used = DecodeTextPrefix(encoding_, field, units, s.articleText);
   bytes.assign(field.substr(0, used));
 }
 
@@ -179,14 +179,14 @@ void PageStore::Store(AppState& s, int16_t r) {
   }
   // What is recorded is what a later fetch gives, from the cache or from the file. A page read
   // from a log has only its bytes and its length here.
-  const std::u16string fetched = exact ? std::u16string() : DecodeCp932(bytes);
+  const std::u16string fetched = exact ? std::u16string() : DecodeText(encoding_, bytes);
   const std::u16string_view text = exact ? std::u16string_view(s.articleText) : fetched;
   const int64_t units = read.valid ? read.units : static_cast<int64_t>(text.size());
   if (PageCache::Slot* slot = cache_.Refresh(r)) {
     slot->clipFlag = s.clipFlag;
     slot->headerLength = s.headerLength;
     if (read.valid) {
-      slot->text = DecodeCp932(bytes);
+      slot->text = DecodeText(encoding_, bytes);
     } else {
       slot->text.assign(text);
     }
@@ -215,8 +215,14 @@ void PageStore::Reset(AppState& s) {
   cache_.Clear();
   s.articleBytes.text.clear();
   s.articleBytes.valid = false;
-  encoder_.Clear();
+  SetEncoding(TextEncoding::Cp932, false);
   Close();
+}
+
+void PageStore::SetEncoding(TextEncoding encoding, bool byteOrderMark) {
+  encoding_ = encoding;
+  byteOrderMark_ = byteOrderMark;
+  encoder_.SetEncoding(encoding);
 }
 
 void PageStore::Close() {

@@ -42,11 +42,20 @@ class PageStore {
   // The clip mark of record r as stored.
   ClipMark StoredClip(AppState& s, int16_t r);
 
-  // Hands the CP932 text of record r, as stored, to `sink`; 0 or the sink's first nonzero result.
+  // Hands the text of record r in the document's encoding, as stored, to `sink`; 0 or the sink's
+  // first nonzero result.
   [[nodiscard]] int SendBytes(AppState& s, int16_t r, const PageBytesSink& sink);
 
-  // Empties the cache and the kept page and closes and deletes the page file.
+  // Empties the cache and the kept page, makes the encoding CP932 again and closes and deletes
+  // the page file.
   void Reset(AppState& s);
+
+  // The document's encoding, which every page text stored is in, and whether its log began with
+  // the byte-order mark, which a save writes again.
+  TextEncoding Encoding() const { return encoding_; }
+  bool ByteOrderMark() const { return byteOrderMark_; }
+  // Sets them; the read that opens a document does, while it has no pages.
+  void SetEncoding(TextEncoding encoding, bool byteOrderMark);
 
   // Forgets what a batch holds and closes and deletes the page file if it is open.
   void Close();
@@ -98,7 +107,9 @@ class PageStore {
   OverflowFile overflow_;
   PageCache cache_;
   ByteKeepingEncoder encoder_;
-  // Per record, the CP932 length of the text last written into its text field, so that a save
+  TextEncoding encoding_ = TextEncoding::Cp932;
+  bool byteOrderMark_ = false;
+  // Per record, the encoded length of the text last written into its text field, so that a save
   // can copy a record's bytes without converting them.
   std::array<int32_t, kMaxPages> recordBytes_{};
   int64_t fileReads_ = 0;
@@ -116,9 +127,9 @@ void ResetPageStore(AppState& s);
 // Loads the page at `position` into the page buffer; an empty page when there are no pages.
 [[nodiscard]] int16_t FetchPage(AppState& s, int16_t& position);
 
-// Hands the text of the page at `position` in CP932, exactly as stored, to `sink` in pieces of at
-// most 1 MiB, reading its record without converting it and leaving the page buffer and the cache
-// as they are; 0, -1 for no such page, or the sink's first nonzero result.
+// Hands the text of the page at `position` in the document's encoding, exactly as stored, to `sink`
+// in pieces of at most 1 MiB, reading its record without converting it and leaving the page buffer
+// and the cache as they are; 0, -1 for no such page, or the sink's first nonzero result.
 [[nodiscard]] int ReadPageBytes(AppState& s, int16_t position, const PageBytesSink& sink);
 
 // The clip mark of the page at `position` as stored, read without touching the page buffer and

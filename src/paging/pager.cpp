@@ -7,8 +7,8 @@
 #include "paging/log_lines.h"
 #include "paging/page_store.h"
 #include "paging/separator.h"
-#include "platform/cp932.h"
 #include "platform/text.h"
+#include "platform/text_codec.h"
 #include "state/app_state.h"
 #include "state/failure_box.h"
 #include "state/frm_read_log.h"
@@ -19,9 +19,12 @@ namespace {
 constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr int32_t kLineEndBytes = 4;
 constexpr size_t kLargeBuffer = 1 << 20;  // a page buffer above this was grown by a long line
+// A read into the document of a log whose text the document's encoding cannot hold.
+constexpr int kNotConvertible = EILSEQ;
 
-// A line read from a log: its bytes as the file holds them, and the reader, which can hand a
-// long line's buffers over instead of having them copied.
+// A line read from a log: its bytes as the file holds them, or converted to the document's
+// encoding, and the reader, which can hand a long line's buffers over instead of having them
+// copied (null for converted bytes).
 struct FileLine {
   std::string_view bytes;
   LogLineReader* reader;
@@ -97,7 +100,7 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
     s.articleText.clear();
   } else {
     std::u16string text;  // the line's text: the bytes stand for it, but for the log's last line
-    if (file->reader->TakeLine(text, s.articleBytes.text)) {
+    if (file->reader && file->reader->TakeLine(text, s.articleBytes.text)) {
       s.articleBytes.text.append("\r\n");
       s.articleBytes.units = static_cast<int64_t>(text.size() + kLineEnd.size());
       // The last line is the last page, whose text the read ends with: kept, it is not decoded
@@ -190,7 +193,7 @@ class EncodedTextScope {
     finished_ = true;
     s_.articleBytes.valid = false;
     if (!s_.articleText.empty()) return;  // kept
-    DecodeCp932(s_.articleBytes.text, s_.articleText);
+    DecodeText(PageStoreOf(s_).Encoding(), s_.articleBytes.text, s_.articleText);
   }
 
  private:
@@ -205,8 +208,26 @@ class EncodedTextScope {
                             bool& cancelled) {
   std::u16string_view line;
   std::string_view bytes;
+  PageStore& store = PageStoreOf(s);
+  const bool opening = s.pageCount == 0;
+  bool first = true;
+  bool convert = false;  // the file's encoding is not the document's
+  std::string converted;
+  // A read that opens the document gives it the log's encoding; another converts to the
+  // document's.
+  const auto takeEncoding = [&] {
+    first = false;
+    if (opening) store.SetEncoding(reader.Encoding(), reader.ByteOrderMark());
+    convert = reader.Encoding() != store.Encoding();
+  };
   while (reader.Next(line, bytes)) {
-    const FileLine file{bytes, &reader};
+    if (first) takeEncoding();
+    FileLine file{bytes, &reader};
+    if (convert) {
+      converted.clear();
+      if (!EncodeText(store.Encoding(), line, converted)) return kNotConvertible;
+      file = FileLine{converted, nullptr};
+    }
     if (FeedLineWithBytes(s, position, line, &file) == -1) return kStepFailed;
     if (s.pagingCancel == -1) {
       cancelled = true;
@@ -214,6 +235,7 @@ class EncodedTextScope {
     }
   }
   if (reader.Error() != 0) return reader.Error();
+  if (first) takeEncoding();  // a log of no lines, perhaps a byte-order mark alone
   if (!s.articleBytes.text.empty()) {
     s.clipFlag = ClipMark::None;
     if (CommitPage(s, position) == -1) return kStepFailed;
@@ -271,6 +293,10 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
   std::u16string text(path);
   if (cancelled) {
     text += u"の読み込みを中止しました。";
+  } else if (error == kNotConvertible) {
+    text += u"には、この文書の文字コード(";
+    text += PageStoreOf(s).Encoding() == TextEncoding::Utf8 ? u"UTF-8" : u"Shift-JIS";
+    text += u")で表せない文字があるため、読み込めません。";
   } else {
     text += u"の読み込みに失敗しました。" + DecimalText(error);
   }

@@ -14,10 +14,10 @@ class PageStore;
 
 constexpr int kMaxPages = 5000;
 
-// The page buffer's text in CP932 as the pager read it from a log, and its length in UTF-16
-// units, so that a page read from a file is written without encoding it again. While `valid` the
-// pager keeps them in place of the buffer's text, which it decodes from them when the log is
-// read; every other change of the buffer leaves them invalid.
+// The page buffer's text in the document's encoding as the pager read it from a log (or converted
+// to it), and its length in UTF-16 units, so that a page read from a file is written without
+// encoding it again. While `valid` the pager keeps them in place of the buffer's text, which it
+// decodes from them when the log is read; every other change of the buffer leaves them invalid.
 struct PageBufferBytes {
   std::string text;
   int64_t units = 0;

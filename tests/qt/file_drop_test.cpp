@@ -45,6 +45,20 @@ class FileDropTest : public ArticleWindowFixture {
   }
 };
 
+// A UTF-8 log shows its text, a character outside CP932 included.
+TEST_F(FileDropTest, ADroppedUtf8LogShowsItsText) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Log("u.log",
+                                        "\xEF\xBB\xBF"
+                                        "From a\r\n\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80\r\n"
+                                        "From b\r\n\xE3\x81\x82\r\n"))});
+  ASSERT_TRUE(Drop(window.article().widget()->viewport(), data));
+  EXPECT_EQ(s.pageCount, 2);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(window.article().widget()->toPlainText(),
+            QString::fromUtf8("From a\n\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80\n"));
+}
+
 // Dropped on the article, the first of several logs is paged as Open would page it; the text of
 // the article is not changed by the drop itself.
 TEST_F(FileDropTest, DroppingLogsOnTheArticleOpensTheFirst) {
