@@ -3,42 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/byte_runs.h"
 #include "platform/cp932_table.h"
 
 namespace bextu {
 namespace {
-
-constexpr uint64_t kHighBits8 = 0x8080808080808080ULL;  // any byte of eight not ASCII
-constexpr uint64_t kOnes8 = 0x0101010101010101ULL;
-
-// True when one of eight ASCII bytes is a CR or an LF. A byte below 0x80 plus 0x7F keeps its
-// high bit clear only when it was 0, and never carries into the next byte.
-bool HasLineEndByte(uint64_t word) {
-  const uint64_t notLf = (word ^ ('\n' * kOnes8)) + 0x7F * kOnes8;
-  const uint64_t notCr = (word ^ ('\r' * kOnes8)) + 0x7F * kOnes8;
-  return (notLf & notCr & kHighBits8) != kHighBits8;
-}
-
-// Notes where the lines of the bytes decoded end; with kLines false, nothing.
-template <bool kLines>
-struct LineEnds {
-  const unsigned char* bytes = nullptr;
-  const char16_t* text = nullptr;
-  std::vector<LineEnd>* ends = nullptr;
-
-  // Called for each CR and LF byte at `p`, whose unit goes to `dst`; the LF of a CR LF is no
-  // end of its own.
-  void Note(const unsigned char* p, const char16_t* dst) const {
-    if constexpr (kLines) {
-      if (*p == '\n' && p > bytes && p[-1] == '\r') return;
-      ends->push_back({static_cast<size_t>(p - bytes), static_cast<size_t>(dst - text)});
-    }
-  }
-};
-
-bool IsLineEndByte(unsigned char b) {
-  return b == '\n' || b == '\r';
-}
 
 // Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both.
 template <bool kLines>
@@ -51,20 +20,7 @@ void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* e
   const auto room = [&](ptrdiff_t units) { return kLines || dstEnd - dst >= units; };
   while (p < end && room(1)) {
     if (*p < 0x80 && ascii) {
-      // ASCII runs are the bulk of many logs: eight bytes at a time.
-      while (end - p >= 8 && room(8)) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & kHighBits8) break;
-        if (kLines && HasLineEndByte(word)) break;
-        for (int i = 0; i < 8; ++i) dst[i] = p[i];
-        p += 8;
-        dst += 8;
-      }
-      while (p < end && room(1) && *p < 0x80) {
-        if (kLines && *p <= '\r' && IsLineEndByte(*p)) lines.Note(p, dst);
-        *dst++ = *p++;
-      }
+      CopyAsciiRun(p, end, dst, room, lines);
       continue;
     }
     // Two-byte characters come in runs as well: the bulk of Japanese text. Up to `stop` both
@@ -84,10 +40,6 @@ void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* e
   }
 }
 
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-
 bool IsSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDFFF;
 }
@@ -102,7 +54,7 @@ uint16_t UnitCode(const Cp932Table& t, const char16_t* p, const char16_t* end, s
   if (IsEscapedByte(u) && t.single[u - 0xDC00] == u) return static_cast<uint16_t>(u - 0xDC00);
   exact = false;
   // Not in CP932: one "?" per character; a surrogate pair is one character.
-  if (IsHighSurrogate(u) && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) step = 2;
+  if (IsHighSurrogate(u) && p + 1 < end && IsLowSurrogate(p[1])) step = 2;
   if (IsSurrogate(u)) return '?';
   const uint16_t code = OneWayCode(t, u);
   return code == kNoCode ? uint16_t{'?'} : code;

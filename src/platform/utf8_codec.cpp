@@ -3,18 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/byte_runs.h"
+
 namespace bextu {
 namespace {
-
-constexpr uint64_t kHighBits8 = 0x8080808080808080ULL;  // any byte of eight not ASCII
-constexpr uint64_t kOnes8 = 0x0101010101010101ULL;
-
-// True when one of eight ASCII bytes is a CR or an LF (see the CP932 codec).
-bool HasLineEndByte(uint64_t word) {
-  const uint64_t notLf = (word ^ ('\n' * kOnes8)) + 0x7F * kOnes8;
-  const uint64_t notCr = (word ^ ('\r' * kOnes8)) + 0x7F * kOnes8;
-  return (notLf & notCr & kHighBits8) != kHighBits8;
-}
 
 bool IsContinuation(unsigned char b) {
   return (b & 0xC0) == 0x80;
@@ -49,23 +41,6 @@ int SequenceLength(const unsigned char* p, size_t left) {
   return length;
 }
 
-// Notes where the lines of the bytes decoded end; with kLines false, nothing.
-template <bool kLines>
-struct LineEnds {
-  const unsigned char* bytes = nullptr;
-  const char16_t* text = nullptr;
-  std::vector<LineEnd>* ends = nullptr;
-
-  // Called for each CR and LF byte at `p`, whose unit goes to `dst`; the LF of a CR LF is no
-  // end of its own.
-  void Note(const unsigned char* p, const char16_t* dst) const {
-    if constexpr (kLines) {
-      if (*p == '\n' && p > bytes && p[-1] == '\r') return;
-      ends->push_back({static_cast<size_t>(p - bytes), static_cast<size_t>(dst - text)});
-    }
-  }
-};
-
 // Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both.
 template <bool kLines>
 void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, char16_t* dstEnd,
@@ -74,20 +49,7 @@ void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, c
   const auto room = [&](ptrdiff_t units) { return kLines || dstEnd - dst >= units; };
   while (p < end && room(1)) {
     if (*p < 0x80) {
-      // ASCII runs are the bulk of many logs: eight bytes at a time.
-      while (end - p >= 8 && room(8)) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & kHighBits8) break;
-        if (kLines && HasLineEndByte(word)) break;
-        for (int i = 0; i < 8; ++i) dst[i] = p[i];
-        p += 8;
-        dst += 8;
-      }
-      while (p < end && room(1) && *p < 0x80) {
-        if (kLines && (*p == '\n' || *p == '\r')) lines.Note(p, dst);
-        *dst++ = *p++;
-      }
+      CopyAsciiRun(p, end, dst, room, lines);
       continue;
     }
     // Three-byte characters come in runs: the bulk of Japanese text.
@@ -117,14 +79,6 @@ void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, c
     }
     p += length;
   }
-}
-
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 }  // namespace
