@@ -16,6 +16,7 @@
 #include "qt/twips.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "view/page_view.h"
 
 namespace bextu {
 namespace {
@@ -26,14 +27,6 @@ bool CanTakeFocus(const TextBox& box) {
 
 QRect OuterTwips(const Form& form) {
   return QRect(form.Left, form.Top, form.Width, form.Height);
-}
-
-// What a screen reader says of the page information: the page number and the indicators shown.
-QString PageInfoSpoken(const FrmArticle& m) {
-  QString spoken = QString::fromUtf8("ページ ") + ToQString(m.lblPageInfo.Caption).trimmed();
-  if (m.imgClip.Visible) spoken += QString::fromUtf8("、クリップ付き");
-  if (m.ImgCheck.Visible) spoken += QString::fromUtf8("、検索に一致");
-  return spoken;
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ void ArticleWindow::render() {
     RenderLabel(information_, m.Information);
     RenderLabel(lblPageInfo_, m.lblPageInfo);
     // A changed name raises the change event that screen readers follow.
-    const QString spoken = PageInfoSpoken(m);
+    const QString spoken = ToQString(SpokenPageInfo(m));
     if (lblPageInfo_->accessibleName() != spoken) lblPageInfo_->setAccessibleName(spoken);
     RenderControl(imgClip_, m.imgClip);
     RenderControl(imgCheck_, m.ImgCheck);

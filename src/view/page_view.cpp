@@ -49,4 +49,11 @@ void UpdatePageInfo(AppState& s) {
   list.SelLength = static_cast<int32_t>(end) - start;
 }
 
+std::u16string SpokenPageInfo(const FrmArticle& w) {
+  std::u16string spoken = u"ページ " + w.lblPageInfo.Caption;
+  if (w.imgClip.Visible) spoken += u"、クリップ付き";
+  if (w.ImgCheck.Visible) spoken += u"、検索に一致";
+  return spoken;
+}
+
 }  // namespace bextu

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace bextu {
 
@@ -12,5 +13,9 @@ struct AppState;
 
 // Refreshes the page number, the clip indicators and, in the header list, the highlight.
 void UpdatePageInfo(AppState& s);
+
+class FrmArticle;
+// What a screen reader says of the page information: the page number and the indicators shown.
+std::u16string SpokenPageInfo(const FrmArticle& w);
 
 }  // namespace bextu
