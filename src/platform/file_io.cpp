@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -191,6 +194,43 @@ int WriteAllAt(int fd, std::string_view bytes, int64_t offset) {
     offset += n;
   }
   return 0;
+}
+
+int WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset) {
+  // One call takes at most IOV_MAX pieces; a short write resumes inside the piece it stopped in.
+  std::array<iovec, std::min(IOV_MAX, 256)> window;
+  size_t next = 0;  // the first piece not wholly written
+  size_t done = 0;  // bytes of that piece written
+  for (;;) {
+    while (next < pieces.size() && pieces[next].iov_len == done) {
+      ++next;
+      done = 0;
+    }
+    if (next == pieces.size()) return 0;
+    size_t count = 0;
+    for (size_t k = next; k < pieces.size() && count < window.size(); ++k) {
+      window[count] = pieces[k];
+      if (k == next) {
+        window[count].iov_base = static_cast<char*>(window[count].iov_base) + done;
+        window[count].iov_len -= done;
+      }
+      ++count;
+    }
+    errno = 0;
+    const ssize_t n = ::pwritev(fd, window.data(), static_cast<int>(count), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return WriteError(n);
+    offset += n;
+    for (auto left = static_cast<size_t>(n); left > 0;) {
+      const size_t step = std::min(left, pieces[next].iov_len - done);
+      left -= step;
+      done += step;
+      if (done == pieces[next].iov_len) {
+        ++next;
+        done = 0;
+      }
+    }
+  }
 }
 
 int ReadAllAt(int fd, char* data, size_t size, int64_t offset) {

@@ -5,9 +5,11 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,10 @@ namespace bextu {
 
 // Writes all of `bytes` at `offset`; 0 or the error (ENOSPC when no progress).
 [[nodiscard]] int WriteAllAt(int fd, std::string_view bytes, int64_t offset);
+
+// Writes all of `pieces`, one after the other, at `offset`, in as few calls as the system allows
+// (any number of pieces, empty ones among them); 0 or the error (ENOSPC when no progress).
+[[nodiscard]] int WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset);
 
 // Reads exactly `size` bytes at `offset`; 0 or the error (EIO at an early end of the file).
 [[nodiscard]] int ReadAllAt(int fd, char* data, size_t size, int64_t offset);

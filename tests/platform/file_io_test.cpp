@@ -582,5 +582,52 @@ TEST(FileIo, ReadAllAtPastTheEndIsAnError) {
   EXPECT_EQ(ReadAllAt(file.Get(), buffer, 4, 0), EIO);
 }
 
+// Pieces of every length from 0 to 40 (so empty ones too), `count` of them, over a few letters;
+// `joined` gets what they make one after the other.
+std::vector<iovec> Pieces(std::vector<std::string>& texts, size_t count, std::string& joined) {
+  texts.clear();
+  for (size_t k = 0; k < count; ++k) texts.emplace_back(k % 41, static_cast<char>('a' + k % 7));
+  std::vector<iovec> pieces;
+  for (std::string& text : texts) {
+    pieces.push_back({text.data(), text.size()});
+    joined += text;
+  }
+  return pieces;
+}
+
+TEST(FileIo, AGatheredWriteWritesEveryPieceInOrderAtItsOffset) {
+  TempDir dir;
+  const fs::path path = dir.path() / "f";
+  ASSERT_EQ(ReplaceFile(path, "0123456789"), 0);
+  FileHandle file = OpenFile(path, O_RDWR);
+  ASSERT_TRUE(file.IsOpen());
+  std::vector<std::string> texts;
+  std::string joined;
+  // More pieces than one system call takes (IOV_MAX is 1024 here).
+  const std::vector<iovec> pieces = Pieces(texts, 3000, joined);
+  EXPECT_EQ(WriteAllAt(file.Get(), pieces, 4), 0);
+  EXPECT_EQ(Contents(path), "0123" + joined);
+  EXPECT_EQ(WriteAllAt(file.Get(), std::span<const iovec>(), 2), 0);
+  EXPECT_EQ(Contents(path), "0123" + joined);
+}
+
+TEST(FileIo, AGatheredWriteStoppedByTheFileSizeLimitReportsItAfterWhatFitted) {
+  TempDir dir;
+  const fs::path path = dir.path() / "f";
+  std::vector<std::string> texts;
+  std::string joined;
+  const std::vector<iovec> pieces = Pieces(texts, 300, joined);
+  // The limit falls inside a piece: the first call writes up to it, the next one fails.
+  constexpr rlim_t kLimit = 1000;
+  ASSERT_EQ(joined[kLimit - 1], joined[kLimit]);
+  EXPECT_EQ(UnderFileSizeLimit(kLimit,
+                               [&] {
+                                 FileHandle file = OpenFile(path, O_RDWR | O_CREAT, 0600);
+                                 return file.IsOpen() ? WriteAllAt(file.Get(), pieces, 0) : 255;
+                               }),
+            EFBIG);
+  EXPECT_EQ(Contents(path), joined.substr(0, kLimit));
+}
+
 }  // namespace
 }  // namespace bextu
