@@ -1,30 +1,51 @@
 #include "paging/record_writer.h"
 
+#include <sys/uio.h>
+
 #include <cerrno>
-#include <cstring>
-#include <string_view>
+#include <span>
+#include <string>
 #include <utility>
 
 #include "paging/page_record.h"
 #include "platform/file_io.h"
 
 namespace bextu {
+namespace {
+
+// The filler of every record: blanks enough for a record with no bytes of its own.
+const std::string& Blanks() {
+  static const std::string blanks(kRecordSize, ' ');
+  return blanks;
+}
+
+}  // namespace
 
 char* RecordBlock::Add(int16_t r, size_t filled) {
   if (!bytes_) bytes_ = std::make_unique_for_overwrite<char[]>(kRecords * kRecordSize);
   if (count_ == 0) first_ = r;
-  filled_[count_] = static_cast<uint16_t>(filled);
-  return bytes_.get() + kRecordSize * count_++;
+  filled_[count_++] = static_cast<uint16_t>(filled);
+  char* room = bytes_.get() + used_;
+  used_ += filled;
+  return room;
 }
 
-int RecordBlock::WriteTo(int fd) {
+int RecordBlock::WriteTo(int fd, SpaceAhead& space) {
+  std::array<iovec, 2 * kRecords> pieces;
+  char* own = bytes_.get();
+  char* blanks = const_cast<char*>(Blanks().data());  // only read: iovec has no const form
   for (size_t k = 0; k < count_; ++k) {
-    char* record = bytes_.get() + kRecordSize * k;
-    std::memset(record + filled_[k], ' ', kRecordSize - filled_[k]);
+    pieces[2 * k] = {own, filled_[k]};
+    pieces[2 * k + 1] = {blanks, static_cast<size_t>(kRecordSize - filled_[k])};
+    own += filled_[k];
   }
-  const std::string_view run(bytes_.get(), kRecordSize * count_);
+  const int64_t offset = RecordOffset(first_);
+  const auto size = static_cast<int64_t>(kRecordSize * count_);
+  const std::span<const iovec> run(pieces.data(), 2 * count_);
   count_ = 0;
-  return WriteAllAt(fd, run, static_cast<int64_t>(first_) * kRecordSize);
+  used_ = 0;
+  space.Reserve(fd, offset, size);
+  return WriteAllAt(fd, run, offset);
 }
 
 RecordWriter::~RecordWriter() {
@@ -70,7 +91,7 @@ int BatchedRecords::Add(int fd, int16_t r, size_t filled, char*& room) {
 int BatchedRecords::Settle(int fd) {
   const int error = writer_.Finish();
   if (error != 0 || waiting_.Empty()) return error;
-  return waiting_.WriteTo(fd);
+  return waiting_.WriteTo(fd, space_);
 }
 
 int BatchedRecords::Discard() {
@@ -88,7 +109,7 @@ void RecordWriter::Run() {
     Job& job = waiting_.front();
     if (error_ == 0) {
       lock.unlock();
-      const int error = job.block.WriteTo(job.fd);
+      const int error = job.block.WriteTo(job.fd, space_);
       lock.lock();
       error_ = error;
       if (error == 0) spare_.push_back(std::move(job.block));

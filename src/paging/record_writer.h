@@ -1,6 +1,5 @@
 // Writes runs of page records to the page file on a thread of its own, in the order handed over,
-// so that the kernel's work of each large write, and the blank filler of the records, overlap the
-// reading of the next pages.
+// so that the kernel's work of each large write overlaps the reading of the next pages.
 #pragma once
 
 #include <array>
@@ -12,10 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/space_ahead.h"
+
 namespace bextu {
 
 // A run of consecutive records on their way to the page file. The store sets the first bytes of
-// each record; the rest is its blank filler, put in when the run is written.
+// each record, which the block keeps one after the other; the rest of each record is its blank
+// filler, which the write takes from one constant run of blanks (so no filler is ever copied).
 class RecordBlock {
  public:
   static constexpr size_t kRecords = 64;  // about 1 MB: larger writes gain nothing more
@@ -28,11 +30,13 @@ class RecordBlock {
   }
   // Room for record `r` (Takes must be true) whose first `filled` bytes the caller sets.
   char* Add(int16_t r, size_t filled);
-  // Puts each record's filler in and writes the run to `fd`; 0 or the error. Empties the block.
-  [[nodiscard]] int WriteTo(int fd);
+  // Writes the run, each record with its filler, to `fd` in one gathered write, its room asked
+  // of `space` first; 0 or the error. Empties the block.
+  [[nodiscard]] int WriteTo(int fd, SpaceAhead& space);
 
  private:
-  std::unique_ptr<char[]> bytes_;
+  std::unique_ptr<char[]> bytes_;  // the records' own bytes, one after the other
+  size_t used_ = 0;
   size_t count_ = 0;
   int16_t first_ = 0;
   std::array<uint16_t, kRecords> filled_{};
@@ -40,7 +44,8 @@ class RecordBlock {
 
 class RecordWriter {
  public:
-  RecordWriter() = default;
+  // A writer whose writes ask `space`, which outlives it, for their room.
+  explicit RecordWriter(SpaceAhead& space) : space_(space) {}
   // Waits for the blocks handed over, then ends the thread.
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
@@ -64,6 +69,7 @@ class RecordWriter {
   // The thread's loop: writes the waiting blocks until told to end.
   void Run();
 
+  SpaceAhead& space_;  // used by the thread alone
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> waiting_;  // the front one is being written
@@ -87,7 +93,8 @@ class BatchedRecords {
   [[nodiscard]] int Discard();
 
  private:
-  RecordWriter writer_;
+  SpaceAhead space_;  // before the writer: its thread uses it
+  RecordWriter writer_{space_};
   RecordBlock waiting_;
 };
 
