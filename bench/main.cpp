@@ -109,7 +109,7 @@ int Page(const char* logPath) {
   std::error_code ec;
   std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(logPath, ec)));
-  std::printf("seconds: %.3f\n", seconds);
+  std::printf("seconds: %.6f\n", seconds);
   std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
   return 0;
 }
@@ -150,7 +150,7 @@ int WriteLog(const char* logPath, const char* outPath, bool append) {
   const long commandPeak = bextu::bench::PeakRssKb();
   std::error_code ec;
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(outPath, ec)));
-  std::printf("seconds: %.3f\n", seconds);
+  std::printf("seconds: %.6f\n", seconds);
   std::printf("paging_peak_rss_kb: %ld\n", pagingPeak);
   if (fresh) std::printf("command_peak_rss_kb: %ld\n", commandPeak);
   std::printf("peak_rss_kb: %ld\n", std::max(pagingPeak, commandPeak));
@@ -177,8 +177,8 @@ int Search(const char* logPath, const char* text) {
   const double seconds = SecondsSince(start);
   std::printf("pages: %d\n", s.pageCount);
   std::printf("hits: %d\n", s.clipCount);
-  std::printf("seconds: %.3f\n", seconds);
-  std::printf("iconv_seconds: %.3f\n", IconvSeconds(logPath));
+  std::printf("seconds: %.6f\n", seconds);
+  std::printf("iconv_seconds: %.6f\n", IconvSeconds(logPath));
   std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
   return 0;
 }
@@ -198,7 +198,7 @@ int Paste(const char* logPath) {
   bextu::PasteArticle(doc.s, text);
   const double seconds = SecondsSince(start);
   std::printf("pages: %d\n", doc.s.pageCount);
-  std::printf("seconds: %.3f\n", seconds);
+  std::printf("seconds: %.6f\n", seconds);
   std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
   return 0;
 }

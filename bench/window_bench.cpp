@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   if (platform.failed || dialogClock.seconds < 0) return 1;
   std::printf("pages: %lld\n", static_cast<long long>(pages));
   std::printf("bytes: %lld\n", static_cast<long long>(fs::file_size(log, ec)));
-  std::printf("seconds: %.3f\n", dialogClock.seconds);
+  std::printf("seconds: %.6f\n", dialogClock.seconds);
   std::printf("peak_rss_kb: %ld\n", bench::PeakRssKb());
   return 0;
 }
