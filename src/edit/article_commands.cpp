@@ -1,5 +1,10 @@
 #include "edit/article_commands.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -24,10 +29,21 @@ bool HasLineEnd(uint64_t units) {
   return ((((cr - kLanes) & ~cr) | ((lf - kLanes) & ~lf)) & kTops) != 0;
 }
 
-// The end of the line that starts at `start`: the first CR or LF, or the text's end. Four units
-// are looked at a time, since a pasted log is scanned whole.
+// The end of the line that starts at `start`: the first CR or LF, or the text's end. A pasted log
+// is scanned whole, so several units are looked at a time: eight with SSE2, else four.
 size_t EndOfLine(std::u16string_view text, size_t start) {
   size_t i = start;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  for (; i + 8 <= text.size(); i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf));
+    if (const int mask = _mm_movemask_epi8(ends); mask != 0) {
+      return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
+    }
+  }
+#endif
   for (; i + 4 <= text.size(); i += 4) {
     uint64_t units = 0;
     std::memcpy(&units, text.data() + i, sizeof units);

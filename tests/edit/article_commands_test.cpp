@@ -152,7 +152,7 @@ TEST_F(ArticleCommandsTest, WithCrLfFindsLineEndsAtEveryPlaceAmongLookalikeUnits
       expected += line + u"\r\n";
     }
   }
-  for (size_t skip = 0; skip < 4; ++skip) {
+  for (size_t skip = 0; skip < 8; ++skip) {  // every place of the eight units looked at a time
     SCOPED_TRACE(skip);
     EXPECT_EQ(WithCrLf(std::u16string(skip, u'y') + text + u"z"),
               std::u16string(skip, u'y') + expected + u"z");
