@@ -1,12 +1,15 @@
 #include "paging/page_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -15,13 +18,37 @@ namespace bextu {
 namespace {
 
 constexpr int kNames = 100;
+constexpr std::string_view kNamePrefix = "bexTU.$";  // then two digits
 
 // Name number i of a page file: "bexTU.$00" .. "bexTU.$99".
 std::string PageFileName(int i) {
-  std::string name = "bexTU.$00";
-  name[7] = static_cast<char>('0' + i / 10);
-  name[8] = static_cast<char>('0' + i % 10);
+  std::string name(kNamePrefix);
+  name += static_cast<char>('0' + i / 10);
+  name += static_cast<char>('0' + i % 10);
   return name;
+}
+
+// The page-file names present in the folder open at `dir`, by their number; every name when the
+// folder cannot be listed. A listing is one look at the folder where trying each name is 100.
+std::bitset<kNames> PresentNames(int dir) {
+  std::bitset<kNames> present;
+  const int listed = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  DIR* entries = listed >= 0 ? fdopendir(listed) : nullptr;
+  if (!entries) {
+    if (listed >= 0) close(listed);
+    return present.set();
+  }
+  while (const dirent* entry = readdir(entries)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != kNamePrefix.size() + 2 || !name.starts_with(kNamePrefix)) continue;
+    const char tens = name[kNamePrefix.size()];
+    const char ones = name[kNamePrefix.size() + 1];
+    if (tens >= '0' && tens <= '9' && ones >= '0' && ones <= '9') {
+      present.set(static_cast<size_t>((tens - '0') * 10 + (ones - '0')));
+    }
+  }
+  closedir(entries);
+  return present;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -77,9 +104,10 @@ std::filesystem::path FolderPath(std::u16string_view folder) {
 
 // Removes the user's page files in the folder open at `dir` that no running bexTU holds. One made
 // a moment ago and not locked yet may go too: its maker sees that and takes another name.
-void RemoveLeftPageFiles(int dir) {
+void RemoveLeftPageFiles(int dir, const std::bitset<kNames>& present) {
   const uid_t user = geteuid();
   for (int i = 0; i < kNames; ++i) {
+    if (!present[static_cast<size_t>(i)]) continue;
     const std::string name = PageFileName(i);
     FileHandle file(
         openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -105,7 +133,7 @@ int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& p
   FileHandle dir;
   const int error = OpenFolder(FolderPath(folder), ownFolder, dir);
   if (error != 0) return error;
-  RemoveLeftPageFiles(dir.Get());
+  RemoveLeftPageFiles(dir.Get(), PresentNames(dir.Get()));
   for (int i = 0; i < kNames; ++i) {
     const std::string name = PageFileName(i);
     const int made =

@@ -121,8 +121,8 @@ TEST_F(PageStoreTest, ThePageFileIsHeldWhileItIsOpen) {
 // Page files that no running bexTU holds were left by runs that died; the next page file made in
 // their folder removes them, but leaves held ones, other users' files and other names alone.
 TEST_F(PageStoreTest, PageFilesThatNobodyHoldsAreRemovedWhenANewOneIsMade) {
-  for (const char* name :
-       {"bexTU.$00", "bexTU.$01", "bexTU.$02", "bexTU.$07", "bexTU.$100", "bexTU.$5"}) {
+  for (const char* name : {"bexTU.$00", "bexTU.$01", "bexTU.$02", "bexTU.$07", "bexTU.$99",
+                           "bexTU.$100", "bexTU.$5", "bexTU.$9x", "bextu.$08"}) {
     WriteBytes(name, name);
   }
   HeldFile held(dir / "bexTU.$01");
@@ -140,8 +140,10 @@ TEST_F(PageStoreTest, PageFilesThatNobodyHoldsAreRemovedWhenANewOneIsMade) {
   EXPECT_EQ(std::filesystem::exists(dir / "bexTU.$02"), root);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "bexTU.$03"));
   EXPECT_FALSE(std::filesystem::exists(dir / "bexTU.$07"));
-  EXPECT_EQ(ReadBytes(dir / "bexTU.$100"), "bexTU.$100");
-  EXPECT_EQ(ReadBytes(dir / "bexTU.$5"), "bexTU.$5");
+  EXPECT_FALSE(std::filesystem::exists(dir / "bexTU.$99"));
+  for (const char* name : {"bexTU.$100", "bexTU.$5", "bexTU.$9x", "bextu.$08"}) {
+    EXPECT_EQ(ReadBytes(dir / name), name);
+  }
 }
 
 TEST_F(PageStoreTest, APageFileLeftByAKilledRunIsRemovedAndItsNameUsedAgain) {
