@@ -84,51 +84,44 @@ int16_t MatchSeparator(std::u16string_view line, std::u16string_view pattern) {
   return 1;
 }
 
-SeparatorPattern::SeparatorPattern(std::u16string_view pattern) : pattern_(pattern) {
+SeparatorPattern::FirstUnits SeparatorPattern::FirstUnitsOf(std::u16string_view pattern) {
   // The first unit is tested by the pattern's first part that reads the line; before it the
   // pattern may open escapes and skip what is no escape letter. A header count reached first, or
-  // the pattern's end, gives a result for any line (first_ and span_ as they are: any unit).
-  const auto firstIn = [this](char16_t low, char16_t high) {
-    first_ = low;
-    span_ = static_cast<char16_t>(high - low);
-    alsoFirst_ = low;
+  // the pattern's end, gives a result for any line.
+  const auto within = [](char16_t low, char16_t high) {
+    return FirstUnits{low, static_cast<char16_t>(high - low), low};
   };
   bool escape = false;
   for (char16_t c : pattern) {
     if (!escape) {
       if (c == u'$') {
         escape = true;
-      } else if (IsBlank(c)) {
-        firstIn(u' ', u' ');
-        alsoFirst_ = kFullWidthBlank;
-        return;
-      } else {
-        firstIn(c, c);
-        return;
+        continue;
       }
-      continue;
+      if (IsBlank(c)) return FirstUnits{u' ', 0, kFullWidthBlank};
+      return within(c, c);
     }
     switch (c) {
       case u'n':
       case u'N':
-        firstIn(u'0', u'9');
-        return;
+        return within(u'0', u'9');
       case u'a':
-        firstIn(u'a', u'z');
-        return;
+        return within(u'a', u'z');
       case u'A':
-        firstIn(u'A', u'Z');
-        return;
+        return within(u'A', u'Z');
       case u'l':
       case u'L':
-        return;
+        return FirstUnits{};
       case u'$':
-        firstIn(u'$', u'$');
-        return;
+        return within(u'$', u'$');
       default:
         break;
     }
   }
+  return FirstUnits{};
 }
+
+SeparatorPattern::SeparatorPattern(std::u16string_view pattern)
+    : pattern_(pattern), first_(FirstUnitsOf(pattern)) {}
 
 }  // namespace bextu

@@ -23,7 +23,7 @@ class SeparatorPattern {
   bool MaySeparate(std::u16string_view line) const {
     if (line.empty()) return false;
     const char16_t c = line[0];
-    return static_cast<char16_t>(c - first_) <= span_ || c == alsoFirst_;
+    return static_cast<char16_t>(c - first_.low) <= first_.span || c == first_.also;
   }
 
   // MatchSeparator(line, pattern).
@@ -32,11 +32,18 @@ class SeparatorPattern {
   }
 
  private:
+  // The first units of the lines that may match: low .. low + span, and also.
+  struct FirstUnits {
+    char16_t low = 0;
+    char16_t span = 0xFFFF;
+    char16_t also = 0;
+  };
+
+  // The first units that the lines `pattern` matches can have.
+  static FirstUnits FirstUnitsOf(std::u16string_view pattern);
+
   std::u16string_view pattern_;
-  // A line may match when its first unit is within first_ .. first_ + span_ or is alsoFirst_.
-  char16_t first_ = 0;
-  char16_t span_ = 0xFFFF;
-  char16_t alsoFirst_ = 0;
+  FirstUnits first_;
 };
 
 }  // namespace bextu
