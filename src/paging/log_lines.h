@@ -56,9 +56,7 @@ class LogLineReader {
   // reading or decoding thread threw is thrown here, once the lines before it are given. A line
   // of the current block is taken here, without a call.
   [[nodiscard]] bool Next(std::u16string_view& line, std::string_view& bytes) {
-    if (current_ == nullptr || nextEnd_ == current_->ends.size()) {
-      return NextInNextBlock(line, bytes);
-    }
+    if (LeavesBlock()) return NextInNextBlock(line, bytes);
     TakeNext(line, bytes);
     return true;
   }
@@ -66,6 +64,10 @@ class LogLineReader {
   // Whether the bytes of the line that Next gave last are followed by CR LF where they lie, so
   // that the line and its line end can be copied as one.
   bool CrLfFollows() const { return crLfFollows_; }
+
+  // Whether the next Next leaves the current block. Until it does, the bytes of the block's lines
+  // given so far stay where they lie, so that lines one after another can be copied as one.
+  bool LeavesBlock() const { return current_ == nullptr || nextEnd_ == current_->ends.size(); }
 
   // Hands the text and the bytes of the line that Next gave last over to `text` and `bytes`, with
   // room for a line end, when that line is at least kLongLineBytes long and so has buffers of its

@@ -24,14 +24,35 @@ constexpr size_t kLargeBuffer = 1 << 20;  // a page buffer above this was grown 
 // A read into the document of a log whose text the document's encoding cannot hold.
 constexpr int kNotConvertible = EILSEQ;
 
+// Lines that lie one after another in the reader's block, each with its CR LF, and wait to be
+// appended to the page buffer's bytes with one copy: before the buffer's bytes are used or
+// changed otherwise, and before the reader leaves the block.
+struct PendingBytes {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+
+  // Appends the lines to `bytes`; none wait then.
+  void AppendTo(std::string& bytes) {
+    if (begin != end) bytes.append(begin, end);
+    begin = end = nullptr;
+  }
+};
+
 // A line read from a log: its bytes as the file holds them, or converted to the document's
 // encoding, and the reader, which can hand a long line's buffers over instead of having them
 // copied (null for converted bytes). `crLf`: the bytes are followed by CR LF where they lie.
+// `pending`: the lines before it whose bytes wait (null for converted bytes).
 struct FileLine {
   std::string_view bytes;
   LogLineReader* reader;
   bool crLf;
+  PendingBytes* pending;
 };
+
+// Appends the bytes of the lines that wait to the page buffer's bytes.
+void AppendPending(AppState& s, const FileLine* file) {
+  if (file && file->pending) file->pending->AppendTo(s.articleBytes.text);
+}
 
 // Gives back the memory of a buffer that a long page left large.
 template <typename Text>
@@ -97,21 +118,38 @@ int64_t BufferUnits(const AppState& s, const FileLine* file) {
   return file ? s.articleBytes.units : static_cast<int64_t>(s.articleText.size());
 }
 
-// Appends `line` and its line end to the page buffer: to its text, or for a line read from a
-// file to its bytes and their length.
-void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
-  if (file) {
-    if (file->crLf) {
-      s.articleBytes.text.append(file->bytes.data(), file->bytes.size() + 2);
-    } else {
-      s.articleBytes.text.append(file->bytes);
-      s.articleBytes.text.append("\r\n");
-    }
-    s.articleBytes.units += static_cast<int64_t>(line.size() + kLineEnd.size());
+// AppendText for a line that cannot wait with the lines before it: they are appended, then it.
+void AppendNow(AppState& s, std::u16string_view line, const FileLine* file) {
+  if (!file) {
+    s.articleText.append(line);
+    s.articleText.append(kLineEnd);
     return;
   }
-  s.articleText.append(line);
-  s.articleText.append(kLineEnd);
+  AppendPending(s, file);
+  if (file->crLf) {
+    s.articleBytes.text.append(file->bytes.data(), file->bytes.size() + 2);
+  } else {
+    s.articleBytes.text.append(file->bytes);
+    s.articleBytes.text.append("\r\n");
+  }
+}
+
+// Appends `line` and its line end to the page buffer: to its text, or for a line read from a
+// file to its bytes and their length. A line that CR LF follows in the reader's block waits
+// there, with the lines before it when it follows them.
+inline void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
+  if (file) s.articleBytes.units += static_cast<int64_t>(line.size() + kLineEnd.size());
+  if (file && file->crLf && file->pending) {
+    PendingBytes& pending = *file->pending;
+    const char* data = file->bytes.data();
+    if (data != pending.end) {
+      pending.AppendTo(s.articleBytes.text);
+      pending.begin = data;
+    }
+    pending.end = data + file->bytes.size() + 2;
+    return;
+  }
+  AppendNow(s, line, file);
 }
 
 // Empties the page buffer's bytes and their length.
@@ -147,6 +185,7 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
 // FeedLine for a line that begins a page as a separator, `a` its pattern's result (1..10).
 [[nodiscard]] int16_t FeedSeparatorLine(AppState& s, int16_t& position, std::u16string_view line,
                                         const FileLine* file, int16_t a) {
+  AppendPending(s, file);
   if (s.headerLength != 0 || BufferUnits(s, file) != 0) {
     if (CommitPage(s, position) == -1) return -1;
   }
@@ -180,6 +219,7 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
 // FeedLine for a body line that the page limits put on a new page.
 [[nodiscard]] int16_t FeedLineOfNewPage(AppState& s, int16_t& position, std::u16string_view line,
                                         const FileLine* file) {
+  AppendPending(s, file);
   if (CommitPage(s, position) == -1) return -1;
   s.headerLength = 0;
   s.lineCount = 1;
@@ -193,6 +233,7 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
                                                std::u16string_view line, const FileLine* file,
                                                NetSeparators& separators) {
   if ((position + 1) % 10 == 0) {
+    AppendPending(s, file);
     YieldForProgress(s);
     separators.Collect(s);
   }
@@ -251,8 +292,9 @@ class EncodedTextScope {
   std::u16string_view line;
   // The line's bytes as read, or converted; Next gives the bytes into `read`, not a copy of them,
   // which would wait for Next's stores to finish.
-  FileLine read{{}, &reader, false};
-  FileLine converted{{}, nullptr, true};
+  PendingBytes pending;
+  FileLine read{{}, &reader, false, &pending};
+  FileLine converted{{}, nullptr, true, nullptr};
   std::string convertedBytes;  // with a line end
   PageStore& store = PageStoreOf(s);
   const bool opening = s.pageCount == 0;
@@ -279,6 +321,7 @@ class EncodedTextScope {
       cancelled = true;
       return 0;
     }
+    if (reader.LeavesBlock()) AppendPending(s, file);
   }
   if (reader.Error() != 0) return reader.Error();
   if (!s.articleBytes.text.empty()) {
