@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "paging/log_blocks.h"
+#include "paging/page_record.h"
 #include "paging/pager.h"
 #include "paging_fixture.h"
 #include "view/log_paging.h"
@@ -172,9 +173,14 @@ TEST_F(PagerFeedTest, ReadingALogGivesThePagesOfFeedingItsLines) {
   yields.clear();
   Feed(SplitLines(DecodeCp932(log)));
   EXPECT_EQ(yields, readYields);
-  EXPECT_EQ(s.pageCount, static_cast<int16_t>(read.size()));
-  EXPECT_TRUE(Pages() == read);
-  EXPECT_TRUE(Records() == readRecords);
+  const std::vector<Page> fed = Pages();
+  ASSERT_EQ(fed.size(), read.size());
+  for (size_t p = 0; p < fed.size(); ++p) ASSERT_EQ(fed[p], read[p]) << "page " << p;
+  const std::string fedRecords = Records();
+  ASSERT_EQ(fedRecords.size(), readRecords.size());
+  const auto differ = std::mismatch(fedRecords.begin(), fedRecords.end(), readRecords.begin());
+  EXPECT_TRUE(differ.first == fedRecords.end())
+      << "record " << (differ.first - fedRecords.begin()) / kRecordSize;
 }
 
 TEST_F(PagerFeedTest, APatternChangedDuringAYieldActsFromTheLineFedAfterIt) {
