@@ -125,31 +125,14 @@ bool LogLineReader::NextBlock() {
   return true;
 }
 
-bool LogLineReader::Next(std::u16string_view& line, std::string_view& bytes) {
+bool LogLineReader::NextInNextBlock(std::u16string_view& line, std::string_view& bytes) {
   ownLine_ = false;
   lastLine_ = false;
-  while (current_ == nullptr || nextEnd_ == current_->ends.size()) {
+  crLfFollows_ = false;
+  do {
     if (!NextBlock()) return false;
-  }
-  const LogBlock& block = *current_;
-  const LineEnd end = block.ends[nextEnd_++];
-  bytes = std::string_view(block.bytes.data() + bytePos_, end.byte - bytePos_);
-  line = std::u16string_view(block.text.data() + unitPos_, end.unit - unitPos_);
-  ownLine_ = block.longLine;
-  lastLine_ = block.last && nextEnd_ == block.ends.size();
-  lineBytes_ = bytes.size();
-  lineUnits_ = line.size();
-  // A line end is one or two bytes, each one unit; a last line without one ends the block.
-  size_t endLength = 0;
-  if (end.byte < block.byteCount) {
-    endLength = 1;
-    if (block.bytes[end.byte] == '\r' && end.byte + 1 < block.byteCount &&
-        block.bytes[end.byte + 1] == '\n') {
-      endLength = 2;
-    }
-  }
-  bytePos_ = end.byte + endLength;
-  unitPos_ = end.unit + endLength;
+  } while (current_->ends.empty());
+  TakeNext(line, bytes);
   return true;
 }
 

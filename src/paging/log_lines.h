@@ -53,8 +53,21 @@ class LogLineReader {
 
   // The next line without its line end, as text and as the file's bytes, both valid until the
   // next call; false at the end of the file or on a read error (then Error() is not 0). What a
-  // reading or decoding thread threw is thrown here, once the lines before it are given.
-  [[nodiscard]] bool Next(std::u16string_view& line, std::string_view& bytes);
+  // reading or decoding thread threw is thrown here, once the lines before it are given. A line
+  // of the current block is taken here, without a call.
+  [[nodiscard]] bool Next(std::u16string_view& line, std::string_view& bytes) {
+    if (LeavesBlock()) return NextInNextBlock(line, bytes);
+    TakeNext(line, bytes);
+    return true;
+  }
+
+  // Whether the bytes of the line that Next gave last are followed by CR LF where they lie, so
+  // that the line and its line end can be copied as one.
+  bool CrLfFollows() const { return crLfFollows_; }
+
+  // Whether the next Next leaves the current block. Until it does, the bytes of the block's lines
+  // given so far stay where they lie, so that lines one after another can be copied as one.
+  bool LeavesBlock() const { return current_ == nullptr || nextEnd_ == current_->ends.size(); }
 
   // Hands the text and the bytes of the line that Next gave last over to `text` and `bytes`, with
   // room for a line end, when that line is at least kLongLineBytes long and so has buffers of its
@@ -87,6 +100,32 @@ class LogLineReader {
     std::promise<LogBlock*> decoded;
   };
 
+  // Gives the next line of the current block, which has one more.
+  void TakeNext(std::u16string_view& line, std::string_view& bytes) {
+    const LogBlock& block = *current_;
+    const LineEnd end = block.ends[nextEnd_++];
+    bytes = std::string_view(block.bytes.data() + bytePos_, end.byte - bytePos_);
+    line = std::u16string_view(block.text.data() + unitPos_, end.unit - unitPos_);
+    ownLine_ = block.longLine;
+    lastLine_ = block.last && nextEnd_ == block.ends.size();
+    lineBytes_ = bytes.size();
+    lineUnits_ = line.size();
+    // A line end is one or two bytes, each one unit; a last line without one ends the block.
+    size_t endLength = 0;
+    if (end.byte < block.byteCount) {
+      endLength = 1;
+      if (block.bytes[end.byte] == '\r' && end.byte + 1 < block.byteCount &&
+          block.bytes[end.byte + 1] == '\n') {
+        endLength = 2;
+      }
+    }
+    crLfFollows_ = endLength == 2;
+    bytePos_ = end.byte + endLength;
+    unitPos_ = end.unit + endLength;
+  }
+  // Next when the current block has no more lines: takes the first line of the next block that
+  // has one.
+  [[nodiscard]] bool NextInNextBlock(std::u16string_view& line, std::string_view& bytes);
   // Gives the current block back and makes the next one current; false when none is left.
   [[nodiscard]] bool NextBlock();
   // NextBlock without threads: cuts and decodes the next block into the current one's place.
@@ -114,7 +153,8 @@ class LogLineReader {
   size_t unitPos_ = 0;
   bool ownLine_ = false;   // the line given last is a long line: TakeLine may hand it over
   bool lastLine_ = false;  // the line given last is the file's last
-  size_t lineUnits_ = 0;   // length of the line given last
+  bool crLfFollows_ = false;
+  size_t lineUnits_ = 0;  // length of the line given last
   size_t lineBytes_ = 0;
 
   // The pipeline. Every block is in one place: free, cut and waiting to be decoded, being

@@ -1,7 +1,9 @@
 #include "paging/pager.h"
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 #include "paging/log_lines.h"
@@ -22,13 +24,35 @@ constexpr size_t kLargeBuffer = 1 << 20;  // a page buffer above this was grown 
 // A read into the document of a log whose text the document's encoding cannot hold.
 constexpr int kNotConvertible = EILSEQ;
 
+// Lines that lie one after another in the reader's block, each with its CR LF, and wait to be
+// appended to the page buffer's bytes with one copy: before the buffer's bytes are used or
+// changed otherwise, and before the reader leaves the block.
+struct PendingBytes {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+
+  // Appends the lines to `bytes`; none wait then.
+  void AppendTo(std::string& bytes) {
+    if (begin != end) bytes.append(begin, end);
+    begin = end = nullptr;
+  }
+};
+
 // A line read from a log: its bytes as the file holds them, or converted to the document's
 // encoding, and the reader, which can hand a long line's buffers over instead of having them
-// copied (null for converted bytes).
+// copied (null for converted bytes). `crLf`: the bytes are followed by CR LF where they lie.
+// `pending`: the lines before it whose bytes wait (null for converted bytes).
 struct FileLine {
   std::string_view bytes;
   LogLineReader* reader;
+  bool crLf;
+  PendingBytes* pending;
 };
+
+// Appends the bytes of the lines that wait to the page buffer's bytes.
+void AppendPending(AppState& s, const FileLine* file) {
+  if (file && file->pending) file->pending->AppendTo(s.articleBytes.text);
+}
 
 // Gives back the memory of a buffer that a long page left large.
 template <typename Text>
@@ -49,16 +73,37 @@ void YieldForProgress(AppState& s) {
   if (w.Pointer != pointer) w.SetMousePointer(pointer);
 }
 
-// The first non-zero result of the current net's separator patterns, or 0.
-int16_t SeparatorResult(AppState& s, std::u16string_view line) {
-  for (int k = 0; k < kSeparatorCount; ++k) {
-    const std::u16string& pattern = s.nets.separator[k][s.currentNet];
-    if (pattern.empty()) continue;
-    int16_t a = MatchSeparator(line, pattern);
-    if (a != 0) return a;
+// The current net's separator patterns that are set, in their order, each with its first-unit
+// test. They view the settings' patterns, so they are collected again after every yield, the only
+// time the settings can change while lines are fed.
+class NetSeparators {
+ public:
+  explicit NetSeparators(const AppState& s) { Collect(s); }
+
+  // Takes the current net's patterns from the settings.
+  void Collect(const AppState& s) {
+    count_ = 0;
+    for (const auto& row : s.nets.separator) {
+      const std::u16string& pattern = row[s.currentNet];
+      // Made in place: a copy of a new one would wait for its constructor's stores.
+      if (!pattern.empty()) std::construct_at(&patterns_[count_++], pattern);
+    }
   }
-  return 0;
-}
+
+  // The first non-zero result of the patterns, or 0.
+  int16_t Result(std::u16string_view line) const {
+    for (size_t k = 0; k < count_; ++k) {
+      if (!patterns_[k].MaySeparate(line)) continue;
+      const int16_t a = patterns_[k].Match(line);
+      if (a != 0) return a;
+    }
+    return 0;
+  }
+
+ private:
+  std::array<SeparatorPattern, kSeparatorCount> patterns_;
+  size_t count_ = 0;
+};
 
 // A 16-bit header length grown by `bytes`, or false when it would overflow.
 [[nodiscard]] bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
@@ -73,17 +118,38 @@ int64_t BufferUnits(const AppState& s, const FileLine* file) {
   return file ? s.articleBytes.units : static_cast<int64_t>(s.articleText.size());
 }
 
-// Appends `line` and its line end to the page buffer: to its text, or for a line read from a
-// file to its bytes and their length.
-void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
-  if (file) {
-    s.articleBytes.text.append(file->bytes);
-    s.articleBytes.text.append("\r\n");
-    s.articleBytes.units += static_cast<int64_t>(line.size() + kLineEnd.size());
+// AppendText for a line that cannot wait with the lines before it: they are appended, then it.
+void AppendNow(AppState& s, std::u16string_view line, const FileLine* file) {
+  if (!file) {
+    s.articleText.append(line);
+    s.articleText.append(kLineEnd);
     return;
   }
-  s.articleText.append(line);
-  s.articleText.append(kLineEnd);
+  AppendPending(s, file);
+  if (file->crLf) {
+    s.articleBytes.text.append(file->bytes.data(), file->bytes.size() + 2);
+  } else {
+    s.articleBytes.text.append(file->bytes);
+    s.articleBytes.text.append("\r\n");
+  }
+}
+
+// Appends `line` and its line end to the page buffer: to its text, or for a line read from a
+// file to its bytes and their length. A line that CR LF follows in the reader's block waits
+// there, with the lines before it when it follows them.
+inline void AppendText(AppState& s, std::u16string_view line, const FileLine* file) {
+  if (file) s.articleBytes.units += static_cast<int64_t>(line.size() + kLineEnd.size());
+  if (file && file->crLf && file->pending) {
+    PendingBytes& pending = *file->pending;
+    const char* data = file->bytes.data();
+    if (data != pending.end) {
+      pending.AppendTo(s.articleBytes.text);
+      pending.begin = data;
+    }
+    pending.end = data + file->bytes.size() + 2;
+    return;
+  }
+  AppendNow(s, line, file);
 }
 
 // Empties the page buffer's bytes and their length.
@@ -116,51 +182,68 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
   AppendText(s, line, file);
 }
 
-// FeedLine; `file`, when not null, tells where the line was read.
-[[nodiscard]] int16_t FeedLineWithBytes(AppState& s, int16_t& position, std::u16string_view line,
-                                        const FileLine* file) {
-  if ((position + 1) % 10 == 0) YieldForProgress(s);
-
-  int16_t a = SeparatorResult(s, line);
-  if (a == -1) return -1;
-  int64_t lineBytes = ByteLength(line);
-
-  if (a >= 1) {
-    if (s.headerLength != 0 || BufferUnits(s, file) != 0) {
-      if (CommitPage(s, position) == -1) return -1;
-    }
-    int16_t header = 0;
-    if (!GrowHeader(0, lineBytes + kLineEndBytes, header)) {
-      // The page before is stored; the one that this line would begin is not.
-      StartPage(s);
-      if (file) ClearBytes(s);
-      return -1;
-    }
-    BeginText(s, line, file);
-    s.headerLength = header;
-    s.lineCount = 1;
-    s.headerLinesLeft = static_cast<int16_t>(a - 1);
-    return 0;
-  }
-
-  if (s.headerLinesLeft != 0) {
-    if (!GrowHeader(s.headerLength, lineBytes + kLineEndBytes, s.headerLength)) return -1;
-    AppendText(s, line, file);
-    ++s.lineCount;
-    if (line.substr(0, 3) == u"---") {
-      s.headerLinesLeft = 0;
-    } else {
-      --s.headerLinesLeft;
-    }
-    return 0;
-  }
-
-  if (2 * BufferUnits(s, file) + lineBytes > kPageByteLimit || s.lineCount > kPageLineLimit) {
+// FeedLine for a line that begins a page as a separator, `a` its pattern's result (1..10).
+[[nodiscard]] int16_t FeedSeparatorLine(AppState& s, int16_t& position, std::u16string_view line,
+                                        const FileLine* file, int16_t a) {
+  AppendPending(s, file);
+  if (s.headerLength != 0 || BufferUnits(s, file) != 0) {
     if (CommitPage(s, position) == -1) return -1;
-    s.headerLength = 0;
-    s.lineCount = 1;
-    BeginText(s, line, file);
-    return 0;
+  }
+  int16_t header = 0;
+  if (!GrowHeader(0, ByteLength(line) + kLineEndBytes, header)) {
+    // The page before is stored; the one that this line would begin is not.
+    StartPage(s);
+    if (file) ClearBytes(s);
+    return -1;
+  }
+  BeginText(s, line, file);
+  s.headerLength = header;
+  s.lineCount = 1;
+  s.headerLinesLeft = static_cast<int16_t>(a - 1);
+  return 0;
+}
+
+// FeedLine for a line of a header that has lines left.
+[[nodiscard]] int16_t FeedHeaderLine(AppState& s, std::u16string_view line, const FileLine* file) {
+  if (!GrowHeader(s.headerLength, ByteLength(line) + kLineEndBytes, s.headerLength)) return -1;
+  AppendText(s, line, file);
+  ++s.lineCount;
+  if (line.substr(0, 3) == u"---") {
+    s.headerLinesLeft = 0;
+  } else {
+    --s.headerLinesLeft;
+  }
+  return 0;
+}
+
+// FeedLine for a body line that the page limits put on a new page.
+[[nodiscard]] int16_t FeedLineOfNewPage(AppState& s, int16_t& position, std::u16string_view line,
+                                        const FileLine* file) {
+  AppendPending(s, file);
+  if (CommitPage(s, position) == -1) return -1;
+  s.headerLength = 0;
+  s.lineCount = 1;
+  BeginText(s, line, file);
+  return 0;
+}
+
+// FeedLine with the patterns collected; `file`, when not null, tells where the line was read.
+// The body line within the page limits, the most common, is taken here.
+[[nodiscard]] inline int16_t FeedLineWithBytes(AppState& s, int16_t& position,
+                                               std::u16string_view line, const FileLine* file,
+                                               NetSeparators& separators) {
+  if ((position + 1) % 10 == 0) {
+    AppendPending(s, file);
+    YieldForProgress(s);
+    separators.Collect(s);
+  }
+  const int16_t a = separators.Result(line);
+  if (a == -1) return -1;
+  if (a >= 1) return FeedSeparatorLine(s, position, line, file, a);
+  if (s.headerLinesLeft != 0) return FeedHeaderLine(s, line, file);
+  if (2 * BufferUnits(s, file) + ByteLength(line) > kPageByteLimit ||
+      s.lineCount > kPageLineLimit) {
+    return FeedLineOfNewPage(s, position, line, file);
   }
   ++s.lineCount;
   AppendText(s, line, file);
@@ -207,35 +290,40 @@ class EncodedTextScope {
 [[nodiscard]] int FeedLines(AppState& s, LogLineReader& reader, int16_t& position,
                             bool& cancelled) {
   std::u16string_view line;
-  std::string_view bytes;
+  // The line's bytes as read, or converted; Next gives the bytes into `read`, not a copy of them,
+  // which would wait for Next's stores to finish.
+  PendingBytes pending;
+  FileLine read{{}, &reader, false, &pending};
+  FileLine converted{{}, nullptr, true, nullptr};
+  std::string convertedBytes;  // with a line end
   PageStore& store = PageStoreOf(s);
   const bool opening = s.pageCount == 0;
-  bool first = true;
-  bool convert = false;  // the file's encoding is not the document's
-  std::string converted;
-  // A read that opens the document gives it the log's encoding; another converts to the
-  // document's.
-  const auto takeEncoding = [&] {
-    first = false;
-    if (opening) store.SetEncoding(reader.Encoding(), reader.ByteOrderMark());
-    convert = reader.Encoding() != store.Encoding();
-  };
-  while (reader.Next(line, bytes)) {
-    if (first) takeEncoding();
-    FileLine file{bytes, &reader};
+  bool more = reader.Next(line, read.bytes);
+  if (!more && reader.Error() != 0) return reader.Error();
+  // The encoding is known now, even for a log of no lines (perhaps a byte-order mark alone). A
+  // read that opens the document gives it the log's encoding; another converts to the document's.
+  if (opening) store.SetEncoding(reader.Encoding(), reader.ByteOrderMark());
+  const bool convert = reader.Encoding() != store.Encoding();
+  NetSeparators separators(s);
+  for (; more; more = reader.Next(line, read.bytes)) {
+    const FileLine* file = &read;
     if (convert) {
-      converted.clear();
-      if (!EncodeText(store.Encoding(), line, converted)) return kNotConvertible;
-      file = FileLine{converted, nullptr};
+      convertedBytes.clear();
+      if (!EncodeText(store.Encoding(), line, convertedBytes)) return kNotConvertible;
+      converted.bytes = std::string_view(convertedBytes.data(), convertedBytes.size());
+      convertedBytes += "\r\n";
+      file = &converted;
+    } else {
+      read.crLf = reader.CrLfFollows();
     }
-    if (FeedLineWithBytes(s, position, line, &file) == -1) return kStepFailed;
+    if (FeedLineWithBytes(s, position, line, file, separators) == -1) return kStepFailed;
     if (s.pagingCancel == -1) {
       cancelled = true;
       return 0;
     }
+    if (reader.LeavesBlock()) AppendPending(s, file);
   }
   if (reader.Error() != 0) return reader.Error();
-  if (first) takeEncoding();  // a log of no lines, perhaps a byte-order mark alone
   if (!s.articleBytes.text.empty()) {
     s.clipFlag = ClipMark::None;
     if (CommitPage(s, position) == -1) return kStepFailed;
@@ -269,7 +357,8 @@ void StartPage(AppState& s) {
 
 int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
   s.articleBytes.valid = false;
-  return FeedLineWithBytes(s, position, line, nullptr);
+  NetSeparators separators(s);
+  return FeedLineWithBytes(s, position, line, nullptr, separators);
 }
 
 int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {

@@ -84,4 +84,44 @@ int16_t MatchSeparator(std::u16string_view line, std::u16string_view pattern) {
   return 1;
 }
 
+SeparatorPattern::FirstUnits SeparatorPattern::FirstUnitsOf(std::u16string_view pattern) {
+  // The first unit is tested by the pattern's first part that reads the line; before it the
+  // pattern may open escapes and skip what is no escape letter. A header count reached first, or
+  // the pattern's end, gives a result for any line.
+  const auto within = [](char16_t low, char16_t high) {
+    return FirstUnits{low, static_cast<char16_t>(high - low), low};
+  };
+  bool escape = false;
+  for (char16_t c : pattern) {
+    if (!escape) {
+      if (c == u'$') {
+        escape = true;
+        continue;
+      }
+      if (IsBlank(c)) return FirstUnits{u' ', 0, kFullWidthBlank};
+      return within(c, c);
+    }
+    switch (c) {
+      case u'n':
+      case u'N':
+        return within(u'0', u'9');
+      case u'a':
+        return within(u'a', u'z');
+      case u'A':
+        return within(u'A', u'Z');
+      case u'l':
+      case u'L':
+        return FirstUnits{};
+      case u'$':
+        return within(u'$', u'$');
+      default:
+        break;
+    }
+  }
+  return FirstUnits{};
+}
+
+SeparatorPattern::SeparatorPattern(std::u16string_view pattern)
+    : pattern_(pattern), first_(FirstUnitsOf(pattern)) {}
+
 }  // namespace bextu

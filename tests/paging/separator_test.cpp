@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -57,6 +59,71 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{u"---", u"---- cut", 1}, MatchCase{u"---", u"--", 0},
         // Empty pattern or line.
         MatchCase{u"", u"anything", 0}, MatchCase{u"From ", u"", 0}));
+
+// Every text of up to `length` units over `alphabet`, the empty one first.
+std::vector<std::u16string> AllTexts(std::u16string_view alphabet, size_t length) {
+  std::vector<std::u16string> texts{u""};
+  for (size_t from = 0; from < texts.size(); ++from) {
+    if (texts[from].size() == length) continue;
+    for (char16_t c : alphabet) texts.push_back(texts[from] + c);
+  }
+  return texts;
+}
+
+TEST(SeparatorPatternTest, TheFirstUnitTestPassesExactlyTheLinesThatMayMatch) {
+  // Each special unit of the pattern language, a unit of each class that is none, and units of
+  // no class: every pattern of up to 3 units against every line of up to 3.
+  const std::u16string_view alphabet = u" \u3000$nNaAlL019xB-＞";
+  const std::vector<std::u16string> patterns = AllTexts(alphabet, 3);
+  const std::vector<std::u16string> lines = AllTexts(alphabet, 3);
+  for (const std::u16string& pattern : patterns) {
+    const SeparatorPattern compiled(pattern);
+    std::u16string passed;   // first units of the lines that pass the test
+    std::u16string matched;  // first units of the lines that the pattern matches
+    for (const std::u16string& line : lines) {
+      const int16_t result = MatchSeparator(line, pattern);
+      ASSERT_EQ(compiled.Match(line), result);
+      const bool may = compiled.MaySeparate(line);
+      if (!may) {
+        ASSERT_EQ(result, 0) << U16ToUtf8(pattern) << " / " << U16ToUtf8(line);
+      }
+      if (may && line.size() == 1) passed += line;
+      if (result != 0 && matched.find(line[0]) == std::u16string::npos) matched += line[0];
+    }
+    // The test passes no more than it must, but for a pattern that matches nothing: the empty
+    // one, or one whose run takes what the next part needs ("  ", "$n1").
+    if (matched.empty()) continue;
+    std::sort(passed.begin(), passed.end());
+    std::sort(matched.begin(), matched.end());
+    EXPECT_EQ(U16ToUtf8(passed), U16ToUtf8(matched)) << "pattern " << U16ToUtf8(pattern);
+  }
+}
+
+TEST(SeparatorPatternTest, TheFirstUnitTestCoversEveryUnitOfItsClass) {
+  struct Case {
+    std::u16string pattern;
+    char16_t low, high;  // the units that pass, or low > high for every unit
+  };
+  const Case cases[] = {
+      {u"From ", u'F', u'F'}, {u"$n:", u'0', u'9'},  {u"$x$N", u'$', u'$'}, {u"$xyN", u'0', u'9'},
+      {u"$a", u'a', u'z'},    {u"$A", u'A', u'Z'},   {u"$$", u'$', u'$'},   {u"$l2", 1, 0},
+      {u"$x", 1, 0},          {u"＞", u'＞', u'＞'},
+  };
+  for (const Case& c : cases) {
+    const SeparatorPattern compiled(c.pattern);
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+      const std::u16string line(1, static_cast<char16_t>(u));
+      const bool expected = c.low > c.high || (u >= c.low && u <= c.high);
+      ASSERT_EQ(compiled.MaySeparate(line), expected)
+          << U16ToUtf8(c.pattern) << " " << static_cast<int>(u);
+    }
+  }
+  // A blank passes both blanks.
+  const SeparatorPattern blank(u"　x");
+  for (char16_t u : {u' ', u'\u3000'}) EXPECT_TRUE(blank.MaySeparate(std::u16string(1, u)));
+  EXPECT_FALSE(blank.MaySeparate(u"x"));
+  EXPECT_FALSE(blank.MaySeparate(u""));
+}
 
 }  // namespace
 }  // namespace bextu
