@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_runs.h"
 #include "platform/cp932_table.h"
 #include "support/system_iconv.h"
 
@@ -326,6 +327,64 @@ TEST(Cp932Test, EveryWindowDecodesAsAByteAtATimeDecoderDoes) {
       const size_t n = std::min(cut, r.text.size());
       ASSERT_EQ(prefix, u"@" + r.text.substr(0, n)) << cut;
       ASSERT_EQ(taken, n == 0 ? 0 : r.unitEnds[n - 1]) << cut;
+    }
+  }
+}
+
+// The number of ASCII bytes that `bytes` begins with.
+size_t AsciiPrefix(const std::string& bytes) {
+  size_t n = 0;
+  while (n < bytes.size() && static_cast<unsigned char>(bytes[n]) < 0x80) ++n;
+  return n;
+}
+
+// The ASCII run copier in the form chosen by kSse2, over `bytes` with room for `room` units:
+// returns the bytes and units it took, checking that it wrote no unit past those.
+template <bool kLines, bool kSse2>
+void CheckAsciiRun(const std::string& bytes, size_t room) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::u16string out(room + 16, u'#');
+  std::vector<LineEnd> ends;
+  const LineEnds<kLines> lines{begin, out.data(), &ends};
+  const unsigned char* p = begin;
+  char16_t* dst = out.data();
+  char16_t* const dstEnd = dst + room;
+  const auto fits = [&](ptrdiff_t units) { return dstEnd - dst >= units; };
+  CopyAsciiRun<kLines, kSse2>(p, begin + bytes.size(), dst, fits, lines);
+
+  const size_t n = std::min(AsciiPrefix(bytes), room);  // the ASCII bytes that fit
+  ASSERT_EQ(static_cast<size_t>(p - begin), n);
+  ASSERT_EQ(static_cast<size_t>(dst - out.data()), n);
+  std::u16string expectedOut(out.size(), u'#');
+  for (size_t i = 0; i < n; ++i) expectedOut[i] = static_cast<char16_t>(bytes[i]);
+  ASSERT_EQ(out, expectedOut);
+  std::vector<LineEnd> expected;
+  for (const LineEnd& e : ReferenceDecode(bytes.substr(0, n)).ends) {
+    if (kLines) expected.push_back(e);
+  }
+  ASSERT_EQ(ends.size(), expected.size());
+  for (size_t i = 0; i < ends.size(); ++i) {
+    ASSERT_EQ(ends[i].byte, expected[i].byte);
+    ASSERT_EQ(ends[i].unit, expected[i].unit);
+  }
+}
+
+TEST(Cp932Test, AsciiRunsCopyTheSameInEitherFormAndNeverPastTheRoom) {
+  // Both forms of the shared copier (sixteen bytes a step with SSE2, eight without), with and
+  // without line ends, stop at the first byte that is not ASCII and at every room that cuts
+  // the run short.
+  for (const std::string& bytes : Windows()) {
+    const size_t ascii = AsciiPrefix(bytes);
+    if (ascii == 0) continue;
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    for (size_t room = 0; room <= ascii + 1; ++room) {
+      CheckAsciiRun<true, false>(bytes, room);
+      CheckAsciiRun<false, false>(bytes, room);
+      if constexpr (kSse2Runs) {
+        CheckAsciiRun<true, kSse2Runs>(bytes, room);
+        CheckAsciiRun<false, kSse2Runs>(bytes, room);
+      }
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }
