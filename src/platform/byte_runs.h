@@ -1,11 +1,16 @@
-// The pieces both text codecs decode with: ASCII runs eight bytes at a time, the line ends of the
-// bytes decoded, and the surrogate ranges of UTF-16.
+// The pieces both text codecs decode with: ASCII runs sixteen bytes at a time (eight where there
+// is no SSE2), the line ends of the bytes decoded, and the surrogate ranges of UTF-16.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp932.h"
 
@@ -54,12 +59,50 @@ struct LineEnds {
   }
 };
 
+#ifdef __SSE2__
+inline constexpr bool kSse2Runs = true;  // ASCII runs go sixteen bytes at a time
+
+// Copies whole chunks of sixteen ASCII bytes from `p` on to `dst` as units, noting their line
+// ends, until a chunk holds a byte that is not ASCII, does not fit before `end` or, `room(16)`
+// says, in the units left; moves both. Each unit is its byte widened against zero.
+template <bool kLines, class Room>
+void CopyAsciiChunks(const unsigned char*& p, const unsigned char* end, char16_t*& dst,
+                     const Room& room, const LineEnds<kLines>& lines) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - p >= 16 && room(16)) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(chunk) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(chunk, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(chunk, zero));
+    if constexpr (kLines) {
+      const __m128i endBytes = _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
+      for (auto found = static_cast<unsigned>(_mm_movemask_epi8(endBytes)); found != 0;
+           found &= found - 1) {
+        const int i = std::countr_zero(found);
+        lines.Note(p + i, dst + i);
+      }
+    }
+    p += 16;
+    dst += 16;
+  }
+}
+#else
+inline constexpr bool kSse2Runs = false;
+#endif
+
 // Copies the ASCII bytes from `p` on to `dst` as units, noting their line ends, until a byte
 // that is not ASCII, `end`, or `room(n)` saying that n more units do not fit; moves both. ASCII
-// runs are the bulk of many logs: they go eight bytes at a time.
-template <bool kLines, class Room>
+// runs are the bulk of many logs: they go sixteen bytes at a time with SSE2 (kSse2, which only
+// a test turns off where SSE2 is there), then eight at a time while no line end is among them.
+template <bool kLines, bool kSse2 = kSse2Runs, class Room>
 void CopyAsciiRun(const unsigned char*& p, const unsigned char* end, char16_t*& dst,
                   const Room& room, const LineEnds<kLines>& lines) {
+  static_assert(!kSse2 || kSse2Runs, "this build has no SSE2");
+#ifdef __SSE2__
+  if constexpr (kSse2) CopyAsciiChunks(p, end, dst, room, lines);
+#endif
   while (end - p >= 8 && room(8)) {
     uint64_t word;
     std::memcpy(&word, p, 8);

@@ -9,11 +9,74 @@
 namespace bextu {
 namespace {
 
+// Copies the CR LF at `p` to `dst` as a line end; moves both.
+template <bool kLines>
+void CopyCrLf(const Cp932Table& t, const unsigned char*& p, char16_t*& dst,
+              const LineEnds<kLines>& lines) {
+  lines.Note(p, dst);
+  dst[0] = t.single['\r'];
+  dst[1] = t.single['\n'];
+  p += 2;
+  dst += 2;
+}
+
+// Decodes the two-byte characters from `p` on until bytes that make none or `stop`; moves both.
+// They come in runs, the bulk of Japanese text: four pairs a step, in locals that no store of a
+// unit could change. Decoding by lines (where `stop` is the end of the bytes) goes on past the
+// CR LF between lines of Japanese text, and past the bytes that stand alone (halfwidth katakana).
+template <bool kLines>
+void DecodePairs(const Cp932Table& t, const unsigned char*& p, const unsigned char* stop,
+                 char16_t*& dst, const LineEnds<kLines>& lines) {
+  const char16_t* pairs = t.pairs.data();
+  const unsigned char* q = p;
+  char16_t* d = dst;
+  for (;;) {
+    while (stop - q >= 8) {
+      const char16_t u0 = pairs[q[0] << 8 | q[1]];
+      if (u0 == 0) break;
+      d[0] = u0;
+      const char16_t u1 = pairs[q[2] << 8 | q[3]];
+      if (u1 == 0) {
+        q += 2;
+        d += 1;
+        break;
+      }
+      d[1] = u1;
+      const char16_t u2 = pairs[q[4] << 8 | q[5]];
+      if (u2 == 0) {
+        q += 4;
+        d += 2;
+        break;
+      }
+      d[2] = u2;
+      const char16_t u3 = pairs[q[6] << 8 | q[7]];
+      if (u3 == 0) {
+        q += 6;
+        d += 3;
+        break;
+      }
+      d[3] = u3;
+      q += 8;
+      d += 4;
+    }
+    for (char16_t u; stop - q >= 2 && (u = pairs[q[0] << 8 | q[1]]) != 0; q += 2) *d++ = u;
+    if constexpr (!kLines) break;
+    if (stop - q >= 2 && q[0] == '\r' && q[1] == '\n') {
+      CopyCrLf(t, q, d, lines);
+    } else if (q != stop && q[0] >= 0x80) {
+      *d++ = t.single[*q++];
+    } else {
+      break;
+    }
+  }
+  p = q;
+  dst = d;
+}
+
 // Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both.
 template <bool kLines>
 void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* end, char16_t*& dst,
             char16_t* dstEnd, const LineEnds<kLines>& lines) {
-  const char16_t* pairs = t.pairs.data();
   const char16_t* single = t.single.data();
   const bool ascii = t.decodesAscii;
   // Decoding by lines has room for a unit per byte: only the bytes bound it.
@@ -23,17 +86,18 @@ void Decode(const Cp932Table& t, const unsigned char*& p, const unsigned char* e
       CopyAsciiRun(p, end, dst, room, lines);
       continue;
     }
-    // Two-byte characters come in runs as well: the bulk of Japanese text. Up to `stop` both
-    // the bytes and the room suffice for every pair.
+    // Up to `stop` both the bytes and the room suffice for every pair.
     const unsigned char* stop = end;
     if (!kLines && dstEnd - dst < (end - p) / 2) stop = p + 2 * (dstEnd - dst);
-    while (stop - p >= 2) {
-      const char16_t u = pairs[p[0] << 8 | p[1]];
-      if (u == 0) break;
-      *dst++ = u;
-      p += 2;
+    DecodePairs(t, p, stop, dst, lines);
+    if (p == end || !room(1)) continue;
+    // The CR LF between lines of Japanese text (which by lines the pairs go on past): back to
+    // the pairs without an ASCII run.
+    if (end - p >= 2 && room(2) && p[0] == '\r' && p[1] == '\n') {
+      CopyCrLf(t, p, dst, lines);
+      continue;
     }
-    if (p == end || !room(1) || (*p < 0x80 && ascii)) continue;
+    if (*p < 0x80 && ascii) continue;
     // A byte on its own: halfwidth katakana, or one that is no character.
     if (kLines && IsLineEndByte(*p)) lines.Note(p, dst);
     *dst++ = single[*p++];

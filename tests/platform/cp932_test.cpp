@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_runs.h"
+#include "platform/cp932_table.h"
 #include "support/system_iconv.h"
 
 namespace bextu {
@@ -236,6 +238,153 @@ TEST(Cp932Test, DecodingByLinesGivesTheSameTextAndWhereEachLineEnds) {
     for (size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(ends[i + 1].byte, expected[i].byte);
       EXPECT_EQ(ends[i + 1].unit, expected[i].unit);
+    }
+  }
+}
+
+// What a byte-at-a-time decoder makes of `bytes`: the text, the bytes each unit took, and where
+// each line ends (every CR and every LF not after a CR).
+struct Reference {
+  std::u16string text;
+  std::vector<size_t> unitEnds;  // per unit, the offset of the byte after its character
+  std::vector<LineEnd> ends;
+};
+
+Reference ReferenceDecode(std::string_view bytes) {
+  const Cp932Table& t = kCp932Table;
+  Reference r;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const char16_t pair =
+        i + 1 < bytes.size() ? PairUnit(t, b, static_cast<uint8_t>(bytes[i + 1])) : char16_t{0};
+    if ((b == '\r' || b == '\n') && !(b == '\n' && i > 0 && bytes[i - 1] == '\r')) {
+      r.ends.push_back({i, r.text.size()});
+    }
+    r.text.push_back(pair != 0 ? pair : t.single[b]);
+    i += pair != 0 ? 2 : 1;
+    r.unitEnds.push_back(i);
+  }
+  return r;
+}
+
+// Windows of bytes around the sixteen-byte chunks of the ASCII runs: backgrounds of ASCII, of
+// two-byte characters and of both, with a piece of every kind written over them at every offset,
+// whole and cut short in and after the piece.
+std::vector<std::string> Windows() {
+  const std::string backgrounds[] = {
+      std::string(40, 'x'),
+      "\x82\xa0\x82\xa2\x82\xa4\x93\xfa\x96\x7b\x8c\xea\x82\xa0\x82\xa2\x82\xa4\x93\xfa\x96\x7b"
+      "\x8c\xea\x82\xa0\x82\xa2\x82\xa4\x93\xfa\x96\x7b\x8c\xea\x82\xa0\x82\xa2",
+      "abc\x93\xfa\x96\x7b\r\nde\x82\xa0\x82\xa0\x82\xa0\x82\xa0xyz0123\x83\x65\x83\x58\xb1\xb2\r\n"
+      "\x82\xa0\x82\xa0qrstuvw",
+  };
+  const std::string pieces[] = {"\r",       "\n",       "\r\n",     "\n\r",
+                                "\r\r",     "\x93\xfa", "\x82\r\n", "\x82\n",
+                                "\x81\x40", "\xb1",     "\xb1\xdf", "\x80",
+                                "\xa0",     "\xfd",     "\xff",     "\x82",
+                                "\x81\x7f", "\x81\xfc", "\x7f",     std::string(1, '\0')};
+  std::vector<std::string> windows;
+  for (const std::string& background : backgrounds) {
+    for (const std::string& piece : pieces) {
+      for (size_t at = 0; at < background.size(); ++at) {
+        std::string bytes = background;
+        bytes.replace(at, piece.size(), piece);
+        bytes.resize(background.size());
+        // Cut in the piece and just after it, so that it ends the bytes, and cut not at all.
+        for (size_t length = at + 1; length <= at + piece.size() + 1 && length < bytes.size();
+             ++length) {
+          windows.push_back(bytes.substr(0, length));
+        }
+        windows.push_back(bytes);
+      }
+    }
+  }
+  return windows;
+}
+
+TEST(Cp932Test, EveryWindowDecodesAsAByteAtATimeDecoderDoes) {
+  for (const std::string& bytes : Windows()) {
+    const Reference r = ReferenceDecode(bytes);
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    ASSERT_EQ(DecodeCp932(bytes), r.text);
+
+    // By lines: the same text, no unit written past it, the same line ends appended.
+    std::u16string out(bytes.size() + 1, u'#');
+    std::vector<LineEnd> ends = {{7, 7}};
+    const size_t units = DecodeCp932Lines(bytes, out.data(), ends);
+    ASSERT_EQ(out.substr(0, units), r.text);
+    ASSERT_EQ(out.substr(units), std::u16string(out.size() - units, u'#'));
+    ASSERT_EQ(ends.size(), r.ends.size() + 1);
+    for (size_t i = 0; i < r.ends.size(); ++i) {
+      ASSERT_EQ(ends[i + 1].byte, r.ends[i].byte) << i;
+      ASSERT_EQ(ends[i + 1].unit, r.ends[i].unit) << i;
+    }
+
+    // A prefix of every number of units, appended after text already there.
+    for (size_t cut = 0; cut <= r.text.size() + 1; ++cut) {
+      std::u16string prefix = u"@";
+      const size_t taken = DecodeCp932Prefix(bytes, cut, prefix);
+      const size_t n = std::min(cut, r.text.size());
+      ASSERT_EQ(prefix, u"@" + r.text.substr(0, n)) << cut;
+      ASSERT_EQ(taken, n == 0 ? 0 : r.unitEnds[n - 1]) << cut;
+    }
+  }
+}
+
+// The number of ASCII bytes that `bytes` begins with.
+size_t AsciiPrefix(const std::string& bytes) {
+  size_t n = 0;
+  while (n < bytes.size() && static_cast<unsigned char>(bytes[n]) < 0x80) ++n;
+  return n;
+}
+
+// The ASCII run copier in the form chosen by kSse2, over `bytes` with room for `room` units:
+// returns the bytes and units it took, checking that it wrote no unit past those.
+template <bool kLines, bool kSse2>
+void CheckAsciiRun(const std::string& bytes, size_t room) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::u16string out(room + 16, u'#');
+  std::vector<LineEnd> ends;
+  const LineEnds<kLines> lines{begin, out.data(), &ends};
+  const unsigned char* p = begin;
+  char16_t* dst = out.data();
+  char16_t* const dstEnd = dst + room;
+  const auto fits = [&](ptrdiff_t units) { return dstEnd - dst >= units; };
+  CopyAsciiRun<kLines, kSse2>(p, begin + bytes.size(), dst, fits, lines);
+
+  const size_t n = std::min(AsciiPrefix(bytes), room);  // the ASCII bytes that fit
+  ASSERT_EQ(static_cast<size_t>(p - begin), n);
+  ASSERT_EQ(static_cast<size_t>(dst - out.data()), n);
+  std::u16string expectedOut(out.size(), u'#');
+  for (size_t i = 0; i < n; ++i) expectedOut[i] = static_cast<char16_t>(bytes[i]);
+  ASSERT_EQ(out, expectedOut);
+  std::vector<LineEnd> expected;
+  for (const LineEnd& e : ReferenceDecode(bytes.substr(0, n)).ends) {
+    if (kLines) expected.push_back(e);
+  }
+  ASSERT_EQ(ends.size(), expected.size());
+  for (size_t i = 0; i < ends.size(); ++i) {
+    ASSERT_EQ(ends[i].byte, expected[i].byte);
+    ASSERT_EQ(ends[i].unit, expected[i].unit);
+  }
+}
+
+TEST(Cp932Test, AsciiRunsCopyTheSameInEitherFormAndNeverPastTheRoom) {
+  // Both forms of the shared copier (sixteen bytes a step with SSE2, eight without), with and
+  // without line ends, stop at the first byte that is not ASCII and at every room that cuts
+  // the run short.
+  for (const std::string& bytes : Windows()) {
+    const size_t ascii = AsciiPrefix(bytes);
+    if (ascii == 0) continue;
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    for (size_t room = 0; room <= ascii + 1; ++room) {
+      CheckAsciiRun<true, false>(bytes, room);
+      CheckAsciiRun<false, false>(bytes, room);
+      if constexpr (kSse2Runs) {
+        CheckAsciiRun<true, kSse2Runs>(bytes, room);
+        CheckAsciiRun<false, kSse2Runs>(bytes, room);
+      }
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }
