@@ -65,10 +65,11 @@ size_t PastLineEnd(std::u16string_view text, size_t end) {
 // Feeds every line of `text` to the pager after `q` and commits what is left; false when a page
 // could not be added.
 [[nodiscard]] bool PageText(AppState& s, std::u16string_view text, int16_t& q) {
+  LineFeeder feeder(s);
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = EndOfLine(text, start);
-    if (FeedLine(s, q, text.substr(start, end - start)) != 0) return false;
+    if (feeder.Feed(q, text.substr(start, end - start)) != 0) return false;
     start = PastLineEnd(text, end);
   }
   if (s.headerLength != 0 || !s.articleText.empty()) {

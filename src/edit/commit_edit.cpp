@@ -28,10 +28,11 @@ void StoreClipMark(AppState& s) {
   StartPage(s);
   s.clipFlag = mark;
   const int32_t bytes = static_cast<int32_t>(ByteLength(text));
+  LineFeeder feeder(s);
   int32_t position = 1;
   while (position <= bytes) {
     std::u16string line = NextLine(text, position);
-    if (FeedLine(s, q, line) != 0) return false;
+    if (feeder.Feed(q, line) != 0) return false;
   }
   if (!s.headerText.empty() || !s.articleText.empty()) {
     s.clipFlag = mark;

@@ -73,38 +73,6 @@ void YieldForProgress(AppState& s) {
   if (w.Pointer != pointer) w.SetMousePointer(pointer);
 }
 
-// The current net's separator patterns that are set, in their order, each with its first-unit
-// test. They view the settings' patterns, so they are collected again after every yield, the only
-// time the settings can change while lines are fed.
-class NetSeparators {
- public:
-  explicit NetSeparators(const AppState& s) { Collect(s); }
-
-  // Takes the current net's patterns from the settings.
-  void Collect(const AppState& s) {
-    count_ = 0;
-    for (const auto& row : s.nets.separator) {
-      const std::u16string& pattern = row[s.currentNet];
-      // Made in place: a copy of a new one would wait for its constructor's stores.
-      if (!pattern.empty()) std::construct_at(&patterns_[count_++], pattern);
-    }
-  }
-
-  // The first non-zero result of the patterns, or 0.
-  int16_t Result(std::u16string_view line) const {
-    for (size_t k = 0; k < count_; ++k) {
-      if (!patterns_[k].MaySeparate(line)) continue;
-      const int16_t a = patterns_[k].Match(line);
-      if (a != 0) return a;
-    }
-    return 0;
-  }
-
- private:
-  std::array<SeparatorPattern, kSeparatorCount> patterns_;
-  size_t count_ = 0;
-};
-
 // A 16-bit header length grown by `bytes`, or false when it would overflow.
 [[nodiscard]] bool GrowHeader(int16_t base, int64_t bytes, int16_t& result) {
   int64_t sum = static_cast<int64_t>(base) + bytes;
@@ -355,10 +323,22 @@ void StartPage(AppState& s) {
   s.headerText.clear();
 }
 
+void NetSeparators::Collect(const AppState& s) {
+  count_ = 0;
+  for (const auto& row : s.nets.separator) {
+    const std::u16string& pattern = row[s.currentNet];
+    // Made in place: a copy of a new one would wait for its constructor's stores.
+    if (!pattern.empty()) std::construct_at(&patterns_[count_++], pattern);
+  }
+}
+
+int16_t LineFeeder::Feed(int16_t& position, std::u16string_view line) {
+  s_.articleBytes.valid = false;
+  return FeedLineWithBytes(s_, position, line, nullptr, separators_);
+}
+
 int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
-  s.articleBytes.valid = false;
-  NetSeparators separators(s);
-  return FeedLineWithBytes(s, position, line, nullptr, separators);
+  return LineFeeder(s).Feed(position, line);
 }
 
 int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {

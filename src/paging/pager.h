@@ -1,13 +1,15 @@
 // The log pager: splits text into pages at separator lines and at the page limits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace bextu {
+#include "paging/separator.h"
+#include "state/app_state.h"
 
-struct AppState;
+namespace bextu {
 
 constexpr int kPageByteLimit = 16800;  // body lines are added while the page stays within this
 constexpr int kPageLineLimit = 400;    // a body line after this many lines begins a new page
@@ -18,6 +20,45 @@ void StartPage(AppState& s);
 // Takes one line (without its line end) into the page under construction, committing finished
 // pages after `position`; -1 when the line could not be taken.
 [[nodiscard]] int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line);
+
+// The current net's separator patterns that are set, in their order, each with its first-unit
+// test. They view the settings' patterns, so they are collected again after every yield, the only
+// time the settings can change while lines are fed.
+class NetSeparators {
+ public:
+  explicit NetSeparators(const AppState& s) { Collect(s); }
+
+  // Takes the current net's patterns from the settings.
+  void Collect(const AppState& s);
+
+  // The first non-zero result of the patterns, or 0.
+  int16_t Result(std::u16string_view line) const {
+    for (size_t k = 0; k < count_; ++k) {
+      if (!patterns_[k].MaySeparate(line)) continue;
+      const int16_t a = patterns_[k].Match(line);
+      if (a != 0) return a;
+    }
+    return 0;
+  }
+
+ private:
+  std::array<SeparatorPattern, kSeparatorCount> patterns_;
+  size_t count_ = 0;
+};
+
+// Feeds the lines of a text to the pager one after another, as FeedLine does each, with the
+// net's patterns taken once (and again after each yield) instead of at every line.
+class LineFeeder {
+ public:
+  explicit LineFeeder(AppState& s) : s_(s), separators_(s) {}
+
+  // FeedLine(s, position, line).
+  [[nodiscard]] int16_t Feed(int16_t& position, std::u16string_view line);
+
+ private:
+  AppState& s_;
+  NetSeparators separators_;
+};
 
 // Reads the whole log file at `path` into the page store after `position`; on failure or a
 // cancel the user has been told and the pages read so far stay after `position`'s start.

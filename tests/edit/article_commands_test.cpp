@@ -80,6 +80,29 @@ TEST_F(ArticleCommandsTest, BytesThatAreNotCp932SurviveAPaste) {
   EXPECT_EQ(AllTexts(), std::vector<std::u16string>{text});
 }
 
+TEST_F(ArticleCommandsTest, APatternChangedDuringAPastesYieldActsFromTheNextLine) {
+  // "From 11" commits the tenth page; the lines after it are fed at position 9, each with a
+  // yield, whose handler changes the net's patterns as "a1" and as "a2" are fed.
+  std::u16string text;
+  for (int i = 1; i <= 11; ++i) text += u"From " + DecimalText(i) + u"\r\n";
+  text += u"a1\r\nFrom 12\r\na2\r\nFrom 13\r\na3\r\n";
+  s.docState = DocState::Changed;
+  s.nets.separator[2][s.currentNet].clear();
+  s.nets.separator[4][s.currentNet].clear();
+  platform.onDoEvents = [this](int count) {
+    if (count == 1) s.nets.separator[0][s.currentNet] = u"X";
+    if (count == 3) s.nets.separator[3][s.currentNet] = u"a";
+  };
+  PasteArticle(s, text);
+  std::vector<std::u16string> expected;
+  for (int i = 1; i <= 10; ++i) expected.push_back(u"From " + DecimalText(i) + u"\r\n");
+  expected.push_back(u"From 11\r\na1\r\nFrom 12\r\n");
+  expected.push_back(u"a2\r\nFrom 13\r\n");
+  expected.push_back(u"a3\r\n");
+  EXPECT_EQ(platform.yields, 3);
+  EXPECT_EQ(AllTexts(), expected);
+}
+
 TEST_F(ArticleCommandsTest, APasteWritesBackAPendingEditFirst) {
   LoadArticles(2);
   s.frmArticle.mnuOptChgMode_Click(0);
