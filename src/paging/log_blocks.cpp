@@ -18,6 +18,12 @@ namespace {
 // Small enough that a block's bytes and text stay in the caches between the reading thread and
 // the one splitting it, large enough that a read costs little per byte.
 constexpr size_t kReadChunk = 1 << 18;
+// The file's first read, doubled for each read after it up to kReadChunk: a small log touches
+// (and has the kernel zero) little more memory than it fills.
+constexpr size_t kFirstRead = 1 << 15;
+// The pieces read to decide the encoding: as small as the part that decides, which most logs
+// reach in their first piece.
+constexpr size_t kDecidingRead = kDecidingBytes;
 constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above this had a long line
 // A block's room from its first use: a read chunk and the start of a line carried over from the
 // block before, so that an ordinary block never grows its buffers, copying them, again.
@@ -84,6 +90,7 @@ int LogBlockSource::Open(const std::filesystem::path& path) {
     return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
   }
   size_ = st.st_size;
+  readChunk_ = kFirstRead;
   modifiedNs_ = Nanoseconds(st.st_mtim);
   changedNs_ = Nanoseconds(st.st_ctim);
   timespec now{};
@@ -94,7 +101,7 @@ int LogBlockSource::Open(const std::filesystem::path& path) {
 
 bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
   const auto want =
-      static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kReadChunk), size_ - bytesRead_));
+      static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(readChunk_), size_ - bytesRead_));
   if (want == 0) {
     atEnd_ = true;
     return StillTheSame();
@@ -120,6 +127,7 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
   digest_.Add(std::string_view(buffer.data() + size, static_cast<size_t>(n)));
   bytesRead_ += n;
   size += static_cast<size_t>(n);
+  readChunk_ = std::min(2 * readChunk_, kReadChunk);
   return true;
 }
 
@@ -154,9 +162,9 @@ bool LogBlockSource::StillTheSame() {
 void LogBlockSource::DecideEncoding() {
   decided_ = true;
   EncodingSniffer sniffer;
-  std::string piece(kReadChunk, '\0');
+  std::string piece(static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_)), '\0');
   for (int64_t offset = 0; offset < size_;) {
-    const auto size = static_cast<size_t>(std::min<int64_t>(kReadChunk, size_ - offset));
+    const auto size = static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - offset));
     // A failed read here is the reading's own failure too, reported by it.
     if (ReadAllAt(file_.Get(), piece.data(), size, offset) != 0) break;
     offset += static_cast<int64_t>(size);

@@ -75,7 +75,7 @@ class LogBlockSource {
  private:
   // Decides the file's encoding from its first bytes, read apart from the blocks.
   void DecideEncoding();
-  // Appends up to a read chunk of the file to `buffer` after its first `size` bytes, moving
+  // Appends up to readChunk_ bytes of the file to `buffer` after its first `size` bytes, moving
   // `size`; false on a read error or a change found at the end.
   [[nodiscard]] bool ReadChunk(std::string& buffer, size_t& size);
   // At the end of a regular file: true when it still begins with the bytes read; else false with
@@ -93,6 +93,7 @@ class LogBlockSource {
   ByteDigest digest_;  // of the bytes read
   int64_t bytesRead_ = 0;
   bool atEnd_ = false;
+  size_t readChunk_ = 0;  // what the next read asks for: small at first, doubled after each read
   bool decided_ = false;  // the encoding is decided
   TextEncoding encoding_ = TextEncoding::Cp932;
   bool byteOrderMark_ = false;
