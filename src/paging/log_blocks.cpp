@@ -238,10 +238,16 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   }
   if (end == 0) return false;
   pendingCr_ = !openEnd && bytes[end - 1] == '\r';
+  if (pendingCr_ && end == size && size_ - bytesRead_ == 1) {
+    // The file's one byte after the CR is read with this block, which is the last when it is the
+    // LF of a CR LF. A failed read is reported by the next Cut, after this block's lines.
+    (void)ReadChunk(bytes, size);
+  }
   carry_.assign(bytes.data() + end, size - end);
   block.byteCount = end;
   block.openEnd = openEnd;
-  block.last = carry_.empty() && bytesRead_ == size_;
+  block.last =
+      error_ == 0 && bytesRead_ == size_ && (carry_.empty() || (pendingCr_ && carry_ == "\n"));
   return true;
 }
 
