@@ -28,6 +28,7 @@ constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above thi
 // A block's room from its first use: a read chunk and the start of a line carried over from the
 // block before, so that an ordinary block never grows its buffers, copying them, again.
 constexpr size_t kBlockRoom = 2 * kReadChunk;
+constexpr size_t kDecodePiece = 1 << 15;      // the units of a long line decoded at a time
 constexpr int64_t kRecentNs = 2'000'000'000;  // more than any clock tick of file times
 
 int64_t Nanoseconds(const timespec& t) {
@@ -175,11 +176,29 @@ void LogBlockSource::DecideEncoding() {
 }
 
 void DecodeLogBlock(LogBlock& block) {
-  Reserve(block.text, std::max(block.byteCount + 2, kBlockRoom));
-  EnsureSize(block.text, block.byteCount + 2);
-  block.unitCount =
-      DecodeTextLines(block.encoding, std::string_view(block.bytes.data(), block.byteCount),
-                      block.text.data(), block.ends);
+  std::u16string& text = block.text;
+  if (block.longLine) text.clear();  // its room grows without a copy of the text before
+  Reserve(text, std::max(block.byteCount + 2, kBlockRoom));
+  std::string_view rest(block.bytes.data(), block.byteCount);
+  size_t units = 0;  // decoded from the bytes before `rest`
+  if (block.longLine) {
+    // A long line is decoded a piece after another, so that only the memory of its units is
+    // touched (and zeroed by the kernel) and not all of its room of a unit per byte, which is
+    // twice as much for two-byte characters.
+    while (rest.size() > kDecodePiece) {
+      rest.remove_prefix(DecodeTextPrefix(block.encoding, rest, kDecodePiece, text));
+    }
+    units = text.size();
+  }
+  // The rest holds the line ends: those of a long line's end are noted from its own start.
+  const size_t done = block.byteCount - rest.size();
+  const size_t firstEnd = block.ends.size();
+  EnsureSize(text, units + rest.size() + 2);
+  block.unitCount = units + DecodeTextLines(block.encoding, rest, text.data() + units, block.ends);
+  for (size_t i = firstEnd; i < block.ends.size() && done > 0; ++i) {
+    block.ends[i].byte += done;
+    block.ends[i].unit += units;
+  }
   if (block.openEnd) block.ends.push_back({block.byteCount, block.unitCount});
 }
 
