@@ -60,21 +60,25 @@ void EnsureSize(Text& text, size_t size) {
 }
 
 // Makes room in `text` for `size` units; for a long line's room, asks for huge pages before it is
-// touched, so that filling it takes a fault for every few megabytes instead of every 4 KiB (the
-// faults and the kernel's zeroing were most of a long line's time). Only a hint: where huge pages
-// are off, nothing changes.
+// touched, even by the copy of what `text` holds, so that filling it takes a fault for every few
+// megabytes instead of every 4 KiB (the faults and the kernel's zeroing were most of a long line's
+// time). Only a hint: where huge pages are off, nothing changes.
 template <typename Text>
 void Reserve(Text& text, size_t size) {
   if (size <= text.capacity()) return;
-  text.reserve(size);
   constexpr size_t kUnit = sizeof(typename Text::value_type);
-  if (size * kUnit <= kLongLineBytes) return;
+  if (size * kUnit <= kLongLineBytes) {
+    text.reserve(size);
+    return;
+  }
+  Text grown;
+  grown.reserve(size);
   static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  // The room's whole pages beyond what it holds, which are not touched yet.
-  const auto held = reinterpret_cast<uintptr_t>(text.data() + text.size());
-  const auto begin = (held + page - 1) & ~(page - 1);
-  const auto end = reinterpret_cast<uintptr_t>(text.data() + text.capacity()) & ~(page - 1);
+  const auto begin = (reinterpret_cast<uintptr_t>(grown.data()) + page - 1) & ~(page - 1);
+  const auto end = reinterpret_cast<uintptr_t>(grown.data() + grown.capacity()) & ~(page - 1);
   if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  grown.assign(text);
+  text.swap(grown);
 }
 
 }  // namespace
