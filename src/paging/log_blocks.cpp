@@ -112,9 +112,9 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
     return StillTheSame();
   }
   const size_t needed = size + want + 2;
-  if (needed > buffer.capacity() && size >= kLongLineBytes) {
-    // A long line's room grows fourfold, and never past the rest of the file: each growth copies
-    // the line and touches fresh memory, which doubling would do twice as often.
+  if (needed > buffer.capacity()) {
+    // A line longer than the room grows it fourfold, and never past the rest of the file: each
+    // growth copies the line and touches fresh memory, which doubling would do twice as often.
     const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
     Reserve(buffer, std::min(rest, std::max(needed, 4 * size)));
   }
