@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace bextu {
 namespace {
@@ -37,6 +38,19 @@ int64_t Nanoseconds(const timespec& t) {
 
 bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r';
+}
+
+// Whether every byte of `bytes` is ASCII; eight at a time.
+bool IsAscii(std::string_view bytes) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    any |= word;
+  }
+  for (; i < bytes.size(); ++i) any |= static_cast<unsigned char>(bytes[i]);
+  return (any & 0x8080808080808080ULL) == 0;
 }
 
 // The offset of the first CR or LF in `data` from `from` to `size`, or `size`.
@@ -168,12 +182,19 @@ void LogBlockSource::DecideEncoding() {
   decided_ = true;
   EncodingSniffer sniffer;
   std::string piece(static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_)), '\0');
+  bool ascii = true;  // every piece so far
   for (int64_t offset = 0; offset < size_;) {
     const auto size = static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - offset));
     // A failed read here is the reading's own failure too, reported by it.
     if (ReadAllAt(file_.Get(), piece.data(), size, offset) != 0) break;
+    const std::string_view bytes(piece.data(), size);
+    // The sniffer passes over ASCII a byte at a time, which for a log that is ASCII for long is
+    // most of the deciding; a piece of ASCII after ASCII alone tells it nothing.
+    const bool first = offset == 0;
+    ascii = ascii && IsAscii(bytes);
     offset += static_cast<int64_t>(size);
-    if (!sniffer.Take(std::string_view(piece.data(), size))) break;
+    if (ascii && !first) continue;
+    if (!sniffer.Take(bytes)) break;
   }
   encoding_ = sniffer.Result();
   byteOrderMark_ = skipBom_ = sniffer.ByteOrderMark();

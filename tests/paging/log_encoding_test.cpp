@@ -103,5 +103,48 @@ TEST(LogEncodingTest, ACp932LogAndAMarkAloneAreReadAsTheyAre) {
   }
 }
 
+TEST(LogEncodingTest, ALogOfAsciiForLongIsDecidedByWhatFollowsIt) {
+  // The deciding part's length, and that of the pieces the reader decides from.
+  constexpr size_t kPart = kDecidingBytes;
+  const auto ascii = [](size_t size) { return std::string(size, 'a'); };
+  const std::string kanjiUtf8 = "\xE6\xBC\xA2";
+  const std::string kanjiCp932 = "\x93\xfa";
+  struct Case {
+    const char* name;
+    std::string log;
+    TextEncoding encoding;
+    bool bom;
+  };
+  const Case cases[] = {
+      {"ASCII throughout", ascii(3 * kPart + 5) + "\r\n" + ascii(10), TextEncoding::Cp932, false},
+      {"UTF-8 after pieces of ASCII", ascii(3 * kPart + 5) + kanjiUtf8, TextEncoding::Utf8, false},
+      {"CP932 after pieces of ASCII", ascii(3 * kPart) + kanjiCp932, TextEncoding::Cp932, false},
+      {"a UTF-8 character astride two pieces", ascii(2 * kPart - 1) + kanjiUtf8 + "b",
+       TextEncoding::Utf8, false},
+      {"the mark after ASCII, a character", ascii(2 * kPart) + std::string(kUtf8Bom) + "b",
+       TextEncoding::Utf8, false},
+      // The part runs on over a piece of ASCII alone.
+      {"a CP932 character just within the part, a piece of ASCII before it",
+       ascii(3 * kPart - 10) + kanjiUtf8 + ascii(kPart - 100) + kanjiCp932, TextEncoding::Cp932,
+       false},
+      {"a CP932 character beyond the part, a piece of ASCII before it",
+       ascii(3 * kPart - 10) + kanjiUtf8 + ascii(kPart + 100) + kanjiCp932, TextEncoding::Utf8,
+       false},
+  };
+  TempDir temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp.Write("log", c.log);
+    LogLineReader reader;
+    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+    std::u16string_view line;
+    std::string_view bytes;
+    ASSERT_TRUE(reader.Next(line, bytes));
+    EXPECT_EQ(reader.Encoding(), c.encoding);
+    EXPECT_EQ(reader.ByteOrderMark(), c.bom);
+    EXPECT_EQ(bytes, SplitLines(c.log).front());
+  }
+}
+
 }  // namespace
 }  // namespace bextu
