@@ -67,6 +67,14 @@ void ReleaseLarge(Text& text) {
   if (text.capacity() > kLargeBuffer) Text().swap(text);
 }
 
+// Gives the kernel `advice` on the whole pages from `begin` to `end`; only a hint.
+void Advise(const void* begin, const void* end, int advice) {
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const auto to = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  if (from < to) madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+
 // Makes `text` at least `size` long, keeping what it holds.
 template <typename Text>
 void EnsureSize(Text& text, size_t size) {
@@ -87,10 +95,7 @@ void Reserve(Text& text, size_t size) {
   }
   Text grown;
   grown.reserve(size);
-  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = (reinterpret_cast<uintptr_t>(grown.data()) + page - 1) & ~(page - 1);
-  const auto end = reinterpret_cast<uintptr_t>(grown.data() + grown.capacity()) & ~(page - 1);
-  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  Advise(grown.data(), grown.data() + grown.capacity(), MADV_HUGEPAGE);
   grown.assign(text);
   text.swap(grown);
 }
@@ -131,6 +136,10 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
     // growth copies the line and touches fresh memory, which doubling would do twice as often.
     const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
     Reserve(buffer, std::min(rest, std::max(needed, 4 * size)));
+  }
+  if (buffer.capacity() > kBlockRoom) {
+    // A long line's fresh room for the read is faulted in at once, not a page after another.
+    Advise(buffer.data() + buffer.size(), buffer.data() + needed, MADV_POPULATE_WRITE);
   }
   EnsureSize(buffer, needed);
   const ssize_t n = ReadSome(file_.Get(), buffer.data() + size, want);
@@ -211,6 +220,9 @@ void DecodeLogBlock(LogBlock& block) {
     // touched (and zeroed by the kernel) and not all of its room of a unit per byte, which is
     // twice as much for two-byte characters.
     while (rest.size() > kDecodePiece) {
+      // The piece's fresh room is faulted in at once, not a page after another.
+      Advise(text.data() + text.size(), text.data() + text.size() + kDecodePiece,
+             MADV_POPULATE_WRITE);
       rest.remove_prefix(DecodeTextPrefix(block.encoding, rest, kDecodePiece, text));
     }
     units = text.size();
