@@ -22,8 +22,8 @@ constexpr size_t kReadChunk = 1 << 18;
 // The file's first read, doubled for each read after it up to kReadChunk: a small log touches
 // (and has the kernel zero) little more memory than it fills.
 constexpr size_t kFirstRead = 1 << 15;
-// The pieces read to decide the encoding: as small as the part that decides, which most logs
-// reach in their first piece.
+// The pieces read apart to decide the encoding when the first block's reads did not: as long as
+// the part that decides.
 constexpr size_t kDecidingRead = kDecidingBytes;
 constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above this had a long line
 // A block's room from its first use: a read chunk and the start of a line carried over from the
@@ -152,7 +152,17 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
     error_ = kLogChanged;  // shorter than when it was opened
     return false;
   }
-  digest_.Add(std::string_view(buffer.data() + size, static_cast<size_t>(n)));
+  const std::string_view read(buffer.data() + size, static_cast<size_t>(n));
+  digest_.Add(read);
+  if (!decided_) {
+    // The sniffer's first piece holds the file's first three bytes, or all of it: a first read
+    // shorter than that (which a regular file hardly gives) has the decision read apart at once.
+    if (bytesRead_ == 0 && n < std::min<int64_t>(size_, kUtf8Bom.size())) {
+      DecideRest();
+    } else {
+      Sniff(read);
+    }
+  }
   bytesRead_ += n;
   size += static_cast<size_t>(n);
   readChunk_ = std::min(2 * readChunk_, kReadChunk);
@@ -187,26 +197,28 @@ bool LogBlockSource::StillTheSame() {
   return false;
 }
 
-void LogBlockSource::DecideEncoding() {
-  decided_ = true;
-  EncodingSniffer sniffer;
-  std::string piece(static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_)), '\0');
-  bool ascii = true;  // every piece so far
-  for (int64_t offset = 0; offset < size_;) {
-    const auto size = static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - offset));
+void LogBlockSource::Sniff(std::string_view bytes) {
+  const bool first = sniffed_ == 0;
+  sniffed_ += static_cast<int64_t>(bytes.size());
+  // The sniffer passes over ASCII a byte at a time, which for a log that is ASCII for long is
+  // most of the deciding; a piece of ASCII after ASCII alone tells it nothing.
+  ascii_ = ascii_ && IsAscii(bytes);
+  if (ascii_ && !first) return;
+  decided_ = !sniffer_.Take(bytes);
+  if (first) byteOrderMark_ = skipBom_ = sniffer_.ByteOrderMark();
+  if (decided_) encoding_ = sniffer_.Result();
+}
+
+void LogBlockSource::DecideRest() {
+  std::string piece(static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - sniffed_)), '\0');
+  while (!decided_ && sniffed_ < size_) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - sniffed_));
     // A failed read here is the reading's own failure too, reported by it.
-    if (ReadAllAt(file_.Get(), piece.data(), size, offset) != 0) break;
-    const std::string_view bytes(piece.data(), size);
-    // The sniffer passes over ASCII a byte at a time, which for a log that is ASCII for long is
-    // most of the deciding; a piece of ASCII after ASCII alone tells it nothing.
-    const bool first = offset == 0;
-    ascii = ascii && IsAscii(bytes);
-    offset += static_cast<int64_t>(size);
-    if (ascii && !first) continue;
-    if (!sniffer.Take(bytes)) break;
+    if (ReadAllAt(file_.Get(), piece.data(), size, sniffed_) != 0) break;
+    Sniff(std::string_view(piece.data(), size));
   }
-  encoding_ = sniffer.Result();
-  byteOrderMark_ = skipBom_ = sniffer.ByteOrderMark();
+  decided_ = true;
+  encoding_ = sniffer_.Result();
 }
 
 void DecodeLogBlock(LogBlock& block) {
@@ -249,8 +261,6 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   block.openEnd = false;
   block.last = false;
   if (error_ != 0) return false;
-  if (!decided_) DecideEncoding();
-  block.encoding = encoding_;
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
   Reserve(bytes, std::max(size + 2, kBlockRoom));
@@ -292,6 +302,8 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
     if (size >= kLongLineBytes && !mayGrow()) return false;
     if (!ReadChunk(bytes, size)) return false;
   }
+  if (!decided_) DecideRest();
+  block.encoding = encoding_;
   if (end == 0) return false;
   pendingCr_ = !openEnd && bytes[end - 1] == '\r';
   if (pendingCr_ && end == size && size_ - bytesRead_ == 1) {
