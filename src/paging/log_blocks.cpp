@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace bextu {
 namespace {
@@ -18,10 +19,17 @@ namespace {
 // Small enough that a block's bytes and text stay in the caches between the reading thread and
 // the one splitting it, large enough that a read costs little per byte.
 constexpr size_t kReadChunk = 1 << 18;
+// The file's first read, doubled for each read after it up to kReadChunk: a small log touches
+// (and has the kernel zero) little more memory than it fills.
+constexpr size_t kFirstRead = 1 << 15;
+// The pieces read apart to decide the encoding when the first block's reads did not: as long as
+// the part that decides.
+constexpr size_t kDecidingRead = kDecidingBytes;
 constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above this had a long line
 // A block's room from its first use: a read chunk and the start of a line carried over from the
 // block before, so that an ordinary block never grows its buffers, copying them, again.
 constexpr size_t kBlockRoom = 2 * kReadChunk;
+constexpr size_t kDecodePiece = 1 << 15;      // the units of a long line decoded at a time
 constexpr int64_t kRecentNs = 2'000'000'000;  // more than any clock tick of file times
 
 int64_t Nanoseconds(const timespec& t) {
@@ -30,6 +38,19 @@ int64_t Nanoseconds(const timespec& t) {
 
 bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r';
+}
+
+// Whether every byte of `bytes` is ASCII; eight at a time.
+bool IsAscii(std::string_view bytes) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    any |= word;
+  }
+  for (; i < bytes.size(); ++i) any |= static_cast<unsigned char>(bytes[i]);
+  return (any & 0x8080808080808080ULL) == 0;
 }
 
 // The offset of the first CR or LF in `data` from `from` to `size`, or `size`.
@@ -46,6 +67,14 @@ void ReleaseLarge(Text& text) {
   if (text.capacity() > kLargeBuffer) Text().swap(text);
 }
 
+// Gives the kernel `advice` on the whole pages from `begin` to `end`; only a hint.
+void Advise(const void* begin, const void* end, int advice) {
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const auto to = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  if (from < to) madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+
 // Makes `text` at least `size` long, keeping what it holds.
 template <typename Text>
 void EnsureSize(Text& text, size_t size) {
@@ -53,21 +82,22 @@ void EnsureSize(Text& text, size_t size) {
 }
 
 // Makes room in `text` for `size` units; for a long line's room, asks for huge pages before it is
-// touched, so that filling it takes a fault for every few megabytes instead of every 4 KiB (the
-// faults and the kernel's zeroing were most of a long line's time). Only a hint: where huge pages
-// are off, nothing changes.
+// touched, even by the copy of what `text` holds, so that filling it takes a fault for every few
+// megabytes instead of every 4 KiB (the faults and the kernel's zeroing were most of a long line's
+// time). Only a hint: where huge pages are off, nothing changes.
 template <typename Text>
 void Reserve(Text& text, size_t size) {
   if (size <= text.capacity()) return;
-  text.reserve(size);
   constexpr size_t kUnit = sizeof(typename Text::value_type);
-  if (size * kUnit <= kLongLineBytes) return;
-  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  // The room's whole pages beyond what it holds, which are not touched yet.
-  const auto held = reinterpret_cast<uintptr_t>(text.data() + text.size());
-  const auto begin = (held + page - 1) & ~(page - 1);
-  const auto end = reinterpret_cast<uintptr_t>(text.data() + text.capacity()) & ~(page - 1);
-  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  if (size * kUnit <= kLongLineBytes) {
+    text.reserve(size);
+    return;
+  }
+  Text grown;
+  grown.reserve(size);
+  Advise(grown.data(), grown.data() + grown.capacity(), MADV_HUGEPAGE);
+  grown.assign(text);
+  text.swap(grown);
 }
 
 }  // namespace
@@ -84,6 +114,7 @@ int LogBlockSource::Open(const std::filesystem::path& path) {
     return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
   }
   size_ = st.st_size;
+  readChunk_ = kFirstRead;
   modifiedNs_ = Nanoseconds(st.st_mtim);
   changedNs_ = Nanoseconds(st.st_ctim);
   timespec now{};
@@ -94,17 +125,21 @@ int LogBlockSource::Open(const std::filesystem::path& path) {
 
 bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
   const auto want =
-      static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kReadChunk), size_ - bytesRead_));
+      static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(readChunk_), size_ - bytesRead_));
   if (want == 0) {
     atEnd_ = true;
     return StillTheSame();
   }
   const size_t needed = size + want + 2;
-  if (needed > buffer.capacity() && size >= kLongLineBytes) {
-    // A long line's room grows fourfold, and never past the rest of the file: each growth copies
-    // the line and touches fresh memory, which doubling would do twice as often.
+  if (needed > buffer.capacity()) {
+    // A line longer than the room grows it fourfold, and never past the rest of the file: each
+    // growth copies the line and touches fresh memory, which doubling would do twice as often.
     const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
     Reserve(buffer, std::min(rest, std::max(needed, 4 * size)));
+  }
+  if (buffer.capacity() > kBlockRoom) {
+    // A long line's fresh room for the read is faulted in at once, not a page after another.
+    Advise(buffer.data() + buffer.size(), buffer.data() + needed, MADV_POPULATE_WRITE);
   }
   EnsureSize(buffer, needed);
   const ssize_t n = ReadSome(file_.Get(), buffer.data() + size, want);
@@ -117,9 +152,20 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
     error_ = kLogChanged;  // shorter than when it was opened
     return false;
   }
-  digest_.Add(std::string_view(buffer.data() + size, static_cast<size_t>(n)));
+  const std::string_view read(buffer.data() + size, static_cast<size_t>(n));
+  digest_.Add(read);
+  if (!decided_) {
+    // The sniffer's first piece holds the file's first three bytes, or all of it: a first read
+    // shorter than that (which a regular file hardly gives) has the decision read apart at once.
+    if (bytesRead_ == 0 && n < std::min<int64_t>(size_, kUtf8Bom.size())) {
+      DecideRest();
+    } else {
+      Sniff(read);
+    }
+  }
   bytesRead_ += n;
   size += static_cast<size_t>(n);
+  readChunk_ = std::min(2 * readChunk_, kReadChunk);
   return true;
 }
 
@@ -151,27 +197,57 @@ bool LogBlockSource::StillTheSame() {
   return false;
 }
 
-void LogBlockSource::DecideEncoding() {
-  decided_ = true;
-  EncodingSniffer sniffer;
-  std::string piece(kReadChunk, '\0');
-  for (int64_t offset = 0; offset < size_;) {
-    const auto size = static_cast<size_t>(std::min<int64_t>(kReadChunk, size_ - offset));
+void LogBlockSource::Sniff(std::string_view bytes) {
+  const bool first = sniffed_ == 0;
+  sniffed_ += static_cast<int64_t>(bytes.size());
+  // The sniffer passes over ASCII a byte at a time, which for a log that is ASCII for long is
+  // most of the deciding; a piece of ASCII after ASCII alone tells it nothing.
+  ascii_ = ascii_ && IsAscii(bytes);
+  if (ascii_ && !first) return;
+  decided_ = !sniffer_.Take(bytes);
+  if (first) byteOrderMark_ = skipBom_ = sniffer_.ByteOrderMark();
+  if (decided_) encoding_ = sniffer_.Result();
+}
+
+void LogBlockSource::DecideRest() {
+  std::string piece(static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - sniffed_)), '\0');
+  while (!decided_ && sniffed_ < size_) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - sniffed_));
     // A failed read here is the reading's own failure too, reported by it.
-    if (ReadAllAt(file_.Get(), piece.data(), size, offset) != 0) break;
-    offset += static_cast<int64_t>(size);
-    if (!sniffer.Take(std::string_view(piece.data(), size))) break;
+    if (ReadAllAt(file_.Get(), piece.data(), size, sniffed_) != 0) break;
+    Sniff(std::string_view(piece.data(), size));
   }
-  encoding_ = sniffer.Result();
-  byteOrderMark_ = skipBom_ = sniffer.ByteOrderMark();
+  decided_ = true;
+  encoding_ = sniffer_.Result();
 }
 
 void DecodeLogBlock(LogBlock& block) {
-  Reserve(block.text, std::max(block.byteCount + 2, kBlockRoom));
-  EnsureSize(block.text, block.byteCount + 2);
-  block.unitCount =
-      DecodeTextLines(block.encoding, std::string_view(block.bytes.data(), block.byteCount),
-                      block.text.data(), block.ends);
+  std::u16string& text = block.text;
+  if (block.longLine) text.clear();  // its room grows without a copy of the text before
+  Reserve(text, std::max(block.byteCount + 2, kBlockRoom));
+  std::string_view rest(block.bytes.data(), block.byteCount);
+  size_t units = 0;  // decoded from the bytes before `rest`
+  if (block.longLine) {
+    // A long line is decoded a piece after another, so that only the memory of its units is
+    // touched (and zeroed by the kernel) and not all of its room of a unit per byte, which is
+    // twice as much for two-byte characters.
+    while (rest.size() > kDecodePiece) {
+      // The piece's fresh room is faulted in at once, not a page after another.
+      Advise(text.data() + text.size(), text.data() + text.size() + kDecodePiece,
+             MADV_POPULATE_WRITE);
+      rest.remove_prefix(DecodeTextPrefix(block.encoding, rest, kDecodePiece, text));
+    }
+    units = text.size();
+  }
+  // The rest holds the line ends: those of a long line's end are noted from its own start.
+  const size_t done = block.byteCount - rest.size();
+  const size_t firstEnd = block.ends.size();
+  EnsureSize(text, units + rest.size() + 2);
+  block.unitCount = units + DecodeTextLines(block.encoding, rest, text.data() + units, block.ends);
+  for (size_t i = firstEnd; i < block.ends.size() && done > 0; ++i) {
+    block.ends[i].byte += done;
+    block.ends[i].unit += units;
+  }
   if (block.openEnd) block.ends.push_back({block.byteCount, block.unitCount});
 }
 
@@ -185,8 +261,6 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   block.openEnd = false;
   block.last = false;
   if (error_ != 0) return false;
-  if (!decided_) DecideEncoding();
-  block.encoding = encoding_;
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
   Reserve(bytes, std::max(size + 2, kBlockRoom));
@@ -228,12 +302,20 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
     if (size >= kLongLineBytes && !mayGrow()) return false;
     if (!ReadChunk(bytes, size)) return false;
   }
+  if (!decided_) DecideRest();
+  block.encoding = encoding_;
   if (end == 0) return false;
   pendingCr_ = !openEnd && bytes[end - 1] == '\r';
+  if (pendingCr_ && end == size && size_ - bytesRead_ == 1) {
+    // The file's one byte after the CR is read with this block, which is the last when it is the
+    // LF of a CR LF. A failed read is reported by the next Cut, after this block's lines.
+    (void)ReadChunk(bytes, size);
+  }
   carry_.assign(bytes.data() + end, size - end);
   block.byteCount = end;
   block.openEnd = openEnd;
-  block.last = carry_.empty() && bytesRead_ == size_;
+  block.last =
+      error_ == 0 && bytesRead_ == size_ && (carry_.empty() || (pendingCr_ && carry_ == "\n"));
   return true;
 }
 

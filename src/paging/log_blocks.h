@@ -1,10 +1,10 @@
 // Cuts a log file into blocks of whole lines, which are then decoded to UTF-16 from the file's
-// encoding (decided from its bytes before the first block, see platform/text_codec.h) and split
-// into lines, on the thread that cut them or on another. Only a regular file is read, as far as it
-// reached when it was opened: a log that grows meanwhile (a capture still running) gives what it
-// held then, and one that is cut short or rewritten while it is read fails with kLogChanged rather
-// than give part of it or a splice of two versions. Anything else (a pipe, a device, a folder) is
-// refused at the opening, which never waits for a writer.
+// encoding (decided from its first bytes as the first block is cut, see platform/text_codec.h) and
+// split into lines, on the thread that cut them or on another. Only a regular file is read, as far
+// as it reached when it was opened: a log that grows meanwhile (a capture still running) gives what
+// it held then, and one that is cut short or rewritten while it is read fails with kLogChanged
+// rather than give part of it or a splice of two versions. Anything else (a pipe, a device, a
+// folder) is refused at the opening, which never waits for a writer.
 #pragma once
 
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/byte_digest.h"
@@ -73,9 +74,12 @@ class LogBlockSource {
   int64_t Size() const { return size_; }
 
  private:
-  // Decides the file's encoding from its first bytes, read apart from the blocks.
-  void DecideEncoding();
-  // Appends up to a read chunk of the file to `buffer` after its first `size` bytes, moving
+  // Gives the sniffer of the encoding the file's next `bytes`, unless they tell it nothing.
+  void Sniff(std::string_view bytes);
+  // Decides the encoding from the bytes after those sniffed, read apart from the blocks: at the
+  // end of the first block, when the bytes it was cut from did not decide.
+  void DecideRest();
+  // Appends up to readChunk_ bytes of the file to `buffer` after its first `size` bytes, moving
   // `size`; false on a read error or a change found at the end.
   [[nodiscard]] bool ReadChunk(std::string& buffer, size_t& size);
   // At the end of a regular file: true when it still begins with the bytes read; else false with
@@ -93,6 +97,11 @@ class LogBlockSource {
   ByteDigest digest_;  // of the bytes read
   int64_t bytesRead_ = 0;
   bool atEnd_ = false;
+  size_t readChunk_ = 0;  // what the next read asks for: small at first, doubled after each read
+  // The encoding's decision, from the first block's reads and, if need be, the bytes after them.
+  EncodingSniffer sniffer_;
+  int64_t sniffed_ = 0;   // the file's first bytes that the sniffer took or passed over
+  bool ascii_ = true;     // those bytes are ASCII
   bool decided_ = false;  // the encoding is decided
   TextEncoding encoding_ = TextEncoding::Cp932;
   bool byteOrderMark_ = false;

@@ -80,6 +80,20 @@ class LogLinesTest : public ::testing::Test {
     return lines;
   }
 
+  // Reads the file of `bytes` line by line, on threads or not as `threads` says: for each line,
+  // whether the reader called it the file's last.
+  std::vector<bool> LastLineFlags(const std::string& bytes, ReadThreads threads) {
+    temp.Write("log", bytes);
+    LogLineReader reader(DecodeLogBlock, threads);
+    EXPECT_EQ(reader.Open(temp.path() / "log"), 0);
+    std::vector<bool> flags;
+    std::u16string_view line;
+    std::string_view lineBytes;
+    while (reader.Next(line, lineBytes)) flags.push_back(reader.LastLine());
+    EXPECT_EQ(reader.Error(), 0);
+    return flags;
+  }
+
   TempDir temp;
 };
 
@@ -191,6 +205,53 @@ TEST_F(LogLinesTest, LinesCutAcrossReadsAndBlocksAreTheLogsLines) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       EXPECT_EQ(ReadAll(c.log, way.threads), SplitLines(c.log));
+    }
+  }
+}
+
+// For a log of `count` lines: only the last is the last.
+std::vector<bool> OnlyTheLast(size_t count) {
+  std::vector<bool> flags(count, false);
+  if (count > 0) flags.back() = true;
+  return flags;
+}
+
+TEST_F(LogLinesTest, TheLastLineIsKnownWhateverEndsTheLog) {
+  const std::string big(kBlock + 10, 'x');
+  std::string kanaLine;
+  while (kanaLine.size() <= kBlock) kanaLine += "\x82\xa0";
+  struct Body {
+    const char* name;
+    std::string bytes;
+  };
+  const Body bodies[] = {
+      {"short lines", "a\r\nb\nlast"},
+      {"a long line after a short one", "a\r\n" + big},
+      {"a long line of double-byte characters", "a\n" + kanaLine},
+      {"a long line alone", big},
+  };
+  for (const Way way : kWays) {
+    SCOPED_TRACE(way.name);
+    for (const Body& body : bodies) {
+      SCOPED_TRACE(body.name);
+      for (const char* end : {"", "\r", "\n", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        const std::string log = body.bytes + end;
+        EXPECT_EQ(LastLineFlags(log, way.threads), OnlyTheLast(SplitLines(log).size()));
+      }
+    }
+  }
+}
+
+TEST_F(LogLinesTest, TheLastLineIsKnownWhenItsCrLfIsAstrideARead) {
+  // Reads of a power of two from 4 KiB on end at a multiple of 4 KiB: one of these logs has its
+  // CR at the end of each of the first reads, and the LF left alone for the next.
+  for (const Way way : kWays) {
+    SCOPED_TRACE(way.name);
+    for (size_t size = 4096; size <= (size_t{512} << 10); size += 4096) {
+      SCOPED_TRACE(size);
+      const std::string log = "a\r\n" + std::string(size - 4, 'y') + "\r\n";
+      EXPECT_EQ(LastLineFlags(log, way.threads), OnlyTheLast(2));
     }
   }
 }
