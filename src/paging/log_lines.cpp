@@ -1,22 +1,11 @@
 #include "paging/log_lines.h"
 
-#include <sched.h>
+#include "platform/processors.h"
 
 #include <optional>
 #include <utility>
 
 namespace bextu {
-namespace {
-
-// Whether this thread may run on more than one processor.
-bool SeveralProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) != 0) return true;
-  return CPU_COUNT(&set) > 1;
-}
-
-}  // namespace
 
 int LogLineReader::Open(const std::filesystem::path& path) {
   const int error = source_.Open(path);

@@ -81,7 +81,7 @@ int RecordWriter::Finish() {
 
 int BatchedRecords::Add(int fd, int16_t r, size_t filled, char*& room) {
   if (!waiting_.Takes(r)) {
-    const int error = writer_.Write(fd, waiting_);
+    const int error = threaded_ ? writer_.Write(fd, waiting_) : waiting_.WriteTo(fd, space_);
     if (error != 0) return error;
   }
   room = waiting_.Add(r, filled);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processors.h"
 #include "platform/space_ahead.h"
 
 namespace bextu {
@@ -79,12 +80,17 @@ class RecordWriter {
   std::thread thread_;  // started by the first Write
 };
 
-// The records of a batch: they wait in a block, and the full runs go to the writer's thread.
+// The records of a batch: they wait in a block, and the full runs go to the writer's thread, or
+// on a single processor, where that thread would only take turns with the caller, are written at
+// once.
 class BatchedRecords {
  public:
+  // A batch whose runs go to a thread when `threaded`.
+  explicit BatchedRecords(bool threaded = SeveralProcessors()) : threaded_(threaded) {}
+
   // Room for record `r`, whose first `filled` bytes the caller sets; hands the records before it
-  // to the writer for `fd` when they are a full run or `r` does not follow them. 0 or the error
-  // of an earlier write.
+  // to the writer for `fd` (or writes them) when they are a full run or `r` does not follow them.
+  // 0 or the error of that write or an earlier one.
   [[nodiscard]] int Add(int fd, int16_t r, size_t filled, char*& room);
   // Waits for the writer and writes to `fd` what still waits; 0 or the first error.
   [[nodiscard]] int Settle(int fd);
@@ -93,6 +99,7 @@ class BatchedRecords {
   [[nodiscard]] int Discard();
 
  private:
+  bool threaded_;
   SpaceAhead space_;  // before the writer: its thread uses it
   RecordWriter writer_{space_};
   RecordBlock waiting_;

@@ -16,7 +16,9 @@
 #include "paging/page_store.h"
 #include "paging_fixture.h"
 #include "platform/file_io.h"
+#include "platform/processors.h"
 #include "support/file_size_limit.h"
+#include "support/one_processor.h"
 #include "support/page_records.h"
 #include "view/log_paging.h"
 
@@ -719,6 +721,13 @@ TEST_F(RecordBatchTest, ABatchWritesWhatSingleRecordsWrite) {
   EXPECT_EQ(Work(true, batched), alone);
   EXPECT_EQ(batched, single);
   EXPECT_EQ(alone.size(), 170u * kRecordSize);
+  // On one processor the runs are written at once instead of on the writer's thread.
+  const OneProcessor one;
+  ASSERT_TRUE(one.Held());
+  ASSERT_FALSE(SeveralProcessors());
+  std::u16string written;
+  EXPECT_EQ(Work(true, written), alone);
+  EXPECT_EQ(written, single);
 }
 
 // Swaps the page file's descriptor for a read-only one: the next write fails with EBADF.
@@ -729,6 +738,7 @@ void MakeWritesFail(AppState& s) {
 }
 
 TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
+  if (!SeveralProcessors()) GTEST_SKIP() << "on one processor no run is handed over";
   // Failing in the last records, which wait in the store, and in records handed over.
   for (int pages : {2, 100}) {
     ResetPageStore(s);
@@ -745,7 +755,24 @@ TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
   }
 }
 
+TEST_F(RecordBatchTest, OnOneProcessorAFailedRunEndsTheProgramAtOnce) {
+  const OneProcessor one;
+  ASSERT_TRUE(one.Held());
+  RecordBatch batch(s);
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  MakeWritesFail(s);
+  const std::filesystem::path file = ToFsPath(PageStoreOf(s).file().Path());
+  for (size_t i = 1; i < RecordBlock::kRecords; ++i) ASSERT_EQ(Commit(position, u"b\r\n"), 0);
+  // The record after a full run writes the run, which fails.
+  EXPECT_THROW(static_cast<void>(Commit(position, u"c\r\n")), ProgramEnd);
+  EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), EBADF));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(s.pageCount, 0);
+}
+
 TEST_F(RecordBatchTest, AWriteThatFailedInABatchThatEndedIsReportedByTheNextAccess) {
+  if (!SeveralProcessors()) GTEST_SKIP() << "on one processor no run is handed over";
   int16_t position = 0;
   {
     RecordBatch batch(s);
