@@ -1,7 +1,8 @@
 #!/bin/sh
 # Kills large saves and appends (to an existing and to a new file) with SIGKILL at random moments of their writing, and checks after
 # each kill that the file written holds exactly its old or its whole new contents and that nothing
-# but the file (and, for a save, its backup) is left in its folder.
+# but the file (and, for a save, its backup) is left in its folder, or else a hidden staging file
+# that the next save there removes.
 # Usage: sh scripts/kill-loop.sh [build folder] [runs of each]   (default build-release, 40)
 set -eu
 cd "$(dirname "$0")/.."
@@ -58,6 +59,7 @@ for mode in save append new; do
   span=$(awk '$1 == "seconds:" { printf "%d", $2 * 1000 }' "$work/report")
   old=0
   whole_new=0
+  removed=0
   i=0
   while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
@@ -74,11 +76,20 @@ for mode in save append new; do
       echo "kill-loop: $mode killed ${delay}s in left a torn file" >&2
       failed=1
     fi
+    if [ -f "$work/out/out.BAK" ] && ! cmp -s "$work/out/out.BAK" "$work/old.log"; then
+      echo "kill-loop: $mode killed ${delay}s in left a wrong backup" >&2
+      failed=1
+    fi
+    # A kill between the naming of the new contents and their rename can leave them under a
+    # hidden staging name of fixed length, which the next save in the folder removes; anything
+    # else left is a fault.
+    staged=""
     left=""
     for f in "$work/out"/* "$work/out"/.[!.]*; do
       [ -e "$f" ] || continue
       case "${f##*/}" in
         out.log | out.BAK) ;;
+        .~bexTU.????????????) staged="$staged ${f##*/}" ;;
         *) left="$left ${f##*/}" ;;
       esac
     done
@@ -86,12 +97,18 @@ for mode in save append new; do
       echo "kill-loop: $mode killed ${delay}s in left:$left" >&2
       failed=1
     fi
-    if [ -f "$work/out/out.BAK" ] && ! cmp -s "$work/out/out.BAK" "$work/old.log"; then
-      echo "kill-loop: $mode killed ${delay}s in left a wrong backup" >&2
-      failed=1
+    if [ -n "$staged" ]; then
+      TMPDIR="$work/tmp" "$bench" save "$work/big.log" "$work/out/out.log" >/dev/null 2>&1
+      for name in $staged; do
+        if [ -e "$work/out/$name" ]; then
+          echo "kill-loop: $mode killed ${delay}s in left $name, which the next save kept" >&2
+          failed=1
+        fi
+      done
+      removed=$((removed + 1))
     fi
   done
   echo "kill-loop: $mode: $runs kills in a run of $whole ms (the command $span ms):" \
-    "$old old (for new: no file), $whole_new new"
+    "$old old (for new: no file), $whole_new new, $removed staging files removed by the next save"
 done
 exit "$failed"
