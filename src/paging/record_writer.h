@@ -1,5 +1,6 @@
-// Writes runs of page records to the page file on a thread of its own, in the order handed over,
-// so that the kernel's work of each large write overlaps the reading of the next pages.
+// Writes runs of page records to the page file in large gathered writes, in the order handed over:
+// on a thread of its own where another processor can run it, so that the kernel's work of each
+// write overlaps the reading of the next pages, else on the caller's thread.
 #pragma once
 
 #include <array>
