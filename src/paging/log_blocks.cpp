@@ -29,6 +29,10 @@ constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above thi
 // A block's room from its first use: a read chunk and the start of a line carried over from the
 // block before, so that an ordinary block never grows its buffers, copying them, again.
 constexpr size_t kBlockRoom = 2 * kReadChunk;
+// A rest of the file up to this long is given room for all of it at once: should one line fill
+// it, its room never grows, which would copy the line and touch fresh memory again. Room that is
+// not filled is never touched and costs no memory.
+constexpr size_t kWholeRestRoom = 2 * kLongLineBytes;
 constexpr size_t kDecodePiece = 1 << 15;      // the units of a long line decoded at a time
 constexpr int64_t kRecentNs = 2'000'000'000;  // more than any clock tick of file times
 
@@ -263,7 +267,8 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   if (error_ != 0) return false;
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
-  Reserve(bytes, std::max(size + 2, kBlockRoom));
+  const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
+  Reserve(bytes, std::max({size + 2, kBlockRoom, rest <= kWholeRestRoom ? rest : 0}));
   EnsureSize(bytes, size + 2);
   std::memcpy(bytes.data(), carry_.data(), size);
   carry_.clear();
