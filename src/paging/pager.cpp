@@ -278,8 +278,9 @@ class EncodedTextScope {
     if (convert) {
       convertedBytes.clear();
       if (!EncodeText(store.Encoding(), line, convertedBytes)) return kNotConvertible;
-      converted.bytes = std::string_view(convertedBytes.data(), convertedBytes.size());
+      // The line end first: appending it may move the bytes.
       convertedBytes += "\r\n";
+      converted.bytes = std::string_view(convertedBytes.data(), convertedBytes.size() - 2);
       file = &converted;
     } else {
       read.crLf = reader.CrLfFollows();

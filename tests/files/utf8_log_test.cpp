@@ -205,6 +205,23 @@ TEST_F(Utf8LogTest, ALogReadIntoADocumentTakesItsEncoding) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+TEST_F(Utf8LogTest, ConvertedLinesThatFillTheirBufferAreReadIntoADocumentWhole) {
+  // Lines of two-byte characters only, whose CP932 bytes fill the room the encoder made for
+  // them exactly, so that their line end needs more.
+  std::string utf8 = "From 1\r\n";
+  std::u16string text = u"From 1\r\n";
+  for (int length : {20, 40, 80, 160}) {
+    for (int i = 0; i < length; ++i) utf8 += "\xE6\x9C\xAC";  // 本
+    utf8 += "\r\n";
+    text += std::u16string(static_cast<size_t>(length), u'本') + u"\r\n";
+  }
+  Open("a.log", "From 0\r\n");
+  logs.Write("more8.log", utf8);
+  ASSERT_EQ(InsertLogFile(s, Path("more8.log")), 0);
+  EXPECT_EQ(AllTexts(), (std::vector<std::u16string>{u"From 0\r\n", text}));
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(Utf8LogTest, TextACp932DocumentCannotHoldFailsTheReadInto) {
   Open("a.log", Mailbox(1, 2));
   logs.Write("emoji.log", "From 8\r\nok\r\nFrom 9\r\n\xF0\x9F\x98\x80\r\n");
