@@ -44,19 +44,6 @@ bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r';
 }
 
-// Whether every byte of `bytes` is ASCII; eight at a time.
-bool IsAscii(std::string_view bytes) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    any |= word;
-  }
-  for (; i < bytes.size(); ++i) any |= static_cast<unsigned char>(bytes[i]);
-  return (any & 0x8080808080808080ULL) == 0;
-}
-
 // The offset of the first CR or LF in `data` from `from` to `size`, or `size`.
 size_t FirstLineEnd(const char* data, size_t from, size_t size) {
   const void* lf = std::memchr(data + from, '\n', size - from);
@@ -204,10 +191,6 @@ bool LogBlockSource::StillTheSame() {
 void LogBlockSource::Sniff(std::string_view bytes) {
   const bool first = sniffed_ == 0;
   sniffed_ += static_cast<int64_t>(bytes.size());
-  // The sniffer passes over ASCII a byte at a time, which for a log that is ASCII for long is
-  // most of the deciding; a piece of ASCII after ASCII alone tells it nothing.
-  ascii_ = ascii_ && IsAscii(bytes);
-  if (ascii_ && !first) return;
   decided_ = !sniffer_.Take(bytes);
   if (first) byteOrderMark_ = skipBom_ = sniffer_.ByteOrderMark();
   if (decided_) encoding_ = sniffer_.Result();

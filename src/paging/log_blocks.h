@@ -74,7 +74,7 @@ class LogBlockSource {
   int64_t Size() const { return size_; }
 
  private:
-  // Gives the sniffer of the encoding the file's next `bytes`, unless they tell it nothing.
+  // Gives the sniffer of the encoding the file's next `bytes`.
   void Sniff(std::string_view bytes);
   // Decides the encoding from the bytes after those sniffed, read apart from the blocks: at the
   // end of the first block, when the bytes it was cut from did not decide.
@@ -100,8 +100,7 @@ class LogBlockSource {
   size_t readChunk_ = 0;  // what the next read asks for: small at first, doubled after each read
   // The encoding's decision, from the first block's reads and, if need be, the bytes after them.
   EncodingSniffer sniffer_;
-  int64_t sniffed_ = 0;   // the file's first bytes that the sniffer took or passed over
-  bool ascii_ = true;     // those bytes are ASCII
+  int64_t sniffed_ = 0;   // the file's first bytes that the sniffer took
   bool decided_ = false;  // the encoding is decided
   TextEncoding encoding_ = TextEncoding::Cp932;
   bool byteOrderMark_ = false;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #ifdef __SSE2__
@@ -25,6 +26,17 @@ inline bool HasLineEndByte(uint64_t word) {
   const uint64_t notLf = (word ^ ('\n' * kOnes8)) + 0x7F * kOnes8;
   const uint64_t notCr = (word ^ ('\r' * kOnes8)) + 0x7F * kOnes8;
   return (notLf & notCr & kHighBits8) != kHighBits8;
+}
+
+// The length of the run of ASCII bytes that `bytes` begins with; eight bytes at a time.
+inline size_t AsciiPrefixLength(std::string_view bytes) {
+  size_t i = 0;
+  for (uint64_t word; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & kHighBits8) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
 }
 
 // True for CR and LF.

@@ -1,5 +1,7 @@
 #include "platform/text_codec.h"
 
+#include "platform/byte_runs.h"
+
 namespace bextu {
 
 void DecodeText(TextEncoding encoding, std::string_view bytes, std::u16string& out) {
@@ -50,7 +52,8 @@ bool EncodingSniffer::Take(std::string_view bytes) {
   }
   size_t i = 0;
   if (!inPart_) {
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    // A log's ASCII start can be long (a capture of English menus, say): passed over quickly.
+    i = AsciiPrefixLength(bytes);
     if (i == bytes.size()) return true;
     inPart_ = true;
     partLeft_ = kDecidingBytes;

@@ -56,6 +56,20 @@ TEST(TextCodecTest, ALogsBytesDecideItsEncoding) {
   EXPECT_FALSE(none.ByteOrderMark());
 }
 
+TEST(TextCodecTest, TheDecidingPartBeginsAtTheFirstByteOfNoAsciiWhereverItStands) {
+  const std::string utf8 = "\xE6\x97\xA5";  // 日
+  for (size_t start = 0; start < 24; ++start) {
+    SCOPED_TRACE(start);
+    const std::string ascii(start, 'a');
+    EXPECT_EQ(DetectEncoding(ascii + utf8), TextEncoding::Utf8);
+    EXPECT_EQ(DetectEncoding(ascii + "\x93\xFA"), TextEncoding::Cp932);
+    // A bad byte as the part's last byte counts; one past it does not.
+    const std::string filler(kDecidingBytes - utf8.size() - 1, 'b');
+    EXPECT_EQ(DetectEncoding(ascii + utf8 + filler + "\x82"), TextEncoding::Cp932);
+    EXPECT_EQ(DetectEncoding(ascii + utf8 + filler + "b\x82"), TextEncoding::Utf8);
+  }
+}
+
 TEST(TextCodecTest, TheDecisionIsTheSameInAnyPieces) {
   std::mt19937 random(20);
   const std::string pieces[] = {"a\r\n", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\x82\xA0", "\xC3",
