@@ -6,26 +6,21 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "paging/log_lines.h"
 #include "platform/text_codec.h"
+#include "support/split_log.h"
 #include "support/temp_dir.h"
 
 namespace bextu {
 namespace {
 
-// A log's lines without their ends: CR LF, CR and LF end a line, a last line without an end is one.
+// A log's lines without their ends.
 std::vector<std::string> SplitLines(std::string_view log) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = log.size();
-    lines.emplace_back(log.substr(start, end - start));
-    if (end + 1 < log.size() && log[end] == '\r' && log[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  for (LogLine<char>& line : SplitLog(log)) lines.push_back(std::move(line.text));
   return lines;
 }
 

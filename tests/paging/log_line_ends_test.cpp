@@ -6,27 +6,11 @@
 #include <vector>
 
 #include "paging/log_lines.h"
+#include "support/split_log.h"
 #include "support/temp_dir.h"
 
 namespace bextu {
 namespace {
-
-// The line ends of a log, one a line: "\r\n", "\r", "\n" or "" for a last line without one.
-std::vector<std::string> LineEnds(std::string_view log) {
-  std::vector<std::string> ends;
-  size_t i = 0;
-  while (i < log.size()) {
-    const size_t end = log.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) {
-      ends.emplace_back();
-      break;
-    }
-    const bool crLf = log[end] == '\r' && end + 1 < log.size() && log[end + 1] == '\n';
-    ends.emplace_back(log.substr(end, crLf ? 2 : 1));
-    i = end + (crLf ? 2 : 1);
-  }
-  return ends;
-}
 
 class LogLineEndsTest : public ::testing::TestWithParam<ReadThreads> {
  protected:
@@ -55,7 +39,9 @@ class LogLineEndsTest : public ::testing::TestWithParam<ReadThreads> {
 TEST_P(LogLineEndsTest, CrLfFollowsTheLinesThatEndInIt) {
   const std::string log = "a\r\nb\nc\r\r\n\n\r\r\nFrom x\r\n\x82\xa0\r\nlast";
   std::vector<bool> expected;
-  for (const std::string& end : LineEnds(log)) expected.push_back(end == "\r\n");
+  for (const LogLine<char>& line : SplitLog(std::string_view(log))) {
+    expected.push_back(line.end == "\r\n");
+  }
   EXPECT_EQ(CrLfFollows(log), expected);
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/cp932.h"
 #include "platform/text.h"
+#include "support/split_log.h"
 #include "support/temp_dir.h"
 
 namespace bextu {
@@ -97,18 +98,13 @@ class LogLinesTest : public ::testing::Test {
   TempDir temp;
 };
 
-// The lines of `log` as the reader should give them: CR LF, CR and LF end a line, a last line
-// without an end is one; a line of a block's length or more is handed over.
+// The lines of `log` as the reader should give them; a line of a block's length or more is
+// handed over.
 std::vector<ReadLine> SplitLines(const std::string& log) {
   std::vector<ReadLine> lines;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
-    lines.push_back({line, line.size() >= kBlock});
-    if (end + 1 < log.size() && log[end] == '\r' && log[end + 1] == '\n') ++end;
-    start = end + 1;
+  for (LogLine<char>& line : SplitLog(std::string_view(log))) {
+    const bool taken = line.text.size() >= kBlock;
+    lines.push_back({std::move(line.text), taken});
   }
   return lines;
 }

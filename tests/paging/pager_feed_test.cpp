@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "paging/log_blocks.h"
 #include "paging/page_record.h"
 #include "paging/pager.h"
 #include "paging_fixture.h"
+#include "support/split_log.h"
 #include "view/log_paging.h"
 
 namespace bextu {
@@ -42,17 +44,10 @@ void PrintTo(const YieldState& y, std::ostream* os) {
       << ", left " << y.headerLinesLeft << ", units " << y.bufferUnits << "}";
 }
 
-// The lines of a text, split at CR LF, CR and LF; a last line without an end counts.
+// The lines of a text without their ends.
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
   std::vector<std::u16string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\r' && text[i] != u'\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  for (LogLine<char16_t>& line : SplitLog(text)) lines.push_back(std::move(line.text));
   return lines;
 }
 
