@@ -129,7 +129,8 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
     Reserve(buffer, std::min(rest, std::max(needed, 4 * size)));
   }
   if (buffer.capacity() > kBlockRoom) {
-    // A long line's fresh room for the read is faulted in at once, not a page after another.
+    // Room beyond a block's usual (a long line's, or a short file's whole rest) is fresh: what a
+    // read fills of it is faulted in at once, not a page after another.
     Advise(buffer.data() + buffer.size(), buffer.data() + needed, MADV_POPULATE_WRITE);
   }
   EnsureSize(buffer, needed);
