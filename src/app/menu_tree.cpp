@@ -1,10 +1,10 @@
-#include "app/menu_tree.h"
-
+// The main window's menu tree: captions with their access keys, separators and shortcut keys.
 #include <cstddef>
 #include <string_view>
 
 #include "state/frm_article.h"
 #include "state/menu_entries.h"
+#include "state/up_calls.h"
 
 namespace bextu {
 namespace {
