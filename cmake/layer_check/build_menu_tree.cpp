@@ -1,4 +1,5 @@
-// Stands in for the up-call BuildMenuTree (app/) in the link checks of the layers below it.
+// Stands in for the up-call BuildMenuTree (app/menu_bar.cpp) in the link checks of the layers
+// below it.
 #include <cstdlib>
 
 #include "state/up_calls.h"

@@ -14,7 +14,7 @@ class FrmArticle;
 [[noreturn]] void QuitProgram(AppState& s);
 
 // Gives every menu and menu entry of the main window its design caption and shortcut.
-// Defined in app/menu_tree.cpp; the main window's constructor calls it.
+// Defined in app/menu_bar.cpp; the main window's constructor calls it.
 void BuildMenuTree(FrmArticle& w);
 
 }  // namespace bextu
