@@ -9,6 +9,7 @@
 #include "search/frm_find.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "state/kept_doc_state.h"
 #include "state/menu_captions.h"
 #include "state/menu_entries.h"
 
@@ -89,14 +90,12 @@ void FrmArticle::mnuFind_Click() {
 }
 
 void FrmArticle::mnuFindArray_Click(int16_t index) {
-  // Showing pages and changing clip marks never make the document count as modified.
-  const DocState docState = s_.docState;
+  const KeptDocState kept(s_);
   if (index <= FindEntry::FindPrevious) {
     RunFindEntry(s_, index);
   } else {
     RunFindMove(s_, index);
   }
-  s_.docState = docState;
 }
 
 }  // namespace bextu
