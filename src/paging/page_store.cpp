@@ -42,7 +42,7 @@ void PageStore::Check(AppState& s, int error) {
 }
 
 void PageStore::Settle(AppState& s) {
-  Check(s, batch_ ? batch_->Settle(file_.Descriptor()) : 0);
+  Check(s, batch_ ? batch_->Flush(file_.Descriptor()) : 0);
 }
 
 void PageStore::WriteAll(AppState& s, std::string_view bytes, int64_t offset) {

@@ -88,7 +88,7 @@ int BatchedRecords::Add(int fd, int16_t r, size_t filled, char*& room) {
   return 0;
 }
 
-int BatchedRecords::Settle(int fd) {
+int BatchedRecords::Flush(int fd) {
   const int error = writer_.Finish();
   if (error != 0 || waiting_.Empty()) return error;
   return waiting_.WriteTo(fd, space_);

@@ -94,7 +94,7 @@ class BatchedRecords {
   // 0 or the error of that write or an earlier one.
   [[nodiscard]] int Add(int fd, int16_t r, size_t filled, char*& room);
   // Waits for the writer and writes to `fd` what still waits; 0 or the first error.
-  [[nodiscard]] int Settle(int fd);
+  [[nodiscard]] int Flush(int fd);
   // Waits for the writer and forgets what still waits; 0, the error of a write that failed, or
   // ECANCELED when records were forgotten.
   [[nodiscard]] int Discard();
