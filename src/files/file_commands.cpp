@@ -71,13 +71,13 @@ void SaveOver(AppState& s) {
   d.Flags = kFileFlags;
   if (!d.ShowSave()) return;
   SplitPath(s, d.FileName);
-  if (SaveLog(s, s.docDir + s.splitName) == u"OK") s.docState = DocState::Loaded;
+  if (SaveLog(s, s.docDir + s.splitName) == kSaveOk) s.docState = DocState::Loaded;
 }
 
 void SaveUnderNewName(AppState& s) {
   AskForFile(s, u"bexTU:新規保存", kSaveAsFlags, true);
   if (s.splitName.empty()) return;
-  if (SaveLog(s, s.splitDir + s.splitName) != u"OK") return;
+  if (SaveLog(s, s.splitDir + s.splitName) != kSaveOk) return;
   s.docDir = s.splitDir;
   s.docName = s.splitName;
   s.docState = DocState::Loaded;
@@ -86,7 +86,7 @@ void SaveUnderNewName(AppState& s) {
 void AppendClipped(AppState& s) {
   AskForFile(s, u"bexTU:ｸﾘｯﾌﾟﾍﾟｰｼﾞ保存", kFileFlags, true);
   if (s.splitName.empty()) return;
-  (void)SaveClippedPages(s, s.splitDir + s.splitName);  // "NG" has been told the user
+  (void)SaveClippedPages(s, s.splitDir + s.splitName);  // a failure has been told the user
 }
 
 void ReadFileInto(AppState& s) {

@@ -134,7 +134,7 @@ void KeepTail(std::string& tail, std::string_view piece) {
 
 std::u16string Failed(AppState& s, std::u16string_view path) {
   ShowFailure(s, std::u16string(path) + u"の保存に失敗しました。");
-  return u"NG";
+  return std::u16string(kSaveFailed);
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ std::u16string SaveLog(AppState& s, std::u16string_view path) {
     return WritePages(s, path);
   });
   s.frmArticle.SetMousePointer(MousePointer::Default);
-  return ok ? u"OK" : Failed(s, path);
+  return ok ? std::u16string(kSaveOk) : Failed(s, path);
 }
 
 std::u16string SaveClippedPages(AppState& s, std::u16string_view path) {
@@ -167,7 +167,7 @@ std::u16string SaveClippedPages(AppState& s, std::u16string_view path) {
     return AppendPages(s, path);
   });
   s.frmArticle.SetMousePointer(MousePointer::Default);
-  return ok ? u"OK" : Failed(s, path);
+  return ok ? std::u16string(kSaveOk) : Failed(s, path);
 }
 
 }  // namespace bextu

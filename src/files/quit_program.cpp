@@ -23,7 +23,7 @@ void ExitProgram(AppState& s) {
     // stops and the user can save elsewhere.
     if (s.platform.MessageBox(path + u"を保存しますか？", Buttons::YesNo, Icon::None, u"BexTU") ==
             Answer::Yes &&
-        SaveLog(s, path) != u"OK") {
+        SaveLog(s, path) != kSaveOk) {
       return;
     }
   }
