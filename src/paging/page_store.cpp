@@ -240,10 +240,9 @@ void PageStore::BeginBatch() {
   if (!batch_) batch_ = std::make_unique<BatchedRecords>();
 }
 
-int16_t PageStore::FinishBatch(AppState& s) {
+void PageStore::FinishBatch(AppState& s) {
   Settle(s);
   batch_.reset();
-  return 0;
 }
 
 void PageStore::DiscardBatch() {

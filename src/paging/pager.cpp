@@ -355,7 +355,7 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
       // A log too large for the memory ends this read, not the program.
       error = ENOMEM;
     }
-    if (batch.Finish() != 0 && error == 0) error = kStepFailed;
+    batch.Finish();
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (error == 0 && !cancelled) return 0;
