@@ -93,16 +93,16 @@ void Reserve(Text& text, size_t size) {
 
 }  // namespace
 
-int LogBlockSource::Open(const std::filesystem::path& path) {
+ErrnoResult LogBlockSource::Open(const std::filesystem::path& path) {
   // Without O_NONBLOCK the opening of a pipe waits for a writer, perhaps for ever. A regular
   // file's reads ignore the flag.
   file_ = OpenFile(path, O_RDONLY | O_NONBLOCK);
-  if (!file_.IsOpen()) return errno != 0 ? errno : EIO;
+  if (!file_.IsOpen()) return ErrnoResult(errno != 0 ? errno : EIO);
   struct stat st {};
-  if (fstat(file_.Get(), &st) != 0) return errno != 0 ? errno : EIO;
+  if (fstat(file_.Get(), &st) != 0) return ErrnoResult(errno != 0 ? errno : EIO);
   if (!S_ISREG(st.st_mode)) {
     file_ = FileHandle();
-    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    return ErrnoResult(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
   }
   size_ = st.st_size;
   readChunk_ = kFirstRead;
@@ -111,7 +111,7 @@ int LogBlockSource::Open(const std::filesystem::path& path) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   recent_ = changedNs_ > Nanoseconds(now) - kRecentNs;
-  return 0;
+  return ErrnoResult();
 }
 
 bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {

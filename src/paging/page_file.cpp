@@ -127,12 +127,13 @@ std::u16string OwnPageFolderName() {
   return u"bexTU-" + DecimalText(static_cast<int64_t>(geteuid()));
 }
 
-int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path, int& fd) {
+ErrnoResult CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path,
+                           int& fd) {
   fd = -1;
   path.assign(folder);
   FileHandle dir;
   const int error = OpenFolder(FolderPath(folder), ownFolder, dir);
-  if (error != 0) return error;
+  if (error != 0) return ErrnoResult(error);
   RemoveLeftPageFiles(dir.Get(), PresentNames(dir.Get()));
   for (int i = 0; i < kNames; ++i) {
     const std::string name = PageFileName(i);
@@ -142,7 +143,7 @@ int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& p
       const int failed = errno;
       if (failed == EEXIST) continue;
       path += AsciiToU16(name);
-      return failed;
+      return ErrnoResult(failed);
     }
     // Another run's sweep may have locked the new file first and removed it: the next name is
     // tried. Where the file system has no locks no sweep can lock it either; it is used unlocked.
@@ -150,38 +151,39 @@ int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& p
     if (!lost && NameHolds(dir.Get(), name, made)) {
       fd = made;
       path += AsciiToU16(name);
-      return 0;
+      return ErrnoResult();
     }
     close(made);
   }
-  return EEXIST;
+  return ErrnoResult(EEXIST);
 }
 
-int RemovePageFileName(std::u16string_view path, int fd) {
+ErrnoResult RemovePageFileName(std::u16string_view path, int fd) {
   const std::filesystem::path file = ToFsPath(path);
   struct stat open {};
   struct stat named {};
-  if (fstat(fd, &open) != 0) return errno;
-  if (lstat(file.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
-  if (!SameFile(open, named)) return 0;
-  return unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+  if (fstat(fd, &open) != 0) return ErrnoResult(errno);
+  if (lstat(file.c_str(), &named) != 0) return ErrnoResult(errno == ENOENT ? 0 : errno);
+  if (!SameFile(open, named)) return ErrnoResult();
+  return ErrnoResult(unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno);
 }
 
-int PageFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
+ErrnoResult PageFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
   int fd = -1;
-  const int error = CreatePageFile(folder, ownFolder, failed, fd);
-  if (error != 0) return error;
+  if (const ErrnoResult made = CreatePageFile(folder, ownFolder, failed, fd); made.Failed()) {
+    return made;
+  }
   handle_ = FileHandle(fd);
   path_ = failed;
-  return 0;
+  return ErrnoResult();
 }
 
-int PageFile::Read(char* data, size_t size, int64_t offset) const {
-  return ReadAllAt(handle_.Get(), data, size, offset);
+ErrnoResult PageFile::Read(char* data, size_t size, int64_t offset) const {
+  return ErrnoResult(ReadAllAt(handle_.Get(), data, size, offset));
 }
 
-int PageFile::Write(std::string_view bytes, int64_t offset) const {
-  return WriteAllAt(handle_.Get(), bytes, offset);
+ErrnoResult PageFile::Write(std::string_view bytes, int64_t offset) const {
+  return ErrnoResult(WriteAllAt(handle_.Get(), bytes, offset));
 }
 
 void PageFile::Close() {

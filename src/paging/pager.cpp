@@ -304,7 +304,7 @@ class EncodedTextScope {
 [[nodiscard]] int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position,
                             bool& cancelled) {
   LogLineReader reader;
-  if (const int error = reader.Open(path); error != 0) return error;
+  if (const ErrnoResult opened = reader.Open(path); opened.Failed()) return opened.Code();
   StartPage(s);
   s.clipFlag = ClipMark::None;
   s.pagingCancel = 0;
