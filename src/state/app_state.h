@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/file_identity.h"
 #include "platform/platform.h"
 #include "state/codes.h"
 #include "state/frm_article.h"
@@ -84,6 +86,9 @@ struct AppState {
   std::u16string tempDir;  // ends in the folder separator
   std::u16string docDir;   // ends in the folder separator, or empty
   std::u16string docName;
+  // The document's file as the document last read or saved it: a save over it asks first when
+  // it is no longer so. None for a document that holds no file's contents as read.
+  std::optional<FileIdentity> docRead;
   std::u16string pendingDir;
   std::u16string pendingName;
   std::u16string splitDir;
