@@ -41,7 +41,7 @@ void QuitProgram(AppState& s) {
     s.settings.windowWidth = Twips16(w.Width);
     s.settings.windowTop = Twips16(w.Top);
     s.settings.windowLeft = Twips16(w.Left);
-    WriteSettingsFile(s, s.iniPath);
+    WriteSettingsAtExit(s, s.iniPath);
   }
   CommonDialog& help = w.CommonDialog1;
   help.HelpFile = s.helpFile;

@@ -58,6 +58,8 @@ struct NetTable {
   std::array<std::u16string, kNetCount> logFilePrefix;
   // separator[k][n]: pattern k of net n.
   std::array<std::array<std::u16string, kNetCount>, kSeparatorCount> separator;
+
+  bool operator==(const NetTable&) const = default;
 };
 
 struct AppState {
@@ -98,6 +100,11 @@ struct AppState {
   Settings settings;
   NetTable nets;
   int16_t currentNet = 0;
+  // The settings and nets as this run last read or wrote the settings file: a value that differs
+  // from them at exit is this run's own change, and every other value is kept as the file then
+  // holds it, another run's change included.
+  Settings storedSettings;
+  NetTable storedNets;
 
   // The environment dialog's working copy of the net table, and the net that the net
   // definitions dialog shows first.
