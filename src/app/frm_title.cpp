@@ -72,8 +72,4 @@ void FrmTitle::timShowTitle_Timer() {
   Form_Unload();
 }
 
-void FormDeleter::operator()(FrmTitle* form) const {
-  delete form;
-}
-
 }  // namespace bextu

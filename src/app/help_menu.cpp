@@ -1,10 +1,25 @@
-// The Help menu: the help file's contents and the Information box.
+// The Help menu: captions, its entries (the help file's contents and the Information box) and
+// its key F1.
+#include "app/help_menu.h"
+
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "state/menu_captions.h"
 #include "state/menu_entries.h"
 #include "state/program_info.h"
 
 namespace bextu {
+
+void BuildHelpMenu(FrmArticle& w) {
+  w.mnuHelp.Caption = u"ﾍﾙﾌﾟ(&H)";
+  SetCaptions(w.mnuHelpArray, {u"目次(&C)", u"-", u"Information(&I)"});
+  w.mnuHelpArray[HelpEntry::Contents].Shortcut = u"F1";
+}
+
+int16_t HelpMenuKeyEntry(int16_t keyCode, int16_t shift) {
+  const int16_t mods = shift & (Key::ShiftMask | Key::CtrlMask | Key::AltMask);
+  return mods == 0 && keyCode == Key::F1 ? HelpEntry::Contents : int16_t{-1};
+}
 
 void FrmArticle::mnuHelpArray_Click(int16_t index) {
   if (index == HelpEntry::Contents) {

@@ -1,4 +1,7 @@
-// The Edit menu: which entries it offers when it drops down, and its text and article commands.
+// The Edit menu: captions, availability when it drops down, its text and article commands, and
+// its keys Ctrl+E, X, C, V and Y, which act with the state of the last drop-down.
+#include "edit/edit_menu.h"
+
 #include <string>
 
 #include "edit/article_commands.h"
@@ -6,6 +9,7 @@
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "state/menu_captions.h"
 #include "state/menu_entries.h"
 
 namespace bextu {
@@ -49,6 +53,36 @@ bool ArticleEditable(const AppState& s) {
 }
 
 }  // namespace
+
+void BuildEditMenu(FrmArticle& w) {
+  w.mnuEdit.Caption = u"編集(&E)";
+  SetCaptions(w.mnuEditArray, {u"返信用複写(&E)", u"-", u"切り取り(&T)", u"複写(&C)",
+                               u"貼り付け(&P)", u"削除(&D)", u"-", u"ｱｰﾃｨｸﾙ切り取り(&R)",
+                               u"ｱｰﾃｨｸﾙ複写(&W)", u"ｱｰﾃｨｸﾙ貼り付け(&I)", u"ｱｰﾃｨｸﾙ削除(&Z)"});
+  w.mnuEditArray[EditEntry::CopyForReply].Shortcut = u"Ctrl+E";
+  w.mnuEditArray[EditEntry::Cut].Shortcut = u"Ctrl+X";
+  w.mnuEditArray[EditEntry::Copy].Shortcut = u"Ctrl+C";
+  w.mnuEditArray[EditEntry::Paste].Shortcut = u"Ctrl+V";
+  w.mnuEditArray[EditEntry::Delete].Shortcut = u"Ctrl+Y";
+}
+
+int16_t FrmArticle::EditShortcutEntry(int16_t keyCode, int16_t shift) {
+  if ((shift & (Key::ShiftMask | Key::CtrlMask | Key::AltMask)) != Key::CtrlMask) return -1;
+  switch (keyCode) {
+    case 'E':
+      return EditEntry::CopyForReply;
+    case 'X':
+      return EditEntry::Cut;
+    case 'C':
+      return EditEntry::Copy;
+    case 'V':
+      return EditEntry::Paste;
+    case 'Y':
+      return EditEntry::Delete;
+    default:
+      return -1;
+  }
+}
 
 void FrmArticle::mnuEdit_Click() {
   namespace E = EditEntry;

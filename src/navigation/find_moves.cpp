@@ -25,7 +25,7 @@ void GoToEnd(AppState& s, bool last) {
   CommitEdit(s);
   if (s.pageCount < 1) return;
   s.currentPage = last ? s.lastPage : 0;
-  (void)FetchPage(s, s.currentPage);  // a page of the document
+  FetchKnownPage(s, s.currentPage);
   s.shownClip = s.clipFlag;
   s.frmArticle.Article.SetText(s.articleText);
   s.pageEdited = PendingChange::None;
@@ -41,7 +41,7 @@ void MarkAllPages(AppState& s, ClipMark mark) {
   s.shownClip = s.pageCount > 0 ? mark : ClipMark::None;
   for (int p = 0; p <= s.lastPage; ++p) {
     int16_t position = static_cast<int16_t>(p);
-    (void)FetchPage(s, position);  // a page of the document
+    FetchKnownPage(s, position);
     if ((mark == ClipMark::None) == (s.clipFlag == ClipMark::None)) continue;
     s.clipFlag = mark;
     (void)StorePage(s, position);  // the page just fetched

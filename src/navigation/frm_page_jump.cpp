@@ -6,6 +6,7 @@
 #include "navigation/display_switch.h"
 #include "platform/numbers.h"
 #include "state/app_state.h"
+#include "state/kept_doc_state.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -56,7 +57,7 @@ void FrmPageJump::cmdOKCAN_Click(int16_t index) {
     // Any number is accepted: out-of-range targets (however large) end on the first or last page.
     const double target = RoundHalfEven(LeadingNumber(txtNewPage.Text()) - 1);
     if (target != s_.currentPage) {
-      const DocState docState = s_.docState;
+      const KeptDocState kept(s_);
       CommitEdit(s_);
       int16_t page = s_.lastPage;
       if (target < 0) {
@@ -67,7 +68,6 @@ void FrmPageJump::cmdOKCAN_Click(int16_t index) {
       s_.currentPage = std::max<int16_t>(page, 0);
       (void)ShowPage(s_, s_.currentPage);  // a page of the document
       UpdatePageInfo(s_);
-      s_.docState = docState;
     }
     if (s_.displayMode == DisplayMode::HeaderList) {
       SwitchToArticleView(s_);

@@ -3,7 +3,6 @@
 #include "navigation/navigation.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
-#include "state/menu_entries.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -19,24 +18,6 @@ void ToggleView(AppState& s) {
 }
 
 }  // namespace
-
-int16_t FrmArticle::EditShortcutEntry(int16_t keyCode, int16_t shift) {
-  if ((shift & (Key::ShiftMask | Key::CtrlMask | Key::AltMask)) != Key::CtrlMask) return -1;
-  switch (keyCode) {
-    case 'E':
-      return EditEntry::CopyForReply;
-    case 'X':
-      return EditEntry::Cut;
-    case 'C':
-      return EditEntry::Copy;
-    case 'V':
-      return EditEntry::Paste;
-    case 'Y':
-      return EditEntry::Delete;
-    default:
-      return -1;
-  }
-}
 
 void FrmArticle::Form_KeyDown(int16_t& keyCode, int16_t shift) {
   // The Edit menu's shortcuts act as the menu's last drop-down left their entries, whatever the

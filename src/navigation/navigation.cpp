@@ -5,6 +5,7 @@
 #include "edit/commit_edit.h"
 #include "paging/page_store.h"
 #include "state/app_state.h"
+#include "state/kept_doc_state.h"
 #include "view/header_view.h"
 #include "view/page_view.h"
 
@@ -17,11 +18,11 @@ void SeekClip(AppState& s, int16_t step, int16_t end) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   if (s.clipCount == 0) {
     s.currentPage = end;
-    (void)FetchPage(s, s.currentPage);  // a page of the document
+    FetchKnownPage(s, s.currentPage);
   } else {
     do {
       s.currentPage = static_cast<int16_t>(s.currentPage + step);
-      (void)FetchPage(s, s.currentPage);  // a page of the document
+      FetchKnownPage(s, s.currentPage);
     } while (s.clipFlag == ClipMark::None && s.currentPage != end);
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
@@ -55,32 +56,29 @@ void ToggleClip(AppState& s) {
 void MovePage(AppState& s, int16_t move) {
   if (s.pageCount < 1) return;
   const int16_t oldHeaderViewTop = s.headerViewTop;
-  const DocState docState = s.docState;
+  const KeptDocState kept(s);
   CommitEdit(s);
   // The commit may have removed the last page, or moved and shown the current page itself; the
   // move is compared with the page the commit left.
-  if (s.pageCount < 1) {
-    s.docState = docState;
-    return;
-  }
+  if (s.pageCount < 1) return;
   const int16_t oldPage = s.currentPage;
 
   switch (move) {
     case Move::BackFive:
       s.currentPage = static_cast<int16_t>(std::max(s.currentPage - 5, 0));
-      (void)FetchPage(s, s.currentPage);  // a page of the document
+      FetchKnownPage(s, s.currentPage);
       break;
     case Move::Previous:
       if (s.currentPage > 0) --s.currentPage;
-      (void)FetchPage(s, s.currentPage);  // a page of the document
+      FetchKnownPage(s, s.currentPage);
       break;
     case Move::Next:
       if (s.currentPage < s.lastPage) ++s.currentPage;
-      (void)FetchPage(s, s.currentPage);  // a page of the document
+      FetchKnownPage(s, s.currentPage);
       break;
     case Move::ForwardFive:
       s.currentPage = static_cast<int16_t>(std::min<int>(s.currentPage + 5, s.lastPage));
-      (void)FetchPage(s, s.currentPage);  // a page of the document
+      FetchKnownPage(s, s.currentPage);
       break;
     case Move::Stop:
       StopRepeat(s);
@@ -109,7 +107,6 @@ void MovePage(AppState& s, int16_t move) {
     }
     UpdatePageInfo(s);
   }
-  s.docState = docState;
 }
 
 void PickPageAtCaret(AppState& s) {
@@ -124,13 +121,14 @@ void PickPageAtCaret(AppState& s) {
     if (s.headerEntryStart[i] <= caret) entry = i;
   }
   s.currentPage = static_cast<int16_t>(s.headerViewTop + entry);
-  (void)FetchPage(s, s.currentPage);  // an entry of the list shown names a page
-  const DocState docState = s.docState;
-  s.frmArticle.Article.SetText(s.articleText);
-  s.shownClip = s.clipFlag;
-  s.pageEdited = PendingChange::None;
-  s.clipChanged = PendingChange::None;
-  s.docState = docState;
+  FetchKnownPage(s, s.currentPage);
+  {
+    const KeptDocState kept(s);
+    s.frmArticle.Article.SetText(s.articleText);
+    s.shownClip = s.clipFlag;
+    s.pageEdited = PendingChange::None;
+    s.clipChanged = PendingChange::None;
+  }
   UpdatePageInfo(s);
 }
 

@@ -1,7 +1,7 @@
-// A queue between the log reader's threads, of fixed capacity. Its items are the reader's blocks,
-// or stand one each for a block (the block's decoding job, its decoded result), and the reader
-// owns a fixed number of blocks: so no queue ever holds more items than it has room for, a push
-// never waits and never allocates, and only a pop waits.
+// A queue between the threads of the log reader, and of the record writer, of fixed capacity. Its
+// items are their blocks, or stand one each for a block (the block's decoding job, its decoded
+// result, a block's write), and each owns a fixed number of blocks: so no queue ever holds more
+// items than it has room for, a push never waits and never allocates, and only a pop waits.
 #pragma once
 
 #include <cassert>

@@ -42,7 +42,7 @@ void PageStore::Check(AppState& s, int error) {
 }
 
 void PageStore::Settle(AppState& s) {
-  Check(s, batch_ ? batch_->Settle(file_.Descriptor()) : 0);
+  Check(s, batch_ ? batch_->Flush(file_.Descriptor()) : 0);
 }
 
 void PageStore::WriteAll(AppState& s, std::string_view bytes, int64_t offset) {
@@ -284,6 +284,10 @@ int16_t FetchPage(AppState& s, int16_t& position) {
   return 0;
 }
 
+void FetchKnownPage(AppState& s, int16_t position) {
+  (void)FetchPage(s, position);
+}
+
 int ReadPageBytes(AppState& s, int16_t position, const PageBytesSink& sink) {
   if (s.pageCount == 0) return 0;
   if (position < 0 || position > s.lastPage) return -1;
@@ -332,7 +336,7 @@ int16_t CommitPage(AppState& s, int16_t& position) {
 int16_t RemovePage(AppState& s, int16_t& position) {
   if (s.pageCount <= 0) return 0;
   if (position < 0 || position > s.lastPage) return -1;
-  static_cast<void>(FetchPage(s, position));
+  FetchKnownPage(s, position);
   if (s.clipFlag != ClipMark::None) --s.clipCount;
   s.clipFlag = ClipMark::None;
   s.headerLength = 0;

@@ -127,6 +127,10 @@ void ResetPageStore(AppState& s);
 // Loads the page at `position` into the page buffer; an empty page when there are no pages.
 [[nodiscard]] int16_t FetchPage(AppState& s, int16_t& position);
 
+// FetchPage for a position known to be a page of the document (or with no pages), where the
+// status cannot be -1; a failure of the page file ends the program inside the fetch.
+void FetchKnownPage(AppState& s, int16_t position);
+
 // Hands the text of the page at `position` in the document's encoding, exactly as stored, to `sink`
 // in pieces of at most 1 MiB, reading its record without converting it and leaving the page buffer
 // and the cache as they are; 0, -1 for no such page, or the sink's first nonzero result.

@@ -48,34 +48,29 @@ int RecordBlock::WriteTo(int fd, SpaceAhead& space) {
   return WriteAllAt(fd, run, offset);
 }
 
-RecordWriter::~RecordWriter() {
-  {
-    std::unique_lock lock(mutex_);
-    ending_ = true;
-  }
-  changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+RecordWriter::RecordWriter(SpaceAhead& space) : space_(space) {
+  for (size_t k = 0; k < kWaitingBlocks; ++k) free_.Push(RecordBlock());
 }
 
 int RecordWriter::Write(int fd, RecordBlock& block) {
-  std::unique_lock lock(mutex_);
-  if (!thread_.joinable()) thread_ = std::thread(&RecordWriter::Run, this);
-  changed_.wait(lock, [this] { return error_ != 0 || waiting_.size() < kWaitingBlocks; });
-  if (error_ != 0) return error_;
-  waiting_.push_back(Job{fd, std::move(block)});
-  block = RecordBlock();
-  if (!spare_.empty()) {
-    block = std::move(spare_.back());
-    spare_.pop_back();
+  if (!thread_.joinable()) {
+    thread_ = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
   }
-  lock.unlock();
-  changed_.notify_all();
+  RecordBlock empty = *free_.Pop();
+  if (const int error = error_; error != 0) {
+    free_.Push(std::move(empty));
+    return error;
+  }
+  toWrite_.Push(Job{fd, std::move(block)});
+  block = std::move(empty);
   return 0;
 }
 
 int RecordWriter::Finish() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return waiting_.empty(); });
+  // Every block handed over is written once the thread has given back all that it holds.
+  std::array<RecordBlock, kWaitingBlocks> held;
+  for (RecordBlock& block : held) block = *free_.Pop();
+  for (RecordBlock& block : held) free_.Push(std::move(block));
   return error_;
 }
 
@@ -88,7 +83,7 @@ int BatchedRecords::Add(int fd, int16_t r, size_t filled, char*& room) {
   return 0;
 }
 
-int BatchedRecords::Settle(int fd) {
+int BatchedRecords::Flush(int fd) {
   const int error = writer_.Finish();
   if (error != 0 || waiting_.Empty()) return error;
   return waiting_.WriteTo(fd, space_);
@@ -101,21 +96,14 @@ int BatchedRecords::Discard() {
   return error != 0 ? error : forgot ? ECANCELED : 0;
 }
 
-void RecordWriter::Run() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
-    if (waiting_.empty()) return;  // ending, with nothing left to write
-    Job& job = waiting_.front();
+void RecordWriter::Run(std::stop_token stop) {
+  while (std::optional<Job> job = toWrite_.Pop(stop)) {
     if (error_ == 0) {
-      lock.unlock();
-      const int error = job.block.WriteTo(job.fd, space_);
-      lock.lock();
-      error_ = error;
-      if (error == 0) spare_.push_back(std::move(job.block));
+      error_ = job->block.WriteTo(job->fd, space_);
+    } else {
+      job->block = RecordBlock();  // not written once a write has failed
     }
-    waiting_.pop_front();
-    changed_.notify_all();
+    free_.Push(std::move(job->block));
   }
 }
 

@@ -4,14 +4,13 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
+#include <stop_token>
 #include <thread>
-#include <vector>
 
+#include "paging/block_queue.h"
 #include "platform/processors.h"
 #include "platform/space_ahead.h"
 
@@ -47,9 +46,9 @@ class RecordBlock {
 class RecordWriter {
  public:
   // A writer whose writes ask `space`, which outlives it, for their room.
-  explicit RecordWriter(SpaceAhead& space) : space_(space) {}
-  // Waits for the blocks handed over, then ends the thread.
-  ~RecordWriter();
+  explicit RecordWriter(SpaceAhead& space);
+  // Waits for the blocks handed over, then ends the thread (the thread is the last member).
+  ~RecordWriter() = default;
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
@@ -63,22 +62,23 @@ class RecordWriter {
 
  private:
   struct Job {
-    int fd;
+    int fd = -1;
     RecordBlock block;
   };
+  // The writer owns this many blocks, each either empty in free_ or waiting in toWrite_ (the
+  // caller holds one more): so a push never waits, and taking an empty block waits while two
+  // blocks are still waiting.
   static constexpr size_t kWaitingBlocks = 2;
 
-  // The thread's loop: writes the waiting blocks until told to end.
-  void Run();
+  // The thread's loop: writes the waiting blocks, and gives each back empty, until told to end
+  // with nothing left waiting.
+  void Run(std::stop_token stop);
 
   SpaceAhead& space_;  // used by the thread alone
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Job> waiting_;  // the front one is being written
-  std::vector<RecordBlock> spare_;
-  bool ending_ = false;
-  int error_ = 0;
-  std::thread thread_;  // started by the first Write
+  BlockQueue<RecordBlock> free_{kWaitingBlocks};
+  BlockQueue<Job> toWrite_{kWaitingBlocks};
+  std::atomic<int> error_ = 0;  // the first failed write's, set by the thread
+  std::jthread thread_;         // started by the first Write
 };
 
 // The records of a batch: they wait in a block, and the full runs go to the writer's thread, or
@@ -94,7 +94,7 @@ class BatchedRecords {
   // 0 or the error of that write or an earlier one.
   [[nodiscard]] int Add(int fd, int16_t r, size_t filled, char*& room);
   // Waits for the writer and writes to `fd` what still waits; 0 or the first error.
-  [[nodiscard]] int Settle(int fd);
+  [[nodiscard]] int Flush(int fd);
   // Waits for the writer and forgets what still waits; 0, the error of a write that failed, or
   // ECANCELED when records were forgotten.
   [[nodiscard]] int Discard();

@@ -1,11 +1,13 @@
 // The pieces both text codecs decode with: ASCII runs sixteen bytes at a time (eight where there
-// is no SSE2), the line ends of the bytes decoded, and the surrogate ranges of UTF-16.
+// is no SSE2), the line ends of the bytes decoded, the surrogate ranges of UTF-16, and the
+// decoding of a prefix of so many units.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -128,6 +130,23 @@ void CopyAsciiRun(const unsigned char*& p, const unsigned char* end, char16_t*& 
     if (kLines && *p <= '\r' && IsLineEndByte(*p)) lines.Note(p, dst);
     *dst++ = *p++;
   }
+}
+
+// Decodes the first `units` UTF-16 units of `bytes` (fewer when the bytes end first), appending
+// to `out`; returns the number of bytes they took. `decode(p, end, dst, dstEnd)` is the codec's
+// loop, which decodes from `p` until `end` or until `dst` reaches `dstEnd` and moves both. A
+// byte never yields more than one unit, so the output is sized once.
+template <class DecodeLoop>
+size_t DecodePrefix(std::string_view bytes, size_t units, std::u16string& out,
+                    const DecodeLoop& decode) {
+  const size_t limit = units < bytes.size() ? units : bytes.size();
+  const size_t old = out.size();
+  out.resize(old + limit);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  char16_t* dst = out.data() + old;
+  decode(p, p + bytes.size(), dst, dst + limit);
+  out.resize(static_cast<size_t>(dst - out.data()));
+  return static_cast<size_t>(reinterpret_cast<const char*>(p) - bytes.data());
 }
 
 }  // namespace bextu

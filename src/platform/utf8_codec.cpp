@@ -93,15 +93,9 @@ void DecodeUtf8(std::string_view bytes, std::u16string& out) {
 }
 
 size_t DecodeUtf8Prefix(std::string_view bytes, size_t units, std::u16string& out) {
-  // A byte never yields more than one unit: size the output once.
-  const size_t limit = units < bytes.size() ? units : bytes.size();
-  const size_t old = out.size();
-  out.resize(old + limit);
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  char16_t* dst = out.data() + old;
-  Decode(p, p + bytes.size(), dst, dst + limit, LineEnds<false>{});
-  out.resize(static_cast<size_t>(dst - out.data()));
-  return static_cast<size_t>(reinterpret_cast<const char*>(p) - bytes.data());
+  return DecodePrefix(bytes, units, out, [](auto& p, auto end, auto& dst, auto dstEnd) {
+    Decode(p, end, dst, dstEnd, LineEnds<false>{});
+  });
 }
 
 size_t DecodeUtf8Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends) {

@@ -31,7 +31,7 @@ int16_t PrintPage(AppState& s, int16_t page, int16_t margin, Label& progress) {
     return -1;
   }
   progress.Caption = DecimalText(page + 1) + u"ﾍﾟｰｼﾞを印刷処理中です。";
-  (void)FetchPage(s, page);  // the dialog chose pages of the document
+  FetchKnownPage(s, page);
   if (!s.articleText.empty()) {
     // Column 1 is the printable area's left edge; a column below 1 counts as 1.
     const int32_t left = (std::max<int32_t>(margin, 1) - 1) * s.platform.PrinterCharWidth();

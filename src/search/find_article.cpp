@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "state/kept_doc_state.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -54,7 +55,7 @@ Hit Scan(AppState& s, int16_t mode) {
   int p = mode == FindScan::All ? 0 : s.currentPage + step;
   for (; p >= 0 && p <= s.lastPage; p += step) {
     int16_t position = static_cast<int16_t>(p);
-    (void)FetchPage(s, position);  // a page of the document
+    FetchKnownPage(s, position);
     const size_t offset = HitInPage(s);
     if (offset == kNoHit) continue;
     if (clip) ClipHit(s, position);
@@ -73,7 +74,7 @@ Hit Scan(AppState& s, int16_t mode) {
 void FindArticle(AppState& s, int16_t mode) {
   FrmArticle& w = s.frmArticle;
   w.SetMousePointer(MousePointer::Hourglass);
-  const DocState docState = s.docState;
+  const KeptDocState kept(s);
   CommitEdit(s);
   const Hit hit = Scan(s, mode);
   if (hit.page >= 0) {
@@ -95,7 +96,6 @@ void FindArticle(AppState& s, int16_t mode) {
     s.platform.MessageBox(u"検索文字列を含んだｱｰﾃｨｸﾙは見つかりません。", Buttons::Ok,
                           Icon::Information, u"bexTU");
   }
-  s.docState = docState;
   w.SetMousePointer(MousePointer::Default);
 }
 

@@ -18,7 +18,4 @@ constexpr int16_t All = 2;       // every page; every hit page is clipped
 // with the hit selected, or tells the user that nothing was found. docState is kept.
 void FindArticle(AppState& s, int16_t mode);
 
-// The Find menu's search entries: the find dialog, find next and find previous.
-void RunFindEntry(AppState& s, int16_t index);
-
 }  // namespace bextu

@@ -113,8 +113,4 @@ void FrmFind::cmdFind_Click(int16_t index) {
   FindArticle(s_, index);
 }
 
-void FormDeleter::operator()(FrmFind* form) const {
-  delete form;
-}
-
 }  // namespace bextu

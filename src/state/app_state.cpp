@@ -1,9 +1,5 @@
 #include "state/app_state.h"
 
-#include <unistd.h>
-
-#include "state/frm_read_log.h"
-
 namespace bextu {
 
 AppState::AppState(Platform& p) : platform(p), frmArticle(*this) {

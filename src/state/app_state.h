@@ -19,15 +19,19 @@ class FrmTitle;
 class FrmReadLog;
 class FrmFind;
 
-// Deletes a form that AppState holds while its class is declared in a folder above this one;
-// each call is defined beside its form.
-struct FormDeleter {
+// Deletes a form that AppState holds. The deleting code is made where the form is: a form moved
+// in from std::make_unique brings it, so that this layer needs no part of a form declared above.
+class FormDeleter {
+ public:
   FormDeleter() = default;
   // Implicit, so that a form made by std::make_unique can be moved into its member.
   template <typename F>
-  FormDeleter(std::default_delete<F>) noexcept {}
-  void operator()(FrmTitle* form) const;  // app/frm_title.cpp
-  void operator()(FrmFind* form) const;   // search/frm_find.cpp
+  FormDeleter(std::default_delete<F>) noexcept
+      : destroy_([](void* form) { delete static_cast<F*>(form); }) {}
+  void operator()(void* form) const { destroy_(form); }
+
+ private:
+  void (*destroy_)(void*) = nullptr;
 };
 
 // The environment settings kept in the settings file.
@@ -77,7 +81,7 @@ struct AppState {
   FrmArticle frmArticle;
   std::unique_ptr<FrmTitle, FormDeleter> frmTitle;
   std::unique_ptr<FrmFind, FormDeleter> frmFind;
-  std::unique_ptr<FrmReadLog> frmReadLog;
+  std::unique_ptr<FrmReadLog, FormDeleter> frmReadLog;
 
   // Start-up and the document.
   std::u16string iniPath;

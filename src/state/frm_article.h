@@ -16,7 +16,12 @@ struct AppState;
 
 class FrmArticle : public Form {
  public:
+  // Builds the window at its design geometry with its menu tree (BuildMenuTree, an up-call).
   explicit FrmArticle(AppState& s);
+  // Out of line, so that the form's type information is emitted with its constructor.
+  ~FrmArticle() override;
+  FrmArticle(const FrmArticle&) = delete;
+  FrmArticle& operator=(const FrmArticle&) = delete;
 
   // Controls.
   TextBox Article;
@@ -55,6 +60,8 @@ class FrmArticle : public Form {
   void SetMousePointer(MousePointer pointer);
 
   // Window events.
+  // The caption and the page information; defined in app/frm_article.cpp, an up-call that the
+  // document reset makes when it first loads the window (docs/architecture.md).
   void Form_Load() override;
   void Form_GotFocus();
   // Applies the log font to both text boxes.

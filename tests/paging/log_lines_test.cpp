@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -338,6 +340,15 @@ TEST_F(LogLinesTest, AFailedDecodingIsThrownAfterTheLinesBeforeItsBlock) {
   }
 }
 
+// The decoding threads that ran a decode, and those of them that have ended: each notes both
+// through an object of its own that lives as long as the thread.
+std::atomic<int> decodingThreadsStarted{0};
+std::atomic<int> decodingThreadsEnded{0};
+struct DecodingThreadNote {
+  DecodingThreadNote() { ++decodingThreadsStarted; }
+  ~DecodingThreadNote() { ++decodingThreadsEnded; }
+};
+
 TEST_F(LogLinesTest, AReaderDroppedWhileItsBlocksAreDecodedStopsItsThreads) {
   const std::string log = ShortLines(4 * kBlock);
   temp.Write("log", log);
@@ -347,23 +358,45 @@ TEST_F(LogLinesTest, AReaderDroppedWhileItsBlocksAreDecodedStopsItsThreads) {
   };
   for (const Case c : {Case{"slow decoding", false}, Case{"failing decoding", true}}) {
     SCOPED_TRACE(c.name);
-    const auto decode = [&](LogBlock& block) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (c.fails && block.bytes.compare(0, 7, "line 0\r") != 0) {
-        throw std::runtime_error("decoding failed");
-      }
-      DecodeLogBlock(block);
-    };
     for (size_t taken : {size_t{0}, size_t{1}}) {
       SCOPED_TRACE(taken);
-      LogLineReader reader(decode, ReadThreads::Always);
-      ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
-      std::u16string_view line;
-      std::string_view bytes;
-      for (size_t i = 0; i < taken; ++i) {
-        ASSERT_TRUE(reader.Next(line, bytes));
-        ASSERT_EQ(bytes, "line 0");
+      decodingThreadsStarted = 0;
+      decodingThreadsEnded = 0;
+      // Every block but the first waits at the gate, so that both decoding threads hold one when
+      // the reader is dropped.
+      std::promise<void> open;
+      const std::shared_future<void> gate = open.get_future().share();
+      std::atomic<int> atGate{0};
+      const auto decode = [&](LogBlock& block) {
+        thread_local DecodingThreadNote note;
+        if (block.bytes.compare(0, 7, "line 0\r") != 0) {
+          ++atGate;
+          atGate.notify_all();
+          gate.wait();
+          if (c.fails) throw std::runtime_error("decoding failed");
+        }
+        DecodeLogBlock(block);
+      };
+      {
+        LogLineReader reader(decode, ReadThreads::Always);
+        // The gate opens just before the reader is dropped, however this scope is left.
+        const struct OpenAtEnd {
+          std::promise<void>& open;
+          ~OpenAtEnd() { open.set_value(); }
+        } openAtEnd{open};
+        ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+        std::u16string_view line;
+        std::string_view bytes;
+        for (size_t i = 0; i < taken; ++i) {
+          ASSERT_TRUE(reader.Next(line, bytes));
+          ASSERT_EQ(bytes, "line 0");
+        }
+        for (int at = atGate; at < static_cast<int>(LogLineReader::kDecoders); at = atGate) {
+          atGate.wait(at);
+        }
       }
+      EXPECT_EQ(decodingThreadsStarted, static_cast<int>(LogLineReader::kDecoders));
+      EXPECT_EQ(decodingThreadsEnded, decodingThreadsStarted);
     }
   }
 }
