@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_as_read.h"
 #include "files/insert_log_file.h"
 #include "files/log_writer.h"
 #include "files/split_path.h"
@@ -71,22 +72,30 @@ void SaveOver(AppState& s) {
   d.Flags = kFileFlags;
   if (!d.ShowSave()) return;
   SplitPath(s, d.FileName);
-  if (SaveLog(s, s.docDir + s.splitName) == kSaveOk) s.docState = DocState::Loaded;
+  const std::u16string path = s.docDir + s.splitName;
+  if (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != kSaveOk) return;
+  s.docState = DocState::Loaded;
+  NoteSaved(s, path);
 }
 
 void SaveUnderNewName(AppState& s) {
   AskForFile(s, u"bexTU:新規保存", kSaveAsFlags, true);
   if (s.splitName.empty()) return;
-  if (SaveLog(s, s.splitDir + s.splitName) != kSaveOk) return;
+  const std::u16string path = s.splitDir + s.splitName;
+  if (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != kSaveOk) return;
   s.docDir = s.splitDir;
   s.docName = s.splitName;
   s.docState = DocState::Loaded;
+  NoteSaved(s, path);
 }
 
 void AppendClipped(AppState& s) {
   AskForFile(s, u"bexTU:ｸﾘｯﾌﾟﾍﾟｰｼﾞ保存", kFileFlags, true);
   if (s.splitName.empty()) return;
-  (void)SaveClippedPages(s, s.splitDir + s.splitName);  // a failure has been told the user
+  const std::u16string path = s.splitDir + s.splitName;
+  // The open log appended to no longer holds what the document read: the next save over it asks.
+  if (!MayWriteOver(s, path, WriteKind::Append)) return;
+  (void)SaveClippedPages(s, path);  // a failure has been told the user
 }
 
 void ReadFileInto(AppState& s) {

@@ -1,5 +1,6 @@
 #include "files/quit_program.h"
 
+#include "files/file_as_read.h"
 #include "files/log_writer.h"
 #include "paging/page_store.h"
 #include "platform/numbers.h"
@@ -19,11 +20,12 @@ int16_t Twips16(int32_t twips) {
 void ExitProgram(AppState& s) {
   if (s.docState == DocState::Changed) {
     const std::u16string path = s.docDir + s.docName;
-    // A failed save has shown its own message; ending now would lose every edit, so the exit
+    // A failed save has shown its own message, and a save the user cancelled because the file
+    // changed since it was read wrote nothing; ending now would lose every edit, so the exit
     // stops and the user can save elsewhere.
     if (s.platform.MessageBox(path + u"を保存しますか？", Buttons::YesNo, Icon::None, u"BexTU") ==
             Answer::Yes &&
-        SaveLog(s, path) != kSaveOk) {
+        (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != kSaveOk)) {
       return;
     }
   }
@@ -39,7 +41,7 @@ void QuitProgram(AppState& s) {
     s.settings.windowWidth = Twips16(w.Width);
     s.settings.windowTop = Twips16(w.Top);
     s.settings.windowLeft = Twips16(w.Left);
-    WriteSettingsFile(s, s.iniPath);
+    WriteSettingsAtExit(s, s.iniPath);
   }
   CommonDialog& help = w.CommonDialog1;
   help.HelpFile = s.helpFile;

@@ -21,6 +21,7 @@ void CloseDocument(AppState& s) {
   s.pageCount = 0;
   s.clipCount = 0;
   s.docName.clear();
+  s.docRead.reset();
   s.pendingName.clear();
   s.pendingDir.clear();
   s.displayMode = DisplayMode::Article;

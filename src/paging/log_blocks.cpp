@@ -104,6 +104,7 @@ ErrnoResult LogBlockSource::Open(const std::filesystem::path& path) {
     file_ = FileHandle();
     return ErrnoResult(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
   }
+  identity_ = IdentityOf(st);
   size_ = st.st_size;
   readChunk_ = kFirstRead;
   modifiedNs_ = Nanoseconds(st.st_mtim);

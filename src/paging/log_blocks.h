@@ -17,6 +17,7 @@
 
 #include "platform/byte_digest.h"
 #include "platform/errno_result.h"
+#include "platform/file_identity.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 
@@ -73,6 +74,8 @@ class LogBlockSource {
   bool ByteOrderMark() const { return byteOrderMark_; }
   // The file's size when it was opened: the bytes that Cut gives in all.
   int64_t Size() const { return size_; }
+  // The file and its state when it was opened: what a read that ends without an error has read.
+  const FileIdentity& Identity() const { return identity_; }
 
  private:
   // Gives the sniffer of the encoding the file's next `bytes`.
@@ -88,6 +91,7 @@ class LogBlockSource {
   [[nodiscard]] bool StillTheSame();
 
   FileHandle file_;
+  FileIdentity identity_;
   int error_ = 0;
   // The file's size, change times and whether it changed shortly before it was opened (a change
   // within a clock tick may leave the times as they were).

@@ -86,6 +86,9 @@ class LogLineReader {
   TextEncoding Encoding() const { return source_.Encoding(); }
   bool ByteOrderMark() const { return source_.ByteOrderMark(); }
 
+  // The file and its state when it was opened (see LogBlockSource::Identity).
+  const FileIdentity& Identity() const { return source_.Identity(); }
+
   // The threads that decode blocks while the next are read.
   static constexpr size_t kDecoders = 2;
 

@@ -300,9 +300,10 @@ class EncodedTextScope {
   return 0;
 }
 
-// Reads the log at `path` into the page store after `position`, as FeedLines.
+// Reads the log at `path` into the page store after `position`, as FeedLines; a whole read gives
+// `read`, when there is one, the file as it was read.
 [[nodiscard]] int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position,
-                            bool& cancelled) {
+                            bool& cancelled, FileIdentity* read) {
   LogLineReader reader;
   if (const ErrnoResult opened = reader.Open(path); opened.Failed()) return opened.Code();
   StartPage(s);
@@ -310,8 +311,10 @@ class EncodedTextScope {
   s.pagingCancel = 0;
   EncodedTextScope encoded(s);
   const int error = FeedLines(s, reader, position, cancelled);
-  if (error == 0 && !cancelled) encoded.Finish();
-  return error;
+  if (error != 0 || cancelled) return error;
+  encoded.Finish();
+  if (read) *read = reader.Identity();
+  return 0;
 }
 
 }  // namespace
@@ -342,7 +345,7 @@ int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
   return LineFeeder(s).Feed(position, line);
 }
 
-int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
+int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position, FileIdentity* read) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   int error = 0;
   bool cancelled = false;
@@ -350,7 +353,7 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position) {
     // The pages read stay in the document whatever ends the read, so their records are written.
     RecordBatch batch(s);
     try {
-      error = ReadLines(s, ToFsPath(path), position, cancelled);
+      error = ReadLines(s, ToFsPath(path), position, cancelled, read);
     } catch (const std::bad_alloc&) {
       // A log too large for the memory ends this read, not the program.
       error = ENOMEM;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "paging/separator.h"
+#include "platform/file_identity.h"
 #include "state/app_state.h"
 
 namespace bextu {
@@ -60,8 +61,10 @@ class LineFeeder {
   NetSeparators separators_;
 };
 
-// Reads the whole log file at `path` into the page store after `position`; on failure or a
-// cancel the user has been told and the pages read so far stay after `position`'s start.
-[[nodiscard]] int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position);
+// Reads the whole log file at `path` into the page store after `position`, giving `read`, when
+// there is one, the file as it was read; on failure or a cancel the user has been told and the
+// pages read so far stay after `position`'s start.
+[[nodiscard]] int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position,
+                                   FileIdentity* read = nullptr);
 
 }  // namespace bextu

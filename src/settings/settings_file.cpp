@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,9 +40,14 @@ class LineWriter {
   std::u16string text_;
 };
 
-std::u16string SettingsText(const AppState& s) {
-  const Settings& e = s.settings;
-  const NetTable& t = s.nets;
+// The name of the default net, which the file holds in its place; empty when it is no net's.
+std::u16string_view DefaultNetName(const Settings& e, const NetTable& t) {
+  const bool inRange = e.defaultNet >= 0 && e.defaultNet < kNetCount;
+  return inRange ? std::u16string_view(t.netName[e.defaultNet]) : u"";
+}
+
+// The file's text for the settings `e` and the nets `t`, with `defaultName` as the default net.
+std::u16string SettingsText(const Settings& e, const NetTable& t, std::u16string_view defaultName) {
   LineWriter w;
   w.Line(u";;");
   w.Line(u";;bexTU.ini : ログページャー bexTU 初期化ファイル");
@@ -55,8 +61,7 @@ std::u16string SettingsText(const AppState& s) {
   w.Line(u"logFilePattern=", e.logFilePattern);
   if (!e.defaultLogDir.empty()) w.Line(u"defaultLogDir=", e.defaultLogDir);
   w.Flag(u"logBackUp=", e.logBackUp);
-  const bool defaultInRange = e.defaultNet >= 0 && e.defaultNet < kNetCount;
-  w.Line(u"defaultNetName=", defaultInRange ? std::u16string_view(t.netName[e.defaultNet]) : u"");
+  w.Line(u"defaultNetName=", defaultName);
   if (e.logFontName != kDefaultFontName) w.Line(u"logFontName=", e.logFontName);
   if (e.logFontSize != kDefaultFontSize) w.Line(u"logFontSize=", FloatText(e.logFontSize));
   w.Flag(u"defaultEditMode=", e.defaultEditMode);
@@ -97,11 +102,12 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 
 enum class Section { None, Env, NetInf };
 
-// Applies the lines of the settings file to the state; returns the number of the first bad
-// line, or nullopt when every line is good.
+// Applies the lines of the settings file to settings, nets and the current net; returns the
+// number of the first bad line, or nullopt when every line is good.
 class SettingsReader {
  public:
-  explicit SettingsReader(AppState& s) : s_(s) {}
+  SettingsReader(Settings& settings, NetTable& nets, int16_t& currentNet)
+      : settings_(settings), nets_(nets), currentNet_(currentNet) {}
 
   std::optional<int> Read(std::u16string_view text) {
     int lineNo = 0;
@@ -176,7 +182,7 @@ class SettingsReader {
   }
 
   [[nodiscard]] bool EnvLine(std::u16string_view line) {
-    Settings& e = s_.settings;
+    Settings& e = settings_;
     std::u16string_view v;
     if (Key(line, u"windowWidth=", v)) return Number(v, e.windowWidth);
     if (Key(line, u"windowHeight=", v)) return Number(v, e.windowHeight);
@@ -196,14 +202,14 @@ class SettingsReader {
   }
 
   [[nodiscard]] bool NetLine(std::u16string_view line) {
-    NetTable& t = s_.nets;
+    NetTable& t = nets_;
     std::u16string_view v;
     if (Key(line, u"netName=", v)) {
       t.netName[net_] = v;
       // An empty name is a free slot, never the default net.
-      if (!v.empty() && v == s_.settings.defaultNetName) {
-        s_.settings.defaultNet = static_cast<int16_t>(net_);
-        s_.currentNet = static_cast<int16_t>(net_);
+      if (!v.empty() && v == settings_.defaultNetName) {
+        settings_.defaultNet = static_cast<int16_t>(net_);
+        currentNet_ = static_cast<int16_t>(net_);
       }
       return true;
     }
@@ -217,7 +223,9 @@ class SettingsReader {
     return false;
   }
 
-  AppState& s_;
+  Settings& settings_;
+  NetTable& nets_;
+  int16_t& currentNet_;
   Section section_ = Section::None;
   int net_ = -1;
   int separators_ = 0;
@@ -233,22 +241,83 @@ class SettingsReader {
   s.platform.EndProgram();
 }
 
-}  // namespace
+// Reads the file at `path` into `settings`, `nets` and `currentNet`; a bad line or an unreadable
+// file ends the program. False, with nothing read, when there is no file at `path`.
+[[nodiscard]] bool ReadInto(AppState& s, std::u16string_view path, Settings& settings,
+                            NetTable& nets, int16_t& currentNet) {
+  std::string bytes;
+  const int error = ReadWholeFile(ToFsPath(path), bytes);
+  if (error == ENOENT) return false;
+  std::optional<int> badLine = 0;
+  if (error == 0) badLine = SettingsReader(settings, nets, currentNet).Read(DecodeCp932(bytes));
+  if (badLine) ReportBadFile(s, path, *badLine);
+  return true;
+}
 
-void WriteSettingsFile(AppState& s, std::u16string_view path) {
-  if (ReplaceFile(ToFsPath(path), EncodeCp932(SettingsText(s))) == 0) return;
-  const std::u16string text = std::u16string(path) + u"の作成に失敗しました。";
-  s.platform.FatalFailure(text);
-  ShowFailure(s, text);
+// Replaces the file at `path` with `text`; a failure ends the program.
+void WriteText(AppState& s, std::u16string_view path, std::u16string_view text) {
+  if (ReplaceFile(ToFsPath(path), EncodeCp932(text)) == 0) return;
+  const std::u16string message = std::u16string(path) + u"の作成に失敗しました。";
+  s.platform.FatalFailure(message);
+  ShowFailure(s, message);
   s.platform.EndProgram();
 }
 
+// Makes `merged` this run's value where this run changed it from `stored`.
+template <typename T>
+void TakeChange(T& merged, const T& mine, const T& stored) {
+  if (mine != stored) merged = mine;
+}
+
+}  // namespace
+
+void WriteSettingsFile(AppState& s, std::u16string_view path) {
+  WriteText(s, path, SettingsText(s.settings, s.nets, DefaultNetName(s.settings, s.nets)));
+  s.storedSettings = s.settings;
+  s.storedNets = s.nets;
+}
+
 void ReadSettingsFile(AppState& s, std::u16string_view path) {
-  std::string bytes;
-  std::optional<int> badLine = 0;
-  if (ReadWholeFile(ToFsPath(path), bytes) == 0)
-    badLine = SettingsReader(s).Read(DecodeCp932(bytes));
-  if (badLine) ReportBadFile(s, path, *badLine);
+  if (!ReadInto(s, path, s.settings, s.nets, s.currentNet)) ReportBadFile(s, path, 0);
+  s.storedSettings = s.settings;
+  s.storedNets = s.nets;
+}
+
+void WriteSettingsAtExit(AppState& s, std::u16string_view path) {
+  const Settings& mine = s.settings;
+  const Settings& stored = s.storedSettings;
+  // What the file holds now. A key the writer leaves out for its built-in value means that value;
+  // one that a hand left out keeps what this run read.
+  Settings merged = stored;
+  merged.defaultLogDir.clear();
+  merged.logFontName = kDefaultFontName;
+  merged.logFontSize = kDefaultFontSize;
+  merged.quoteMark.clear();
+  merged.defaultNetName.clear();
+  NetTable nets;
+  int16_t currentNet = 0;
+  if (!ReadInto(s, path, merged, nets, currentNet)) {
+    WriteSettingsFile(s, path);
+    return;
+  }
+  merged.windowWidth = mine.windowWidth;
+  merged.windowHeight = mine.windowHeight;
+  merged.windowTop = mine.windowTop;
+  merged.windowLeft = mine.windowLeft;
+  TakeChange(merged.logFilePattern, mine.logFilePattern, stored.logFilePattern);
+  TakeChange(merged.defaultLogDir, mine.defaultLogDir, stored.defaultLogDir);
+  TakeChange(merged.logBackUp, mine.logBackUp, stored.logBackUp);
+  TakeChange(merged.logFontName, mine.logFontName, stored.logFontName);
+  TakeChange(merged.logFontSize, mine.logFontSize, stored.logFontSize);
+  TakeChange(merged.defaultEditMode, mine.defaultEditMode, stored.defaultEditMode);
+  TakeChange(merged.tempEnv, mine.tempEnv, stored.tempEnv);
+  TakeChange(merged.newWindowSize, mine.newWindowSize, stored.newWindowSize);
+  TakeChange(merged.quoteMark, mine.quoteMark, stored.quoteMark);
+  // The nets are one value, edited together in their dialog; the default net goes by its name.
+  TakeChange(nets, s.nets, s.storedNets);
+  std::u16string_view defaultName = merged.defaultNetName;
+  TakeChange(defaultName, DefaultNetName(mine, s.nets), DefaultNetName(stored, s.storedNets));
+  WriteText(s, path, SettingsText(merged, nets, defaultName));
 }
 
 }  // namespace bextu

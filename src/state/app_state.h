@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/file_identity.h"
 #include "platform/platform.h"
 #include "state/codes.h"
 #include "state/frm_article.h"
@@ -60,6 +62,8 @@ struct NetTable {
   std::array<std::u16string, kNetCount> logFilePrefix;
   // separator[k][n]: pattern k of net n.
   std::array<std::array<std::u16string, kNetCount>, kSeparatorCount> separator;
+
+  bool operator==(const NetTable&) const = default;
 };
 
 struct AppState {
@@ -88,6 +92,9 @@ struct AppState {
   std::u16string tempDir;  // ends in the folder separator
   std::u16string docDir;   // ends in the folder separator, or empty
   std::u16string docName;
+  // The document's file as the document last read or saved it: a save over it asks first when
+  // it is no longer so. None for a document that holds no file's contents as read.
+  std::optional<FileIdentity> docRead;
   std::u16string pendingDir;
   std::u16string pendingName;
   std::u16string splitDir;
@@ -97,6 +104,11 @@ struct AppState {
   Settings settings;
   NetTable nets;
   int16_t currentNet = 0;
+  // The settings and nets as this run last read or wrote the settings file: a value that differs
+  // from them at exit is this run's own change, and every other value is kept as the file then
+  // holds it, another run's change included.
+  Settings storedSettings;
+  NetTable storedNets;
 
   // The environment dialog's working copy of the net table, and the net that the net
   // definitions dialog shows first.

@@ -159,6 +159,21 @@ TEST_F(ExitProgramTest, SavesTheWindowGeometryOnlyWhenAskedAndNotMinimised) {
       std::string::npos);
 }
 
+// Another run's write of the settings file meanwhile stays: the exit writes only this run's
+// window geometry and its own changes over it.
+TEST_F(ExitProgramTest, TheExitKeepsWhatAnotherRunWroteMeanwhile) {
+  s.settings.newWindowSize = -1;
+  s.frmArticle.Width = 9000;
+  std::string other = Ini();
+  other.insert(other.find("newWindowSize="), "quoteMark=> \r\n");
+  dir.Write("bexTU.ini", other);
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("quoteMark=> \r\n"), std::string::npos);
+  EXPECT_NE(ini.find("windowWidth=9000\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("newWindowSize=Yes\r\n"), std::string::npos);
+}
+
 TEST_F(ExitProgramTest, AWindowWiderThanSixteenBitsIsSavedAtTheLargestWidth) {
   s.settings.newWindowSize = -1;
   s.frmArticle.Left = -40000;

@@ -1,0 +1,37 @@
+// Which file a name leads to and which state of it: what tells a file that is still the one read
+// from one that was written, replaced or touched since.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace bextu {
+
+// A file (its device and inode) and the state it was in (its size, modification and change times).
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+
+  // True when both name one state of one file.
+  bool operator==(const FileIdentity&) const = default;
+  // True when both are the same file, whatever its state.
+  bool SameFile(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+// The identity of the file that `st` describes.
+FileIdentity IdentityOf(const struct stat& st);
+
+// The identity of the file at `path`, a link followed; nullopt, with errno set, when there is no
+// such file or it cannot be asked.
+std::optional<FileIdentity> IdentityAt(const std::filesystem::path& path);
+
+}  // namespace bextu
