@@ -1,7 +1,6 @@
 #include "search/find_article.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
 #include "edit/commit_edit.h"
@@ -23,28 +22,19 @@ using Result = PatternMatch::Result;
 // What a whole search by pattern may take before it stops with the pages found so far.
 constexpr Clock::duration kPatternBudget = std::chrono::seconds(5);
 
-// Looks for findText, or for `pattern` when there is one, in `text`.
-PatternMatch Look(std::u16string_view text, std::u16string_view find, Pattern* pattern) {
-  if (pattern) return pattern->Find(text);
-  const size_t hit = text.find(find);
-  if (hit == std::u16string_view::npos) return {};
-  return {Result::Found, hit, find.size()};
-}
-
 // The hit in the page now in the page buffer. The header is searched alone and the body from the
 // first character after it, so that no hit spans the two; the offset counts from the page's start.
-PatternMatch HitInPage(AppState& s, Pattern* pattern) {
+PatternMatch HitInPage(AppState& s, Pattern& pattern) {
   const std::u16string& text = s.articleText;
   const size_t headerUnits =
       std::min(static_cast<size_t>(std::max<int16_t>(s.headerLength, 0)) / 2, text.size());
   s.headerText.assign(text, 0, headerUnits);
-  const std::u16string_view find = s.findText;
   if (s.findMode == FindMode::Header || s.findMode == FindMode::Whole) {
-    const PatternMatch hit = Look(s.headerText, find, pattern);
+    const PatternMatch hit = pattern.Find(s.headerText);
     if (hit.result != Result::None) return hit;
   }
   if (s.findMode == FindMode::Body || s.findMode == FindMode::Whole) {
-    PatternMatch hit = Look(std::u16string_view(text).substr(headerUnits), find, pattern);
+    PatternMatch hit = pattern.Find(std::u16string_view(text).substr(headerUnits));
     hit.offset += headerUnits;
     return hit;
   }
@@ -66,7 +56,8 @@ struct Hit {
   int16_t stoppedAt = -1;  // the page at which a pattern's limit or the time ran out
 };
 
-Hit Scan(AppState& s, int16_t mode, Pattern* pattern, Clock::time_point deadline) {
+// Tests the pages in the scan order of `mode`. A regular expression's scan stops at `deadline`.
+Hit Scan(AppState& s, int16_t mode, Pattern& pattern, bool timed, Clock::time_point deadline) {
   Hit hit;
   const bool clip = mode == FindScan::All || s.findClip == -1;
   const int step = mode == FindScan::Backward ? -1 : 1;
@@ -90,7 +81,7 @@ Hit Scan(AppState& s, int16_t mode, Pattern* pattern, Clock::time_point deadline
       if (mode != FindScan::All) break;
     }
     const int next = p + step;
-    if (pattern && next >= 0 && next <= s.lastPage && Clock::now() >= deadline) {
+    if (timed && next >= 0 && next <= s.lastPage && Clock::now() >= deadline) {
       hit.stoppedAt = position;
       break;
     }
@@ -105,19 +96,17 @@ void FindArticle(AppState& s, int16_t mode) {
 }
 
 void FindArticleUntil(AppState& s, int16_t mode, Clock::time_point deadline) {
-  std::optional<Pattern> pattern;
-  if (s.findRegex == -1) {
-    pattern.emplace(s.findText);
-    if (!pattern->ok()) {
-      ShowFailure(s, PatternErrorText(pattern->error()));
-      return;
-    }
+  const bool regex = s.findRegex == -1;
+  Pattern pattern(s.findText, regex ? Pattern::Kind::Regex : Pattern::Kind::Literal);
+  if (!pattern.ok()) {
+    ShowFailure(s, PatternErrorText(pattern.error()));
+    return;
   }
   FrmArticle& w = s.frmArticle;
   w.SetMousePointer(MousePointer::Hourglass);
   const DocState docState = s.docState;
   CommitEdit(s);
-  const Hit hit = Scan(s, mode, pattern ? &*pattern : nullptr, deadline);
+  const Hit hit = Scan(s, mode, pattern, regex, deadline);
   if (hit.stoppedAt >= 0) {
     ShowFailure(s, u"正規表現の照合に手間がかかりすぎるため、" + DecimalText(hit.stoppedAt + 1) +
                        u"ﾍﾟｰｼﾞ目で検索を打ち切りました。");

@@ -50,14 +50,15 @@ struct Pattern::Impl {
   }
 };
 
-Pattern::Pattern(std::u16string_view text) : impl_(std::make_unique<Impl>()) {
+Pattern::Pattern(std::u16string_view text, Kind kind) : impl_(std::make_unique<Impl>()) {
   pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
   if (compile) pcre2_set_newline(compile, PCRE2_NEWLINE_CRLF);
   int code = 0;
   PCRE2_SIZE offset = 0;
-  impl_->code =
-      pcre2_compile(Units(text), text.size(), PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE,
-                    &code, &offset, compile);
+  // A literal is matched without UTF: code unit by code unit, a lone surrogate as any other.
+  const uint32_t options =
+      kind == Kind::Literal ? PCRE2_LITERAL : PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE;
+  impl_->code = pcre2_compile(Units(text), text.size(), options, &code, &offset, compile);
   pcre2_compile_context_free(compile);
   if (!impl_->code) {
     std::array<PCRE2_UCHAR, 256> message{};

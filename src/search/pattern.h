@@ -29,8 +29,14 @@ struct PatternMatch {
 
 class Pattern {
  public:
+  // How the text of a pattern is read.
+  enum class Kind : int16_t {
+    Regex,    // a regular expression (PCRE2 syntax, UTF-16)
+    Literal,  // a string that matches exactly, unit by unit, whatever units it holds
+  };
+
   // Compiles `text`; ok() says whether it compiled, error() why not.
-  explicit Pattern(std::u16string_view text);
+  explicit Pattern(std::u16string_view text, Kind kind = Kind::Regex);
   ~Pattern();
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace bextu {
@@ -65,6 +66,35 @@ TEST(PatternTest, ATextWithUnitsThatAreNoCharacterIsSearched) {
   EXPECT_EQ(line.length, 4u);
   Pattern whole(u"^.*$");  // the line's start is before a unit that no match takes in
   EXPECT_EQ(whole.Find(text).result, Result::None);
+}
+
+// A literal finds what a search unit by unit finds, at the same offset, whatever the units are:
+// metacharacters, lone surrogates, bytes that were no character, CR LF, repeats of a prefix.
+TEST(PatternTest, ALiteralFindsWhatAUnitByUnitSearchFinds) {
+  const char16_t alphabet[] = {u'a',      u'b',      u'.',      u'*',  u'(',
+                               u'\\',     u'\r',     u'\n',     u'あ', u'\xD83D',
+                               u'\xDE00', u'\xDC80', u'\xDCFF', u'A',  u'ｂ'};
+  std::mt19937 random(32);
+  std::uniform_int_distribution<size_t> pick(0, std::size(alphabet) - 1);
+  const auto make = [&](size_t length) {
+    std::u16string text;
+    for (size_t i = 0; i < length; ++i) text += alphabet[pick(random)];
+    return text;
+  };
+  std::uniform_int_distribution<size_t> needleLength(1, 4);
+  for (int round = 0; round < 3000; ++round) {
+    const std::u16string text = make(round % 200);
+    const std::u16string needle = make(needleLength(random));
+    Pattern literal(needle, Pattern::Kind::Literal);
+    ASSERT_TRUE(literal.ok());
+    const PatternMatch match = literal.Find(text);
+    const size_t expected = text.find(needle);
+    ASSERT_EQ(match.result == Result::Found, expected != std::u16string::npos) << round;
+    if (expected != std::u16string::npos) {
+      ASSERT_EQ(match.offset, expected) << round;
+      ASSERT_EQ(match.length, needle.size()) << round;
+    }
+  }
 }
 
 TEST(PatternTest, AWrongPatternSaysWhereInCharactersAndWhy) {
