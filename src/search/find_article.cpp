@@ -24,16 +24,18 @@ constexpr Clock::duration kPatternBudget = std::chrono::seconds(5);
 
 // The hit in the page now in the page buffer. The header is searched alone and the body from the
 // first character after it, so that no hit spans the two; the offset counts from the page's start.
+// A part that is empty is not searched: a pattern that matches nothing does not hit a page there.
 PatternMatch HitInPage(AppState& s, Pattern& pattern) {
   const std::u16string& text = s.articleText;
   const size_t headerUnits =
       std::min(static_cast<size_t>(std::max<int16_t>(s.headerLength, 0)) / 2, text.size());
   s.headerText.assign(text, 0, headerUnits);
-  if (s.findMode == FindMode::Header || s.findMode == FindMode::Whole) {
+  if (headerUnits > 0 && (s.findMode == FindMode::Header || s.findMode == FindMode::Whole)) {
     const PatternMatch hit = pattern.Find(s.headerText);
     if (hit.result != Result::None) return hit;
   }
-  if (s.findMode == FindMode::Body || s.findMode == FindMode::Whole) {
+  if (headerUnits < text.size() &&
+      (s.findMode == FindMode::Body || s.findMode == FindMode::Whole)) {
     PatternMatch hit = pattern.Find(std::u16string_view(text).substr(headerUnits));
     hit.offset += headerUnits;
     return hit;

@@ -106,6 +106,7 @@ TEST_F(FindPatternTest, PatternsFindKanaKanjiLinesAndFoldedCase) {
       {"the body starts a line", u"^BODY", FindMode::Body, 2, 8, 4},
       {"no hit across header and body", u"3\\r\\nBODY", FindMode::Whole, -1, 0, 0},
       {"a line end inside the body", u"の件\\r\\n", FindMode::Body, 1, 15, 4},
+      {"a match of nothing at the first page's start", u"x*", FindMode::Whole, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,6 +125,25 @@ TEST_F(FindPatternTest, PatternsFindKanaKanjiLinesAndFoldedCase) {
 
 // Bytes that are no character in the log's encoding come back as U+DC80..U+DCFF; a page that
 // holds them is searched around them, in either encoding.
+// As a header-only search never hits a page without a header, a pattern that matches nothing
+// does not hit an empty header or an empty body.
+TEST_F(FindPatternTest, AnEmptyPartOfAPageIsNotSearched) {
+  Load({u"intro", u"From 1", u"body 1"});
+  Find(u"^", true, FindMode::Header, FindScan::All, 0);
+  EXPECT_EQ(s.clipCount, 1);
+  EXPECT_EQ(s.currentPage, 1);
+  CloseDocument(s);
+  s.frmArticle.Article.Enabled = true;
+  int16_t q = 0;
+  StartPage(s);
+  ASSERT_EQ(FeedLine(s, q, u"From 1"), 0);
+  ASSERT_EQ(CommitPage(s, q), 0);
+  s.currentPage = 0;
+  platform.messages.clear();
+  Find(u"x*", true, FindMode::Body, FindScan::All, 0);
+  EXPECT_EQ(platform.LastMessage(), kNoHit);
+}
+
 TEST_F(FindPatternTest, APageWithBytesThatAreNoCharacterIsSearched) {
   const struct {
     const char* name;
