@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -133,6 +134,27 @@ TEST_F(FindDialogTest, TheRegularExpressionBoxFollowsTheHistoryAndIsSearchedWith
   EXPECT_EQ(form.chkRegex.Value, 1);
   emit dialog.findString()->activated(1);
   EXPECT_FALSE(box->isChecked());
+}
+
+// A pattern composed through an input method is searched as a pattern once it is committed.
+TEST_F(FindDialogTest, APatternTypedThroughAnInputMethodIsSearched) {
+  FindDialog dialog(form, skin);
+  dialog.render();
+  dialog.show();
+  dialog.regexBox()->click();
+  QLineEdit* edit = dialog.findString()->lineEdit();
+  edit->setFocus();
+  for (QChar c : QString("^[")) Key(edit, c.unicode(), QString(c));
+  QInputMethodEvent compose(QString::fromUtf8("ぁ"), {});
+  QApplication::sendEvent(edit, &compose);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("ぁ-ん]+電子"));
+  QApplication::sendEvent(edit, &commit);
+  EXPECT_EQ(form.cmbFindString.Text(), u"^[ぁ-ん]+電子");
+  Key(edit, Qt::Key_Return, "\r");
+  EXPECT_EQ(s.findText, u"^[ぁ-ん]+電子");
+  EXPECT_EQ(s.findRegex, -1);
+  EXPECT_FALSE(form.Visible);
 }
 
 TEST_F(FindDialogTest, EscapeHidesTheDialogWithoutASearch) {
