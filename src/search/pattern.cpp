@@ -12,7 +12,7 @@ namespace bextu {
 namespace {
 
 // Backtracking steps one search of a page may take: a page's worth of ordinary matching stays far
-// below, and a pattern that backtracks without end stops after about a tenth of a second.
+// below, and a pattern that backtracks without end stops within a few hundredths of a second.
 constexpr uint32_t kMatchLimit = 10'000'000;
 // The interpreter's backtracking memory, in KiB, where JIT is not available.
 constexpr uint32_t kHeapLimitKiB = 64 * 1024;
