@@ -205,6 +205,64 @@ TEST_F(Utf8LogTest, ALogReadIntoADocumentTakesItsEncoding) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// A document whose pages were all deleted still has its log's encoding and byte-order mark; a
+// read into it that is cancelled or fails leaves them, so that what is pasted and saved then is
+// in the log's own encoding.
+TEST_F(Utf8LogTest, AFailedReadIntoAnEmptiedDocumentKeepsItsEncoding) {
+  std::string many8 = "\xEF\xBB\xBF";
+  std::string many932;
+  for (int k = 0; k < 30; ++k) {
+    many8 += "From " + std::to_string(k) + "\r\n\xE6\x97\xA5\r\n";
+    many932 += "From " + std::to_string(k) + "\r\n\x93\xfa\r\n";
+  }
+  std::string tooMany8;
+  for (int k = 0; k <= kMaxPages; ++k)
+    tooMany8 += "From " + std::to_string(k) + "\r\n\xE6\x97\xA5\r\n";
+  logs.Write("many8.log", many8);
+  logs.Write("many932.log", many932);
+  logs.Write("toomany8.log", tooMany8);
+  struct Case {
+    const char* what;
+    std::string log;
+    const char* read;
+    bool cancel;
+    std::string saved;  // after the paste of "From z" / 日
+  };
+  const Case cases[] = {
+      {"CP932, a cancelled UTF-8 read", "From 1\r\n\x96\x7b\r\n", "many8.log", true,
+       "From z\r\n\x93\xfa\r\n"},
+      {"CP932, a UTF-8 read past the last page", "From 1\r\n\x96\x7b\r\n", "toomany8.log", false,
+       "From z\r\n\x93\xfa\r\n"},
+      {"UTF-8, a cancelled CP932 read",
+       "\xEF\xBB\xBF"
+       "From 1\r\n\xE6\x9C\xAC\r\n",
+       "many932.log", true,
+       "\xEF\xBB\xBF"
+       "From z\r\n\xE6\x97\xA5\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseDocument(s);
+    Open("a.log", c.log);
+    const TextEncoding encoding = PageStoreOf(s).Encoding();
+    const bool bom = PageStoreOf(s).ByteOrderMark();
+    DeleteArticle(s);
+    ASSERT_EQ(s.pageCount, 0);
+    platform.onDoEvents = [&](int) {
+      if (c.cancel) s.pagingCancel = -1;
+    };
+    platform.messages.clear();
+    EXPECT_EQ(InsertLogFile(s, Path(c.read)), -1);
+    platform.onDoEvents = nullptr;
+    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(PageStoreOf(s).Encoding(), encoding);
+    EXPECT_EQ(PageStoreOf(s).ByteOrderMark(), bom);
+    PasteArticle(s, u"From z\n日\n");
+    EXPECT_EQ(SaveLog(s, Path("a.log")), u"OK");
+    EXPECT_EQ(Bytes("a.log"), c.saved);
+  }
+}
+
 TEST_F(Utf8LogTest, ConvertedLinesThatFillTheirBufferAreReadIntoADocumentWhole) {
   // Lines of two-byte characters only, whose CP932 bytes fill the room the encoder made for
   // them exactly, so that their line end needs more.
