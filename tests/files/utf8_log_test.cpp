@@ -82,6 +82,38 @@ TEST_F(Utf8LogTest, AUtf8LogIsSavedByteForByte) {
             u"\xDCED\xDCA0\xDC80\r\n");
 }
 
+// A UTF-8 log with a stray byte or a few among its first lines reads as UTF-8, its strays kept
+// one reserved code point each and saved again as they were.
+TEST_F(Utf8LogTest, StrayBytesInAUtf8LogAreKeptThroughASave) {
+  std::string body;
+  for (int k = 0; k < 40; ++k) {
+    body += "From " + std::to_string(k) + "\r\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\n";  // 日本語
+  }
+  const size_t middle = body.find("From 20");
+  struct Case {
+    const char* what;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"first", "\xFF" + body},
+      {"amid", body.substr(0, middle) + "x\xFF\r\n" + body.substr(middle)},
+      {"last", body + "\xFF"},
+      {"first, amid and last",
+       "\x80" + body.substr(0, middle) + "\xE6\x97\r\n" + body.substr(middle) + "\xC0\xAF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseDocument(s);
+    Open("a.log", c.log);
+    EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(TextAt(5), u"From 5\r\n日本語\r\n");
+    EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+    EXPECT_TRUE(Bytes("b.log") == WithCrLf(c.log));
+  }
+  EXPECT_EQ(TextAt(0).substr(0, 1), u"\xDC80");
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(Utf8LogTest, AUtf8LogPagesAsItsCp932Twin) {
   // A net of a Japanese prefix and separator, and long articles that the page limits cut.
   s.nets.netName[1] = u"NET";
