@@ -6,6 +6,7 @@
 //   bextu_bench append LOG OUT           pages LOG, clips every page, times SaveClippedPages(OUT)
 //   bextu_bench codec LOG                prints decode_mb_s and encode_mb_s beside iconv's
 //   bextu_bench search LOG TEXT          pages LOG, then searches all pages for TEXT
+//   bextu_bench search LOG TEXT --regex  the same, with TEXT a regular expression
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
 #include <sys/stat.h>
@@ -166,11 +167,12 @@ double IconvSeconds(const char* logPath) {
   return SecondsSince(start);
 }
 
-int Search(const char* logPath, const char* text) {
+int Search(const char* logPath, const char* text, bool regex) {
   BenchDocument doc;
   if (!doc.Ready() || !doc.PageLog(logPath)) return 1;
   AppState& s = doc.s;
   s.findText = bextu::Utf8ToU16(text);
+  s.findRegex = regex ? -1 : 0;
   s.findMode = bextu::FindMode::Whole;
   auto start = std::chrono::steady_clock::now();
   bextu::FindArticle(s, bextu::FindScan::All);
@@ -209,7 +211,7 @@ int Usage() {
                "       bextu_bench save LOG OUT\n"
                "       bextu_bench append LOG OUT\n"
                "       bextu_bench codec LOG\n"
-               "       bextu_bench search LOG TEXT\n"
+               "       bextu_bench search LOG TEXT [--regex]\n"
                "       bextu_bench paste LOG\n"
                "       bextu_bench make-log OUT ARTICLES\n");
   return 2;
@@ -224,7 +226,9 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "append") return WriteLog(argv[2], argv[3], true);
   if (argc == 3 && std::string(argv[1]) == "codec")
     return bextu::bench::CodecBench(argv[2]) ? 0 : 1;
-  if (argc == 4 && std::string(argv[1]) == "search") return Search(argv[2], argv[3]);
+  if (argc == 4 && std::string(argv[1]) == "search") return Search(argv[2], argv[3], false);
+  if (argc == 5 && std::string(argv[1]) == "search" && std::string(argv[4]) == "--regex")
+    return Search(argv[2], argv[3], true);
   if (argc == 3 && std::string(argv[1]) == "paste") return Paste(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "make-log") {
     long articles = std::strtol(argv[3], nullptr, 10);

@@ -47,9 +47,12 @@ add_custom_command(OUTPUT ${BEXTU_CP932_TABLES}
   DEPENDS bextu_make_cp932_tables VERBATIM)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+# Pattern search: PCRE2's 16-bit library, the one that matches UTF-16 text in place.
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-16>=10.34)
 find_package(Threads REQUIRED)
 target_sources(bextu_platform PRIVATE ${BEXTU_CP932_TABLES})
 target_link_libraries(bextu_platform PUBLIC PkgConfig::XXHASH Threads::Threads)
+target_link_libraries(bextu_files_print_search PUBLIC PkgConfig::PCRE2)
 
 # The program links the layers as one group: a declared up-call resolves whatever the order.
 list(REVERSE BEXTU_LAYER_LIBRARIES)

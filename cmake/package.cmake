@@ -17,8 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_STRIP_FILES ON)
 # The shared libraries the program links are found by dpkg-shlibdeps; the fonts and Qt's own
 # Japanese texts are data packages it needs at run time: any Japanese gothic face will do, the
-# IPA font first.
+# IPA font first. PCRE2's 16-bit library is named with the version that first matched pages
+# with bytes that are no character (PCRE2_MATCH_INVALID_UTF); its symbols alone ask for less.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic | fonts-japanese-gothic, qt6-translations-l10n")
+    "fonts-ipafont-gothic | fonts-japanese-gothic, qt6-translations-l10n, libpcre2-16-0 (>= 10.34)")
 include(CPack)

@@ -3,7 +3,7 @@
 # (that needs root); with everything present it does nothing and any user may run the scripts.
 set -e
 need=""
-for p in build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libxxhash-dev \
+for p in build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libxxhash-dev libpcre2-dev \
          fonts-ipafont-gothic librsvg2-bin manpages-ja; do
   dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
 done

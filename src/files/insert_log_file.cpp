@@ -16,11 +16,15 @@ struct DocumentBefore {
   int16_t currentPage;
   DocState docState;
   bool pageFileOpen;
+  // A read into a document without pages gives it the file's encoding, even when the document
+  // is a log whose pages were all deleted.
+  TextEncoding encoding;
+  bool byteOrderMark;
 };
 
 // Takes out the pages a read inserted after the current page (at 0 into an empty document), the
 // last first: each removal then undoes one insertion exactly, so the page order, its free
-// records and the clip count are as before. The page shown before is shown again.
+// records, the clip count and the encoding are as before. The page shown before is shown again.
 void RemoveInsertedPages(AppState& s, const DocumentBefore& before) {
   const int first = before.pageCount == 0 ? 0 : before.currentPage + 1;
   for (int p = first + (s.pageCount - before.pageCount) - 1; p >= first; --p) {
@@ -28,6 +32,7 @@ void RemoveInsertedPages(AppState& s, const DocumentBefore& before) {
     if (RemovePage(s, position) != 0) break;
   }
   if (!before.pageFileOpen) ClosePageFile(s);
+  PageStoreOf(s).SetEncoding(before.encoding, before.byteOrderMark);
   s.currentPage = before.currentPage;
   // The page was there before, so it shows; a failure of the page file would end the program.
   (void)ShowPage(s, s.currentPage);
@@ -40,8 +45,9 @@ int16_t InsertLogFile(AppState& s, std::u16string_view path) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   const int16_t oldCount = s.pageCount;
   CommitEdit(s);
-  const DocumentBefore before{s.pageCount, s.currentPage, s.docState,
-                              PageStoreOf(s).file().IsOpen()};
+  const PageStore& store = PageStoreOf(s);
+  const DocumentBefore before{s.pageCount,           s.currentPage,    s.docState,
+                              store.file().IsOpen(), store.Encoding(), store.ByteOrderMark()};
   int16_t position = s.currentPage;
   bool ok = ReadLogPages(s, path, position) == 0;
   if (ok) {

@@ -1,7 +1,10 @@
 // The byte-keeping re-encoder: keeps the page last fetched as the bytes the page file holds for
 // it, and encodes a page's text with those bytes for every line whose text it still finds, so
 // that a page stored again keeps the bytes of every line the user did not change: CP932 holds
-// some characters under two codes, and encoding the text again would write the other one.
+// some characters under two codes, and encoding the text again would write the other one. The
+// lines of a text are matched to the kept ones as a comparison of the two would line them up, so
+// that of two lines of one text under two codes each keeps its own, whichever is edited beside
+// the other.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +42,8 @@ class ByteKeepingEncoder {
   bool Encode(std::u16string_view text, std::string& out);
 
  private:
+  static constexpr size_t kNoLine = static_cast<size_t>(-1);
+
   struct Line {
     size_t text, textSize, bytes, bytesSize;  // places in text_ and bytes_
     bool used;
@@ -48,7 +53,11 @@ class ByteKeepingEncoder {
   // encoding its text gives, as then encoding a whole text anew keeps them all.
   void FindLines();
 
-  // The kept line whose text is `line`, matched in order; null when there is none.
+  // Lines `lines` up with the kept lines from the one after the line matched last: the index of
+  // the kept line that each unchanged line is, kNoLine for the others; marks those used.
+  std::vector<size_t> Align(const std::vector<std::u16string_view>& lines);
+
+  // For a line that Align left, the kept line whose text is `line`; null when there is none.
   const Line* FindLine(std::u16string_view line);
 
   TextEncoding encoding_ = TextEncoding::Cp932;

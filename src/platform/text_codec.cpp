@@ -35,6 +35,15 @@ bool EncodeText(TextEncoding encoding, std::u16string_view text, std::string& ou
   return EncodeCp932(text, out);
 }
 
+namespace {
+
+// Whether `sequences` multi-byte sequences and `strays` stray bytes are a UTF-8 log's.
+bool Utf8ByWeight(size_t sequences, size_t strays) {
+  return sequences > 0 && sequences >= kSequencesPerStray * strays;
+}
+
+}  // namespace
+
 bool EncodingSniffer::Take(std::string_view bytes) {
   if (decided_) return false;
   if (!started_) {
@@ -64,26 +73,33 @@ bool EncodingSniffer::Take(std::string_view bytes) {
       carry_.assign(bytes.substr(i));  // cut by the piece: checked with the next
       return true;
     }
+    size_t step = 1;
     if (length == 0) {
+      ++strays_;
+    } else {
+      step = static_cast<size_t>(length);
+      if (length > 1) ++sequences_;
+    }
+    i += step;
+    partLeft_ = partLeft_ > step ? partLeft_ - step : 0;
+    // Once even two-byte sequences in all the rest of the part would be too few, it is CP932.
+    if (length == 0 && !Utf8ByWeight(sequences_ + (partLeft_ + 1) / 2, strays_)) {
       decided_ = true;
       utf8_ = false;
       return false;
     }
-    if (length > 1) multiByte_ = true;
-    const auto step = static_cast<size_t>(length);
-    i += step;
-    partLeft_ = partLeft_ > step ? partLeft_ - step : 0;
   }
   if (partLeft_ > 0) return true;
   decided_ = true;
-  utf8_ = multiByte_;
+  utf8_ = Utf8ByWeight(sequences_, strays_);
   return false;
 }
 
 TextEncoding EncodingSniffer::Result() const {
   if (decided_) return utf8_ ? TextEncoding::Utf8 : TextEncoding::Cp932;
-  // The file ended: a sequence it cuts short is no UTF-8.
-  return multiByte_ && carry_.empty() ? TextEncoding::Utf8 : TextEncoding::Cp932;
+  // The file ended: the bytes of a sequence it cuts short are strays.
+  return Utf8ByWeight(sequences_, strays_ + carry_.size()) ? TextEncoding::Utf8
+                                                           : TextEncoding::Cp932;
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {

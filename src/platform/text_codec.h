@@ -1,17 +1,19 @@
 // The encodings a log's text may be in, one seam for every place that decodes or encodes page
 // text, and the decision which encoding a log's bytes are in.
 //
-// A log is UTF-8 when it begins with the UTF-8 byte-order mark, or when it holds at least one
-// multi-byte UTF-8 sequence and the bytes that decide are valid UTF-8; else it is CP932 (pure ASCII
-// is the same bytes either way). The bytes that decide are the first kDecidingBytes from the first
-// byte that is not ASCII, with the whole of a sequence that begins among them. A log's ASCII start
-// (mail headers, a net's banner) tells nothing, so the part begins where the encodings differ; from
-// there on, CP932 text breaks the rules of UTF-8 within a few characters (its lead bytes 0x81..0x9F
-// are continuation bytes, and its two-byte pairs rarely chain into valid sequences), so 64 KiB of
-// it is far more than enough, and a UTF-8 log with some invalid bytes later still reads as UTF-8
-// with those bytes kept as they are. Looking at a part, not the whole file, lets the reading begin
-// at once on a large log of Japanese text; only a log that is ASCII for long is scanned that far
-// first (and one that is ASCII throughout, to its end).
+// A log is UTF-8 when it begins with the UTF-8 byte-order mark, or when the bytes that decide
+// hold multi-byte UTF-8 sequences and at most one byte that is no part of one (a stray byte) for
+// every kSequencesPerStray of them; else it is CP932 (pure ASCII is the same bytes either way).
+// The bytes that decide are the first kDecidingBytes from the first byte that is not ASCII, with
+// the whole of a sequence that begins among them. A log's ASCII start (mail headers, a net's
+// banner) tells nothing, so the part begins where the encodings differ; from there on, CP932 text
+// breaks the rules of UTF-8 within a few characters (its lead bytes 0x81..0x9F are continuation
+// bytes, and its two-byte pairs rarely chain into valid sequences: Japanese text in CP932 gives
+// far more stray bytes than sequences), while a UTF-8 log with a stray byte here and there (a
+// line cut short, a byte of another encoding) still reads as UTF-8 with those bytes kept as they
+// are. Looking at a part, not the whole file, lets the reading begin at once on a large log of
+// Japanese text; only a log that is ASCII for long is scanned that far first (and one that is
+// ASCII throughout, to its end).
 #pragma once
 
 #include <cstddef>
@@ -32,6 +34,12 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // How many bytes from the first one that is not ASCII decide a log's encoding.
 constexpr size_t kDecidingBytes = size_t{64} << 10;
+
+// How many multi-byte UTF-8 sequences a UTF-8 log holds at least for each stray byte among the
+// bytes that decide. A few characters of CP932 text can chain into more sequences than strays
+// by chance (seven to one is seen in short pieces of real text), whole pages of it never come
+// near one to one.
+constexpr size_t kSequencesPerStray = 16;
 
 // Decodes `bytes` in `encoding` to UTF-16, appending to `out`.
 void DecodeText(TextEncoding encoding, std::string_view bytes, std::u16string& out);
@@ -67,11 +75,12 @@ class EncodingSniffer {
   bool started_ = false;  // the first piece was taken
   bool bom_ = false;
   bool decided_ = false;
-  bool utf8_ = false;       // what was decided
-  bool inPart_ = false;     // the first byte that is not ASCII was seen
-  size_t partLeft_ = 0;     // bytes of the deciding part not yet checked
-  bool multiByte_ = false;  // a multi-byte sequence was found
-  std::string carry_;       // the start of a sequence that the last piece cut
+  bool utf8_ = false;     // what was decided
+  bool inPart_ = false;   // the first byte that is not ASCII was seen
+  size_t partLeft_ = 0;   // bytes of the deciding part not yet checked
+  size_t sequences_ = 0;  // multi-byte sequences found
+  size_t strays_ = 0;     // bytes found that are no part of a sequence
+  std::string carry_;     // the start of a sequence that the last piece cut
 };
 
 // The encoding of a whole log held in memory, as EncodingSniffer decides it.

@@ -10,9 +10,10 @@ namespace bextu {
 
 FindDialog::FindDialog(FrmFind& model, Skin& skin) : ModalDialog(model, skin), model_(model) {
   LabelView& findString = place<LabelView>(model_.lblFindString, this);
-  // Choosing a string of the history only sets the text; the form has no handler for it.
-  cmbFindString_ = &place<ComboBoxView>(model_.cmbFindString, this, [] {});
+  cmbFindString_ =
+      &place<ComboBoxView>(model_.cmbFindString, this, [this] { model_.cmbFindString_Click(); });
   findString.labels(*cmbFindString_);
+  chkRegex_ = &place<CheckBoxView>(model_.chkRegex, this, [] {});
 
   QWidget* scopes = place<FrameView>(model_.fraFindMode, this).widget();
   // Placed from the top down, so that Tab visits them in the order in which they stand.

@@ -25,6 +25,7 @@ class FindDialog : public ModalDialog {
   QRadioButton* scope(int index) const {
     return optFindMode_[static_cast<size_t>(index)]->widget();
   }
+  QCheckBox* regexBox() const { return chkRegex_->widget(); }
   QCheckBox* clipBox() const { return chkFindClip_->widget(); }
   QPushButton* button(int index) const { return cmdFind_[static_cast<size_t>(index)]->widget(); }
 
@@ -34,6 +35,7 @@ class FindDialog : public ModalDialog {
  private:
   FrmFind& model_;
   ComboBoxView* cmbFindString_;
+  CheckBoxView* chkRegex_;
   std::array<OptionButtonView*, 3> optFindMode_{};
   CheckBoxView* chkFindClip_;
   std::array<ButtonView*, 4> cmdFind_{};

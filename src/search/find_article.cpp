@@ -7,7 +7,9 @@
 #include "navigation/display_switch.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
+#include "search/pattern.h"
 #include "state/app_state.h"
+#include "state/failure_box.h"
 #include "state/frm_article.h"
 #include "state/kept_doc_state.h"
 #include "view/page_view.h"
@@ -15,24 +17,31 @@
 namespace bextu {
 namespace {
 
-constexpr size_t kNoHit = std::u16string_view::npos;
+using Clock = std::chrono::steady_clock;
+using Result = PatternMatch::Result;
 
-// The offset of the hit of findText in the page now in the page buffer, or kNoHit. The header is
-// searched alone and the body from the first character after it, so that no hit spans the two.
-size_t HitInPage(AppState& s) {
+// What a whole search by pattern may take before it stops with the pages found so far.
+constexpr Clock::duration kPatternBudget = std::chrono::seconds(5);
+
+// The hit in the page now in the page buffer. The header is searched alone and the body from the
+// first character after it, so that no hit spans the two; the offset counts from the page's start.
+// A part that is empty is not searched: a pattern that matches nothing does not hit a page there.
+PatternMatch HitInPage(AppState& s, Pattern& pattern) {
   const std::u16string& text = s.articleText;
   const size_t headerUnits =
       std::min(static_cast<size_t>(std::max<int16_t>(s.headerLength, 0)) / 2, text.size());
   s.headerText.assign(text, 0, headerUnits);
-  const std::u16string_view find = s.findText;
-  if (s.findMode == FindMode::Header || s.findMode == FindMode::Whole) {
-    const size_t hit = std::u16string_view(s.headerText).find(find);
-    if (hit != kNoHit) return hit;
+  if (headerUnits > 0 && (s.findMode == FindMode::Header || s.findMode == FindMode::Whole)) {
+    const PatternMatch hit = pattern.Find(s.headerText);
+    if (hit.result != Result::None) return hit;
   }
-  if (s.findMode == FindMode::Body || s.findMode == FindMode::Whole) {
-    return std::u16string_view(text).find(find, headerUnits);
+  if (headerUnits < text.size() &&
+      (s.findMode == FindMode::Body || s.findMode == FindMode::Whole)) {
+    PatternMatch hit = pattern.Find(std::u16string_view(text).substr(headerUnits));
+    hit.offset += headerUnits;
+    return hit;
   }
-  return kNoHit;
+  return {};
 }
 
 // Gives the page in the page buffer, at `position`, the mark of a search hit.
@@ -44,11 +53,14 @@ void ClipHit(AppState& s, int16_t position) {
 
 struct Hit {
   int16_t page = -1;
-  size_t offset = kNoHit;
-  int32_t pages = 0;  // pages with a hit
+  size_t offset = 0;
+  size_t length = 0;
+  int32_t pages = 0;       // pages with a hit
+  int16_t stoppedAt = -1;  // the page at which a pattern's limit or the time ran out
 };
 
-Hit Scan(AppState& s, int16_t mode) {
+// Tests the pages in the scan order of `mode`. A regular expression's scan stops at `deadline`.
+Hit Scan(AppState& s, int16_t mode, Pattern& pattern, bool timed, Clock::time_point deadline) {
   Hit hit;
   const bool clip = mode == FindScan::All || s.findClip == -1;
   const int step = mode == FindScan::Backward ? -1 : 1;
@@ -56,15 +68,26 @@ Hit Scan(AppState& s, int16_t mode) {
   for (; p >= 0 && p <= s.lastPage; p += step) {
     int16_t position = static_cast<int16_t>(p);
     FetchKnownPage(s, position);
-    const size_t offset = HitInPage(s);
-    if (offset == kNoHit) continue;
-    if (clip) ClipHit(s, position);
-    ++hit.pages;
-    if (hit.page < 0) {
-      hit.page = position;
-      hit.offset = offset;
+    const PatternMatch match = HitInPage(s, pattern);
+    if (match.result == Result::Stopped) {
+      hit.stoppedAt = position;
+      break;
     }
-    if (mode != FindScan::All) break;
+    if (match.result == Result::Found) {
+      if (clip) ClipHit(s, position);
+      ++hit.pages;
+      if (hit.page < 0) {
+        hit.page = position;
+        hit.offset = match.offset;
+        hit.length = match.length;
+      }
+      if (mode != FindScan::All) break;
+    }
+    const int next = p + step;
+    if (timed && next >= 0 && next <= s.lastPage && Clock::now() >= deadline) {
+      hit.stoppedAt = position;
+      break;
+    }
   }
   return hit;
 }
@@ -72,11 +95,25 @@ Hit Scan(AppState& s, int16_t mode) {
 }  // namespace
 
 void FindArticle(AppState& s, int16_t mode) {
+  FindArticleUntil(s, mode, Clock::now() + kPatternBudget);
+}
+
+void FindArticleUntil(AppState& s, int16_t mode, Clock::time_point deadline) {
+  const bool regex = s.findRegex == -1;
+  Pattern pattern(s.findText, regex ? Pattern::Kind::Regex : Pattern::Kind::Literal);
+  if (!pattern.ok()) {
+    ShowFailure(s, PatternErrorText(pattern.error()));
+    return;
+  }
   FrmArticle& w = s.frmArticle;
   w.SetMousePointer(MousePointer::Hourglass);
   const KeptDocState kept(s);
   CommitEdit(s);
-  const Hit hit = Scan(s, mode);
+  const Hit hit = Scan(s, mode, pattern, regex, deadline);
+  if (hit.stoppedAt >= 0) {
+    ShowFailure(s, u"正規表現の照合に手間がかかりすぎるため、" + DecimalText(hit.stoppedAt + 1) +
+                       u"ﾍﾟｰｼﾞ目で検索を打ち切りました。");
+  }
   if (hit.page >= 0) {
     if (mode == FindScan::All) {
       s.platform.MessageBox(DecimalText(hit.pages) +
@@ -86,13 +123,13 @@ void FindArticle(AppState& s, int16_t mode) {
     s.currentPage = hit.page;
     (void)ShowPage(s, s.currentPage);  // the hit page, just fetched
     w.Article.SelStart = static_cast<int32_t>(hit.offset);
-    w.Article.SelLength = static_cast<int32_t>(s.findText.size());
+    w.Article.SelLength = static_cast<int32_t>(hit.length);
     if (s.displayMode == DisplayMode::HeaderList) {
       SwitchToArticleView(s);
       UpdatePageInfo(s);
     }
     UpdatePageInfo(s);
-  } else {
+  } else if (hit.stoppedAt < 0) {
     s.platform.MessageBox(u"検索文字列を含んだｱｰﾃｨｸﾙは見つかりません。", Buttons::Ok,
                           Icon::Information, u"bexTU");
   }

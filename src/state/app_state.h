@@ -153,6 +153,7 @@ struct AppState {
   std::u16string findText;
   FindMode findMode = FindMode{};  // 0 until start-up sets the built-in scope
   int16_t findClip = 0;            // flag
+  int16_t findRegex = 0;           // flag: findText is a regular expression
 
   // Printing.
   int16_t lineTab = 0;      // print column at which every printed line starts

@@ -244,6 +244,36 @@ TEST_F(FilesTest, AnEditKeepsTheCodesOfTheLinesItLeft) {
   EXPECT_EQ(Bytes("clips.log"), page);
 }
 
+// An edited line beside an untouched line of the same character under its other code: the
+// untouched one keeps its own code, on the page and on a page that the edit split off.
+TEST_F(FilesTest, AnUntouchedLineBesideAnEditedOneKeepsItsCode) {
+  const std::string nec = "\xed\x40\r\n";
+  const std::string ibm = "\xfa\x5c\r\n";
+  struct Case {
+    const char* what;
+    std::string log;
+    std::u16string edited;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"NEC edited", "From a\r\n" + nec + ibm, u"From a\r\n\u7e8ax\r\n\u7e8a\r\n",
+       "From a\r\n\xfa\x5cx\r\n" + ibm},
+      {"IBM edited", "From a\r\n" + ibm + nec, u"From a\r\n\u7e8ax\r\n\u7e8a\r\n",
+       "From a\r\n\xfa\x5cx\r\n" + nec},
+      {"IBM edited, NEC split off", "From a\r\n" + ibm + nec,
+       u"From a\r\n\u7e8ax\r\nFrom b\r\n\u7e8a\r\n", "From a\r\n\xfa\x5cx\r\nFrom b\r\n" + nec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseDocument(s);
+    Open("a.log", c.log);
+    s.editEnabled = -1;
+    s.frmArticle.Article.SetText(c.edited);
+    EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+    EXPECT_EQ(Bytes("b.log"), c.saved);
+  }
+}
+
 // The append writes the old contents and the new lines beside the file and renames them over it,
 // as a save does: a link stays a link, the permissions stay, and nothing else is left.
 TEST_F(FilesTest, AnAppendReplacesTheFileWhole) {

@@ -82,6 +82,38 @@ TEST_F(Utf8LogTest, AUtf8LogIsSavedByteForByte) {
             u"\xDCED\xDCA0\xDC80\r\n");
 }
 
+// A UTF-8 log with a stray byte or a few among its first lines reads as UTF-8, its strays kept
+// one reserved code point each and saved again as they were.
+TEST_F(Utf8LogTest, StrayBytesInAUtf8LogAreKeptThroughASave) {
+  std::string body;
+  for (int k = 0; k < 40; ++k) {
+    body += "From " + std::to_string(k) + "\r\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\n";  // 日本語
+  }
+  const size_t middle = body.find("From 20");
+  struct Case {
+    const char* what;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"first", "\xFF" + body},
+      {"amid", body.substr(0, middle) + "x\xFF\r\n" + body.substr(middle)},
+      {"last", body + "\xFF"},
+      {"first, amid and last",
+       "\x80" + body.substr(0, middle) + "\xE6\x97\r\n" + body.substr(middle) + "\xC0\xAF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseDocument(s);
+    Open("a.log", c.log);
+    EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(TextAt(5), u"From 5\r\n日本語\r\n");
+    EXPECT_EQ(SaveLog(s, Path("b.log")), u"OK");
+    EXPECT_TRUE(Bytes("b.log") == WithCrLf(c.log));
+  }
+  EXPECT_EQ(TextAt(0).substr(0, 1), u"\xDC80");
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(Utf8LogTest, AUtf8LogPagesAsItsCp932Twin) {
   // A net of a Japanese prefix and separator, and long articles that the page limits cut.
   s.nets.netName[1] = u"NET";
@@ -203,6 +235,64 @@ TEST_F(Utf8LogTest, ALogReadIntoADocumentTakesItsEncoding) {
   EXPECT_EQ(SaveLog(s, Path("d.log")), u"OK");
   EXPECT_EQ(Bytes("d.log"), "From 2\r\n\x96\x7b\r\nFrom 1\r\n\x93\xfa\r\n");
   EXPECT_TRUE(platform.messages.empty());
+}
+
+// A document whose pages were all deleted still has its log's encoding and byte-order mark; a
+// read into it that is cancelled or fails leaves them, so that what is pasted and saved then is
+// in the log's own encoding.
+TEST_F(Utf8LogTest, AFailedReadIntoAnEmptiedDocumentKeepsItsEncoding) {
+  std::string many8 = "\xEF\xBB\xBF";
+  std::string many932;
+  for (int k = 0; k < 30; ++k) {
+    many8 += "From " + std::to_string(k) + "\r\n\xE6\x97\xA5\r\n";
+    many932 += "From " + std::to_string(k) + "\r\n\x93\xfa\r\n";
+  }
+  std::string tooMany8;
+  for (int k = 0; k <= kMaxPages; ++k)
+    tooMany8 += "From " + std::to_string(k) + "\r\n\xE6\x97\xA5\r\n";
+  logs.Write("many8.log", many8);
+  logs.Write("many932.log", many932);
+  logs.Write("toomany8.log", tooMany8);
+  struct Case {
+    const char* what;
+    std::string log;
+    const char* read;
+    bool cancel;
+    std::string saved;  // after the paste of "From z" / 日
+  };
+  const Case cases[] = {
+      {"CP932, a cancelled UTF-8 read", "From 1\r\n\x96\x7b\r\n", "many8.log", true,
+       "From z\r\n\x93\xfa\r\n"},
+      {"CP932, a UTF-8 read past the last page", "From 1\r\n\x96\x7b\r\n", "toomany8.log", false,
+       "From z\r\n\x93\xfa\r\n"},
+      {"UTF-8, a cancelled CP932 read",
+       "\xEF\xBB\xBF"
+       "From 1\r\n\xE6\x9C\xAC\r\n",
+       "many932.log", true,
+       "\xEF\xBB\xBF"
+       "From z\r\n\xE6\x97\xA5\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseDocument(s);
+    Open("a.log", c.log);
+    const TextEncoding encoding = PageStoreOf(s).Encoding();
+    const bool bom = PageStoreOf(s).ByteOrderMark();
+    DeleteArticle(s);
+    ASSERT_EQ(s.pageCount, 0);
+    platform.onDoEvents = [&](int) {
+      if (c.cancel) s.pagingCancel = -1;
+    };
+    platform.messages.clear();
+    EXPECT_EQ(InsertLogFile(s, Path(c.read)), -1);
+    platform.onDoEvents = nullptr;
+    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(PageStoreOf(s).Encoding(), encoding);
+    EXPECT_EQ(PageStoreOf(s).ByteOrderMark(), bom);
+    PasteArticle(s, u"From z\n日\n");
+    EXPECT_EQ(SaveLog(s, Path("a.log")), u"OK");
+    EXPECT_EQ(Bytes("a.log"), c.saved);
+  }
 }
 
 TEST_F(Utf8LogTest, ConvertedLinesThatFillTheirBufferAreReadIntoADocumentWhole) {

@@ -42,7 +42,6 @@ std::string Utf8Log(size_t size) {
 
 TEST(LogEncodingTest, AUtf8LogIsReadInItsEncodingEitherWay) {
   const std::string body = Utf8Log(6 << 20);
-  const std::vector<std::string> expected = SplitLines(body);
   TempDir temp;
   struct Case {
     const char* what;
@@ -50,8 +49,11 @@ TEST(LogEncodingTest, AUtf8LogIsReadInItsEncodingEitherWay) {
     bool bom;
   };
   const Case cases[] = {{"with the byte-order mark", std::string(kUtf8Bom) + body, true},
-                        {"without", body, false}};
+                        {"without", body, false},
+                        {"with stray bytes", "\xFF" + body + "\x80", false}};
   for (const Case& c : cases) {
+    const std::vector<std::string> expected =
+        SplitLines(std::string_view(c.log).substr(c.bom ? kUtf8Bom.size() : 0));
     temp.Write("log", c.log);
     for (const ReadThreads threads : {ReadThreads::Always, ReadThreads::None}) {
       SCOPED_TRACE(std::string(c.what) + (threads == ReadThreads::Always ? ", threads" : ""));

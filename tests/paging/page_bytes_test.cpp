@@ -98,7 +98,8 @@ TEST_F(PageBytesTest, GivesEachPagesStoredClipMark) {
 
 // IBM's 纊 is ED40 (NEC's copy) or FA5C (IBM's own, which encoding writes); ≒ is 8790 or 81E0.
 // Lines of one text under different codes each keep their own bytes after an edit elsewhere on
-// the page: unchanged lines are matched to the old ones in order.
+// the page, next to them too: unchanged lines are matched to the old ones in order, an edited
+// line standing in the place of the line it was.
 TEST_F(PageBytesTest, LinesOfOneTextKeepEachTheirOwnCode) {
   const std::string nec = "\xed\x40\r\n";
   const std::string ibm = "\xfa\x5c\r\n";
@@ -121,6 +122,19 @@ TEST_F(PageBytesTest, LinesOfOneTextKeepEachTheirOwnCode) {
        head + "old\r\n" + ibm},
       {"copied", head + nec + "old\r\n", from + kou + u"old\r\n" + kou,
        head + nec + "old\r\n" + nec},
+      {"NEC edited, IBM beside it", head + nec + ibm, from + u"\u7e8ax\r\n" + kou,
+       head + "\xfa\x5cx\r\n" + ibm},
+      {"IBM edited, NEC beside it", head + ibm + nec, from + u"\u7e8ax\r\n" + kou,
+       head + "\xfa\x5cx\r\n" + nec},
+      {"the second edited", head + nec + ibm, from + kou + u"\u7e8ax\r\n",
+       head + nec + "\xfa\x5cx\r\n"},
+      {"the middle one edited", head + nec + ibm + nec, from + kou + u"x\r\n" + kou,
+       head + nec + "x\r\n" + nec},
+      {"two edited before two", head + nec + ibm + ibm + nec, from + u"x\r\ny\r\n" + kou + kou,
+       head + "x\r\ny\r\n" + ibm + nec},
+      {"a line put in before them", head + nec + ibm, from + u"new\r\n" + kou + kou,
+       head + "new\r\n" + nec + ibm},
+
       {"two characters", head + nearly + nec + ibm + "\x81\xe0\r\n",
        from + u"≒\r\n" + kou + kou + u"≒\r\nnew\r\n",
        head + nearly + nec + ibm + "\x81\xe0\r\nnew\r\n"},

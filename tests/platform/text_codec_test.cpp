@@ -23,6 +23,9 @@ TEST(TextCodecTest, ALogsBytesDecideItsEncoding) {
   const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
   const std::string cp932 = "\x93\xFA\x96\x7B";         // 日本
   const std::string part(kDecidingBytes, 'a');
+  const std::string day = "\xE6\x97\xA5";  // 日
+  // Lines of Japanese text, some 400 characters.
+  const std::string text = Repeat("From a\r\n" + utf8 + utf8 + utf8 + "\r\n", 2000);
   struct Case {
     const char* what;
     std::string bytes;
@@ -35,8 +38,19 @@ TEST(TextCodecTest, ALogsBytesDecideItsEncoding) {
       {"a byte-order mark before bytes of no UTF-8", "\xEF\xBB\xBF\x82\xA0", TextEncoding::Utf8},
       {"UTF-8", "From a\r\n" + utf8, TextEncoding::Utf8},
       {"CP932", "From a\r\n" + cp932, TextEncoding::Cp932},
-      {"UTF-8 with one bad byte", utf8 + "\x80" + utf8, TextEncoding::Cp932},
-      {"UTF-8 cut at the end", utf8 + "\xE6\x97", TextEncoding::Cp932},
+      {"a bad byte among a few characters", utf8 + "\x80" + utf8, TextEncoding::Cp932},
+      {"a few characters cut at the end", utf8 + "\xE6\x97", TextEncoding::Cp932},
+      {"a stray byte first", "\xFF" + text, TextEncoding::Utf8},
+      {"a stray byte amid", text + "\xFF" + text, TextEncoding::Utf8},
+      {"a stray byte last", text + "\xFF", TextEncoding::Utf8},
+      {"cut at the end", text + "\xE6\x97", TextEncoding::Utf8},
+      {"a stray byte after 15 characters", Repeat(day, 15 * 3) + "\xFF", TextEncoding::Cp932},
+      {"a stray byte after 16 characters", Repeat(day, 16 * 3) + "\xFF", TextEncoding::Utf8},
+      {"strays first, amid and last", "\xFF" + text + "\x80" + text + "\xC3", TextEncoding::Utf8},
+      {"a stray for every 16 characters", Repeat(Repeat(day, 16 * 3) + "\xFF", 2 * kDecidingBytes),
+       TextEncoding::Utf8},
+      {"a stray for every 15 characters", Repeat(Repeat(day, 15 * 3) + "\xFF", 2 * kDecidingBytes),
+       TextEncoding::Cp932},
       {"a 4-byte character", "\xF0\x9F\x98\x80", TextEncoding::Utf8},
       {"a long ASCII start", Repeat("From a\r\n", 3 * kDecidingBytes) + utf8, TextEncoding::Utf8},
       {"a bad byte after the deciding part", utf8 + part + "\x82\xA0", TextEncoding::Utf8},
@@ -74,10 +88,20 @@ TEST(TextCodecTest, TheDecisionIsTheSameInAnyPieces) {
   std::mt19937 random(20);
   const std::string pieces[] = {"a\r\n", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\x82\xA0", "\xC3",
                                 "\xA9",  "\x80"};
+  // Mostly whole characters in some rounds, so that their strays weigh either way.
+  const std::string characters[] = {"\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC3\xA9"};
+  int utf8 = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string bytes = "x";  // the first piece holds the first three bytes
-    const int count = static_cast<int>(random() % 12);
-    for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+    const bool many = round % 2 == 1;
+    const int count = static_cast<int>(random() % (many ? 120 : 12));
+    for (int i = 0; i < count; ++i) {
+      if (many && random() % 24 != 0) {
+        bytes += characters[random() % std::size(characters)];
+      } else {
+        bytes += pieces[random() % std::size(pieces)];
+      }
+    }
     EncodingSniffer sniffer;
     bool more = sniffer.Take(bytes.substr(0, 3));
     for (size_t at = 3, size = 0; more && at < bytes.size(); at += size) {
@@ -85,7 +109,11 @@ TEST(TextCodecTest, TheDecisionIsTheSameInAnyPieces) {
       more = sniffer.Take(std::string_view(bytes).substr(at, size));
     }
     ASSERT_EQ(sniffer.Result(), DetectEncoding(bytes)) << ::testing::PrintToString(bytes);
+    utf8 += sniffer.Result() == TextEncoding::Utf8 ? 1 : 0;
   }
+  // Both decisions were made, the pieces cut anywhere.
+  EXPECT_GT(utf8, 300);
+  EXPECT_LT(utf8, 2700);
 }
 
 // The text of a manual page compressed with gzip, read through the system's gzip.
@@ -100,12 +128,39 @@ std::string Gunzip(const std::filesystem::path& path) {
   return text;
 }
 
+// `bytes` with a stray byte 0xFF put in at the start, the middle or the end, or at all three; the
+// middle one between two characters.
+std::vector<std::string> WithStrays(const std::string& bytes) {
+  size_t middle = bytes.size() / 2;
+  while (middle < bytes.size() && (static_cast<unsigned char>(bytes[middle]) & 0xC0) == 0x80) {
+    ++middle;
+  }
+  const std::string head = bytes.substr(0, middle);
+  const std::string tail = bytes.substr(middle);
+  return {"\xFF" + bytes, head + "\xFF" + tail, bytes + "\xFF",
+          "\xFF" + head + "\xFF" + tail + "\xFF"};
+}
+
+// The number of characters of more than one byte among the first kDecidingBytes of UTF-8 text
+// from its first byte that is not ASCII.
+size_t Utf8Characters(std::string_view utf8) {
+  size_t start = 0;
+  while (start < utf8.size() && static_cast<unsigned char>(utf8[start]) < 0x80) ++start;
+  size_t count = 0;
+  for (const char c : utf8.substr(start, kDecidingBytes)) {
+    count += static_cast<unsigned char>(c) >= 0xC0 ? 1 : 0;
+  }
+  return count;
+}
+
 TEST(TextCodecTest, RealJapaneseCp932TextIsNeverTakenForUtf8) {
   // The Japanese manual pages (Debian's manpages-ja), converted to CP932 as an old net's archive
-  // would hold them; the pages that CP932 cannot hold are left out.
+  // would hold them; the pages that CP932 cannot hold are left out. A stray byte or three do not
+  // turn the CP932 pages into UTF-8, nor the UTF-8 ones of a few lines of Japanese into CP932.
   const std::filesystem::path folder = "/usr/share/man/ja";
   if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "manpages-ja is not installed";
   int converted = 0;
+  int withStrays = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".gz") continue;
     const std::string utf8 = Gunzip(entry.path());
@@ -114,8 +169,17 @@ TEST(TextCodecTest, RealJapaneseCp932TextIsNeverTakenForUtf8) {
     ++converted;
     EXPECT_EQ(DetectEncoding(cp932), TextEncoding::Cp932) << entry.path();
     EXPECT_EQ(DetectEncoding(utf8), TextEncoding::Utf8) << entry.path();
+    for (const std::string& bytes : WithStrays(cp932)) {
+      EXPECT_EQ(DetectEncoding(bytes), TextEncoding::Cp932) << entry.path();
+    }
+    if (Utf8Characters(utf8) < 200) continue;
+    ++withStrays;
+    for (const std::string& bytes : WithStrays(utf8)) {
+      EXPECT_EQ(DetectEncoding(bytes), TextEncoding::Utf8) << entry.path();
+    }
   }
   EXPECT_GT(converted, 0);
+  EXPECT_GT(withStrays, converted / 2);
 }
 
 TEST(TextCodecTest, RandomCp932TextIsNeverTakenForUtf8) {
@@ -139,6 +203,10 @@ TEST(TextCodecTest, RandomCp932TextIsNeverTakenForUtf8) {
       if (random() % 8 == 0) bytes += " word ";
     }
     ASSERT_EQ(DetectEncoding(bytes), TextEncoding::Cp932) << ::testing::PrintToString(bytes);
+    if (round % 10 != 0) continue;
+    for (const std::string& stray : WithStrays(bytes)) {
+      ASSERT_EQ(DetectEncoding(stray), TextEncoding::Cp932) << ::testing::PrintToString(stray);
+    }
   }
 }
 

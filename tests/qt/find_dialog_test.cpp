@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -96,6 +97,64 @@ TEST_F(FindDialogTest, TheUsersChoicesReachTheForm) {
   EXPECT_EQ(form.cmbFindString.List, std::vector<std::u16string>{u"abc"});
   EXPECT_FALSE(form.Visible);
   EXPECT_EQ(platform.LastMessage(), u"検索文字列を含んだｱｰﾃｨｸﾙは見つかりません。");
+}
+
+// The regular-expression box stands under the search string, is reached from it by Tab, takes
+// the flag of a chosen history entry and is read by the search.
+TEST_F(FindDialogTest, TheRegularExpressionBoxFollowsTheHistoryAndIsSearchedWith) {
+  FindDialog dialog(form, skin);
+  dialog.render();
+  dialog.show();
+  QCheckBox* box = dialog.regexBox();
+  EXPECT_EQ(box->text(), QString::fromUtf8("正規表現(&R)"));
+  EXPECT_GT(box->y(), dialog.findString()->geometry().bottom());
+  EXPECT_LT(box->geometry().bottom(), dialog.scope(2)->parentWidget()->y());
+  QWidget* next = dialog.findString()->nextInFocusChain();
+  while (dialog.findString()->isAncestorOf(next)) next = next->nextInFocusChain();
+  EXPECT_EQ(next, box);
+
+  box->click();
+  QLineEdit* edit = dialog.findString()->lineEdit();
+  edit->setFocus();
+  for (QChar c : QString("a.c")) Key(edit, c.unicode(), QString(c));
+  Key(edit, Qt::Key_Return, "\r");
+  EXPECT_EQ(s.findRegex, -1);
+  form.Visible = true;
+  dialog.render();
+  box->click();
+  Key(edit, Qt::Key_Return, "\r");
+  EXPECT_EQ(s.findRegex, 0);
+  ASSERT_EQ(form.cmbFindString.List, (std::vector<std::u16string>{u"a.c", u"a.c"}));
+
+  form.Visible = true;
+  dialog.render();
+  EXPECT_FALSE(box->isChecked());
+  emit dialog.findString()->activated(0);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(form.chkRegex.Value, 1);
+  emit dialog.findString()->activated(1);
+  EXPECT_FALSE(box->isChecked());
+}
+
+// A pattern composed through an input method is searched as a pattern once it is committed.
+TEST_F(FindDialogTest, APatternTypedThroughAnInputMethodIsSearched) {
+  FindDialog dialog(form, skin);
+  dialog.render();
+  dialog.show();
+  dialog.regexBox()->click();
+  QLineEdit* edit = dialog.findString()->lineEdit();
+  edit->setFocus();
+  for (QChar c : QString("^[")) Key(edit, c.unicode(), QString(c));
+  QInputMethodEvent compose(QString::fromUtf8("ぁ"), {});
+  QApplication::sendEvent(edit, &compose);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("ぁ-ん]+電子"));
+  QApplication::sendEvent(edit, &commit);
+  EXPECT_EQ(form.cmbFindString.Text(), u"^[ぁ-ん]+電子");
+  Key(edit, Qt::Key_Return, "\r");
+  EXPECT_EQ(s.findText, u"^[ぁ-ん]+電子");
+  EXPECT_EQ(s.findRegex, -1);
+  EXPECT_FALSE(form.Visible);
 }
 
 TEST_F(FindDialogTest, EscapeHidesTheDialogWithoutASearch) {

@@ -24,10 +24,11 @@ class FrmFindTest : public DocumentTest {
     platform.onShowModal = nullptr;
   }
 
-  // Opens the dialog, types `text` and presses the button `button`.
-  void Search(const std::u16string& text, int16_t button = FindButton::Next) {
+  // Opens the dialog, types `text`, sets the regular-expression box and presses `button`.
+  void Search(const std::u16string& text, int16_t button = FindButton::Next, bool regex = false) {
     Open([&](FrmFind& f) {
       f.cmbFindString.SetText(text);
+      f.chkRegex.Value = regex ? 1 : 0;
       f.cmdFind_Click(button);
     });
   }
@@ -39,8 +40,12 @@ TEST_F(FrmFindTest, TheDialogHasItsCaptionsAndDesignState) {
   FrmFind f(s);
   EXPECT_EQ(f.Caption, u"bexTU:検索");
   EXPECT_EQ(f.Width, 4935);
-  EXPECT_EQ(f.Height, 5610);
+  EXPECT_EQ(f.Height, 5970);
   EXPECT_EQ(f.lblFindString.Caption, u"検索文字列");
+  EXPECT_EQ(f.chkRegex.Caption, u"正規表現(&R)");
+  EXPECT_EQ(f.chkRegex.Value, 0);
+  EXPECT_GT(f.chkRegex.Top, f.cmbFindString.Top + f.cmbFindString.Height);
+  EXPECT_LT(f.chkRegex.Top + f.chkRegex.Height, f.fraFindMode.Top);
   EXPECT_EQ(f.optFindMode[0].Caption, u"ｱｰﾃｨｸﾙのﾍｯﾀﾞｰのみ検索");
   EXPECT_EQ(f.optFindMode[1].Caption, u"ｱｰﾃｨｸﾙのﾍｯﾀﾞｰを除いて検索");
   EXPECT_EQ(f.optFindMode[2].Caption, u"ｱｰﾃｨｸﾙ全文から検索");
@@ -150,6 +155,54 @@ TEST_F(FrmFindTest, TheHistoryKeepsElevenEntriesNewestLast) {
   expected.erase(expected.begin());
   expected.push_back(u"newer");
   EXPECT_EQ(s.frmFind->cmbFindString.List, expected);
+}
+
+TEST_F(FrmFindTest, AHistoryEntryIsAStringWithItsFlag) {
+  Search(u"body 2");
+  Search(u"body 2", FindButton::Next, true);
+  Search(u"body 2", FindButton::Next, true);
+  Search(u"b.dy 3", FindButton::Next, true);
+  EXPECT_EQ(s.frmFind->cmbFindString.List,
+            (std::vector<std::u16string>{u"body 2", u"body 2", u"b.dy 3"}));
+  EXPECT_EQ(s.findRegex, -1);
+  EXPECT_EQ(s.currentPage, 2);
+
+  // Choosing an entry sets the box to the entry's flag.
+  Open([](FrmFind& f) {
+    for (const auto& [index, value] : {std::pair{1, 1}, {0, 0}, {2, 1}}) {
+      f.cmbFindString.UserChoose(index);
+      f.cmbFindString_Click();
+      EXPECT_EQ(f.chkRegex.Value, value);
+    }
+    f.cmdFind_Click(FindButton::Cancel);
+  });
+
+  // The oldest entry and its flag go together.
+  for (int k = 0; k < 8; ++k) Search(u"s" + DecimalText(k));
+  Search(u"s9");
+  Open([](FrmFind& f) {
+    ASSERT_EQ(f.cmbFindString.List.front(), u"body 2");
+    f.cmbFindString.UserChoose(0);
+    f.cmbFindString_Click();
+    EXPECT_EQ(f.chkRegex.Value, 1);
+    f.cmdFind_Click(FindButton::Cancel);
+  });
+}
+
+TEST_F(FrmFindTest, AWrongPatternIsToldAndTheDialogStays) {
+  Open([this](FrmFind& f) {
+    f.cmbFindString.SetText(u"body [2");
+    f.chkRegex.Value = 1;
+    f.cmdFind_Click(FindButton::All);
+    EXPECT_TRUE(f.Visible);
+    EXPECT_TRUE(f.cmbFindString.List.empty());
+    EXPECT_EQ(s.clipCount, 0);
+    f.cmdFind_Click(FindButton::Cancel);
+  });
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text.substr(0, 19), u"正規表現に誤りがあります（8文字目）：");
+  EXPECT_EQ(platform.messages[0].title, u"bexTU:メッセージ");
+  EXPECT_EQ(s.currentPage, 0);
 }
 
 TEST_F(FrmFindTest, TheDialogStaysLoadedUntilItsCloseBox) {
