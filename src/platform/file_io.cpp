@@ -44,13 +44,13 @@ bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 // Errors of a hard link that a copy gets round: another file system, or one without links.
 bool LinkRefused(int error) {
-  return error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP ||
-         error == EOPNOTSUPP;
+  return error == EXDEV || error == EMLINK || DiskRefuses(error);
 }
 
-// Errors of an exchange that the file system or kernel cannot make.
+// Errors of an exchange that the file system or kernel cannot make; the two renames made instead
+// meet any refusal for want of permission themselves.
 bool ExchangeUnsupported(int error) {
-  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+  return error == EINVAL || DiskRefuses(error);
 }
 
 // The old contents of a file put under its backup name, ready to be taken back when the file

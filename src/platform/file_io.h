@@ -47,9 +47,10 @@ bool FolderIsWritable(const std::filesystem::path& folder);
 // group where the system allows (else its group where it allows) and then the file's permission
 // bits, less a set-user-id bit when the owner is not kept and, when the group is not kept, less
 // set-group-id and any group bit the others lack; a file that did not exist gets 0666 less the
-// umask. The new file is nameless where the file system can; names made on the way are hidden
-// staging names of a fixed length, locked while a save holds them. A killed save leaves at most
-// such a file, which the next Begin in that folder removes.
+// umask. A disk that stores no modes, owners or hard links (FAT) gets what it can store, and a
+// backup there is a copy. The new file is nameless where the file system can; names made on the
+// way are hidden staging names of a fixed length, locked while a save holds them. A killed save
+// leaves at most such a file, which the next Begin in that folder removes.
 class FileReplacement {
  public:
   FileReplacement() = default;

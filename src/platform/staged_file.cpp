@@ -34,6 +34,10 @@ int Failed(int injected) {
 
 }  // namespace
 
+bool DiskRefuses(int error) {
+  return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
 bool IsStagingName(std::string_view name) {
   if (name.size() != kStagingPrefix.size() + kStagingLetters) return false;
   if (name.substr(0, kStagingPrefix.size()) != kStagingPrefix) return false;
@@ -149,7 +153,10 @@ int StagedFile::TakeOwnerAndMode(const struct stat& like) {
     }
   }
   injected = InjectedError(FileCall::Fchmod, {}, file_.Get());
-  if (injected != 0 || ::fchmod(file_.Get(), mode) != 0) return Failed(injected);
+  if (injected != 0 || ::fchmod(file_.Get(), mode) != 0) {
+    // The file was made private; a disk without modes gives every file the mode it mounts with.
+    if (const int error = Failed(injected); !DiskRefuses(error)) return error;
+  }
   return 0;
 }
 

@@ -16,6 +16,10 @@ namespace bextu {
 // True when `name` (a file name without folder) is of the helpers' own staging naming.
 bool IsStagingName(std::string_view name);
 
+// True for the errors of a call that a file system does not have or does not allow at all (FAT
+// has no modes, owners or hard links): a save does without what the disk cannot store.
+bool DiskRefuses(int error);
+
 // A new staging name in `folder`, of a fixed length that fits any folder a file can be in.
 std::filesystem::path StagingName(const std::filesystem::path& folder);
 
@@ -54,8 +58,8 @@ class StagedFile {
   int Get() const { return file_.Get(); }
   // Gives the file the owner, group and permission bits of `like`: the owner and group where the
   // system allows, else the group where it allows; bits a kept owner or group would not make
-  // safe (set-id, and group bits wider than the others' for a group not kept) are dropped.
-  // 0 or the error of the mode change.
+  // safe (set-id, and group bits wider than the others' for a group not kept) are dropped. A disk
+  // that stores no modes leaves the file as it makes it. 0 or the error of the mode change.
   [[nodiscard]] int TakeOwnerAndMode(const struct stat& like);
   // Flushes the contents to the disk; 0 or the error.
   [[nodiscard]] int Sync();

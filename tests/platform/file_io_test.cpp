@@ -1,10 +1,8 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 
 #include "platform/file_faults.h"
 #include "platform/staged_file.h"
+#include "support/file_checks.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -29,48 +28,9 @@ std::string Contents(const fs::path& path) {
   return bytes;
 }
 
-// The names in a folder, to see that no temporary file is left behind.
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
-
-struct stat Stat(const fs::path& path) {
-  struct stat st {};
-  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-  return st;
-}
-
-// Installs a fault for the file helpers' system calls while it lives.
-class InjectedFault {
- public:
-  explicit InjectedFault(FileFault fault) { SetFileFault(std::move(fault)); }
-  ~InjectedFault() { SetFileFault({}); }
-  InjectedFault(const InjectedFault&) = delete;
-  InjectedFault& operator=(const InjectedFault&) = delete;
-};
-
 // A fault that refuses hard links as across file systems, so that backups are copied.
 int NoHardLinks(FileCall call, const fs::path&, int) {
   return call == FileCall::Link ? EXDEV : 0;
-}
-
-// Runs `step` in a child process with the user id `uid`, the group id `gid` and the
-// supplementary `groups`; the step's result, 254 when the child could not take on that user,
-// -1 when it did not exit.
-int AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
-           const std::function<int()>& step) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
-      _exit(254);
-    }
-    _exit(step());
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 int Replace(const fs::path& target, std::string_view bytes, const fs::path& backup) {
@@ -343,6 +303,41 @@ TEST(FileIo, ACopiedBackupHasTheFilesModeOwnerAndGroup) {
   EXPECT_EQ(copied.st_uid, before.st_uid);
   EXPECT_EQ(copied.st_gid, before.st_gid);
   EXPECT_EQ(Stat(target).st_uid, before.st_uid);
+}
+
+// A disk without modes, owners or hard links (FAT) refuses those calls, in one of three ways by
+// its driver: a save there works as a plain copy does, with and without a backup.
+TEST(FileIo, ADiskWithoutModesOwnersOrLinksIsSavedTo) {
+  for (const int refusal : {ENOSYS, EPERM, EOPNOTSUPP}) {
+    SCOPED_TRACE(refusal);
+    TempDir dir;
+    const fs::path target = dir.path() / "a.log";
+    const fs::path backup = dir.path() / "a.BAK";
+    ASSERT_EQ(ReplaceFile(target, "first"), 0);
+    InjectedFault fault([&](FileCall call, const fs::path&, int) {
+      switch (call) {
+        case FileCall::OpenUnnamed:
+          return EOPNOTSUPP;
+        case FileCall::Fchmod:
+        case FileCall::Fchown:
+        case FileCall::Link:
+        case FileCall::NameUnnamed:
+        case FileCall::Exchange:
+          return refusal;
+        default:
+          return 0;
+      }
+    });
+    EXPECT_EQ(Replace(target, "second", backup), 0);
+    EXPECT_EQ(Contents(backup), "first");
+    EXPECT_EQ(Replace(target, "third", backup), 0);
+    EXPECT_EQ(Contents(backup), "second");
+    EXPECT_EQ(ReplaceFile(target, "fourth"), 0);
+    EXPECT_EQ(ReplaceFile(dir.path() / "new.log", "new"), 0);
+    EXPECT_EQ(Contents(target), "fourth");
+    EXPECT_EQ(Contents(backup), "second");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log", "new.log"}));
+  }
 }
 
 // New contents are private from their creation: no one else can open them before they have
