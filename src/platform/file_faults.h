@@ -1,5 +1,6 @@
 // Failures injected into the system calls by which the file helpers replace a file, so that tests
-// can make each step fail and see what a failure there leaves behind.
+// can make each step fail and see what a failure there leaves behind. The flushes to the disk are
+// made through the seam itself, so that a test sees each one.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +16,8 @@ enum class FileCall {
   Link,         // link(2) making a hard link of a file (path: the new name)
   Rename,       // rename(2) (path: the new name)
   Exchange,     // renameat2(2) with RENAME_EXCHANGE (path: the name swapped in)
-  Fsync,        // fsync(2) of new contents (path: empty)
+  Fsync,        // fsync(2) of new or appended contents (path: empty)
+  SyncFolder,   // fsync(2) of a folder whose names changed (path: the folder)
   Fchown,       // fchown(2) of a new file (path: empty)
   Fchmod,       // fchmod(2) of a new file (path: empty)
 };
@@ -30,5 +32,9 @@ void SetFileFault(FileFault fault);
 
 // The error injected for this call, 0 when it is to be made.
 [[nodiscard]] int InjectedError(FileCall call, const std::filesystem::path& path = {}, int fd = -1);
+
+// Flushes the file or folder open at `fd` to the disk (`call` is Fsync or SyncFolder, `path` as
+// for it); 0, or the injected error or fsync's.
+[[nodiscard]] int SyncToDisk(FileCall call, int fd, const std::filesystem::path& path = {});
 
 }  // namespace bextu

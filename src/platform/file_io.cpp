@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/file_faults.h"
+
 namespace bextu {
 namespace {
 
@@ -30,8 +32,9 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 // Makes the folder's entries (renames, new names) durable; best effort, as not every file
 // system can sync a folder.
 void SyncFolderOf(const std::filesystem::path& path) {
-  FileHandle dir = OpenFile(FolderOf(path), O_RDONLY | O_DIRECTORY);
-  if (dir.IsOpen()) ::fsync(dir.Get());
+  const std::filesystem::path folder = FolderOf(path);
+  FileHandle dir = OpenFile(folder, O_RDONLY | O_DIRECTORY);
+  if (dir.IsOpen()) (void)SyncToDisk(FileCall::SyncFolder, dir.Get(), folder);
 }
 
 // True when `a` and `b` are one entry of one folder (not just two names of one file).
@@ -356,7 +359,7 @@ int AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   struct stat st {};
   if (::fstat(file.Get(), &st) != 0) return errno;
   int error = WriteAll(file.Get(), bytes);
-  if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
+  if (error == 0) error = SyncToDisk(FileCall::Fsync, file.Get());
   if (error == 0) {
     if (created) SyncFolderOf(path);
     return file.Close();
@@ -364,7 +367,7 @@ int AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   if (created) {
     ::unlink(path.c_str());
   } else if (::ftruncate(file.Get(), st.st_size) == 0) {
-    ::fsync(file.Get());
+    (void)SyncToDisk(FileCall::Fsync, file.Get());  // the append has failed already
   }
   return error;
 }

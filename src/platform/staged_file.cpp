@@ -162,8 +162,7 @@ int StagedFile::TakeOwnerAndMode(const struct stat& like) {
 
 int StagedFile::Sync() {
   if (!file_.IsOpen()) return EBADF;
-  const int injected = InjectedError(FileCall::Fsync, {}, file_.Get());
-  if (injected != 0 || ::fsync(file_.Get()) != 0) return Failed(injected);
+  if (const int error = SyncToDisk(FileCall::Fsync, file_.Get()); error != 0) return error;
   // A close reports what some file systems only find out then; a duplicate is closed, so that
   // the file stays open and locked.
   return FileHandle(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0)).Close();

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_faults.h"
@@ -338,6 +340,68 @@ TEST(FileIo, ADiskWithoutModesOwnersOrLinksIsSavedTo) {
     EXPECT_EQ(Contents(backup), "second");
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log", "new.log"}));
   }
+}
+
+// The calls a replacement or an append makes, in order, with their paths.
+using Calls = std::vector<std::pair<FileCall, fs::path>>;
+
+// The place of the first call `call` on `path` in `calls` from `from` on; calls.size() for none.
+size_t Find(const Calls& calls, FileCall call, const fs::path& path, size_t from = 0) {
+  for (size_t k = from; k < calls.size(); ++k) {
+    if (calls[k].first == call && calls[k].second == path) return k;
+  }
+  return calls.size();
+}
+
+// New contents are on the disk before they take a name, and the names after: the flushes of the
+// contents (and of a copied backup) come before the renames, the folder's after them.
+TEST(FileIo, AReplacementIsFlushedBeforeItsRenameAndItsFolderAfter) {
+  for (const bool copied : {false, true}) {
+    SCOPED_TRACE(copied);
+    TempDir dir;
+    const fs::path target = dir.path() / "a.log";
+    const fs::path backup = dir.path() / "a.BAK";
+    ASSERT_EQ(ReplaceFile(target, "old"), 0);
+    ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+    Calls calls;
+    {
+      InjectedFault fault([&](FileCall call, const fs::path& path, int fd) {
+        calls.emplace_back(call, path);
+        return copied ? NoHardLinks(call, path, fd) : 0;
+      });
+      ASSERT_EQ(Replace(target, "new", backup), 0);
+    }
+    const size_t backedUp = Find(calls, FileCall::Exchange, backup);
+    const size_t renamed = Find(calls, FileCall::Rename, target);
+    ASSERT_LT(backedUp, renamed);
+    ASSERT_LT(renamed, calls.size());
+    const auto flushes = std::count(calls.begin(), calls.begin() + static_cast<long>(backedUp),
+                                    Calls::value_type(FileCall::Fsync, {}));
+    EXPECT_EQ(flushes, copied ? 2 : 1);
+    EXPECT_LT(Find(calls, FileCall::SyncFolder, dir.path(), renamed), calls.size());
+    EXPECT_EQ(Contents(target), "new");
+    EXPECT_EQ(Contents(backup), "old");
+  }
+}
+
+// An append is on the disk when it returns, and so is the name of a file it made.
+TEST(FileIo, AnAppendIsFlushedAndTheNameOfANewFileToo) {
+  TempDir dir;
+  const fs::path path = dir.path() / "clips.log";
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made);
+    Calls calls;
+    {
+      InjectedFault fault([&](FileCall call, const fs::path& at, int) {
+        calls.emplace_back(call, at);
+        return 0;
+      });
+      ASSERT_EQ(AppendToFile(path, "line\r\n"), 0);
+    }
+    EXPECT_LT(Find(calls, FileCall::Fsync, {}), calls.size());
+    EXPECT_EQ(Find(calls, FileCall::SyncFolder, dir.path()) < calls.size(), made);
+  }
+  EXPECT_EQ(Contents(path), "line\r\nline\r\n");
 }
 
 // New contents are private from their creation: no one else can open them before they have
