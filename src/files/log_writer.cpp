@@ -87,7 +87,7 @@ class BlockWriter {
 
 // Copies the present contents of the file at `path` to `out`; 0 or the error.
 [[nodiscard]] int CopyContents(const fs::path& path, BlockWriter& out) {
-  FileHandle in = OpenFile(path, O_RDONLY);
+  FileHandle in = OpenRegularFile(path, O_RDONLY);
   if (!in.IsOpen()) return errno;
   std::string buffer(kWriteBlock, '\0');
   for (;;) {

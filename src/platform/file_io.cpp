@@ -110,7 +110,7 @@ int PlacedBackup::Place(const std::filesystem::path& file, const struct stat& ol
 
 int PlacedBackup::Stage(const std::filesystem::path& file, const struct stat& old,
                         const std::filesystem::path& folder) {
-  file_ = OpenFile(file, O_RDONLY);
+  file_ = OpenRegularFile(file, O_RDONLY);
   if (!file_.IsOpen()) return errno;
   HoldAgainstRemoval(file_.Get());
   int error = LinkAsStaging(file, folder, staging_);
@@ -259,7 +259,7 @@ ssize_t ReadSome(int fd, char* data, size_t size) {
 }
 
 int ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-  FileHandle file = OpenFile(path, O_RDONLY);
+  FileHandle file = OpenRegularFile(path, O_RDONLY);
   if (!file.IsOpen()) return errno;
   char buffer[65536];
   for (;;) {
@@ -290,6 +290,7 @@ int FileReplacement::Begin(const std::filesystem::path& target) {
   }
   if (::stat(file_.c_str(), &old_) == 0) {
     if (S_ISDIR(old_.st_mode)) return error_ = EISDIR;
+    if (!S_ISREG(old_.st_mode)) return error_ = kNotARegularFile;
     // A file its owner made read-only is not replaced behind its back, not even by root, whom
     // access() lets write anything.
     if ((old_.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return error_ = EACCES;
@@ -350,7 +351,7 @@ int ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
 
 int AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   bool created = false;
-  FileHandle file = OpenFile(path, O_WRONLY | O_APPEND);
+  FileHandle file = OpenRegularFile(path, O_WRONLY | O_APPEND);
   if (!file.IsOpen() && errno == ENOENT) {
     file = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
     created = file.IsOpen();

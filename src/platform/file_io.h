@@ -34,7 +34,7 @@ namespace bextu {
 // Reads up to `size` bytes at the descriptor's offset; the count (0 at the end) or -1 with errno.
 [[nodiscard]] ssize_t ReadSome(int fd, char* data, size_t size);
 
-// Reads the whole file at `path` into `bytes`; 0 or the error.
+// Reads the whole regular file at `path` into `bytes`; 0 or the error.
 [[nodiscard]] int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // True when the calling process may create files in `folder`.
@@ -58,8 +58,9 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // Starts new contents for `target`; a directory, a dangling link, a file that this process
-  // may not write and a file whose permission bits let no one write are errors. 0 or the error.
+  // Starts new contents for `target`; a directory (EISDIR), anything else that is not a regular
+  // file (kNotARegularFile), a dangling link, a file that this process may not write and a file
+  // whose permission bits let no one write are errors. 0 or the error.
   [[nodiscard]] int Begin(const std::filesystem::path& target);
   // True when the file existed at Begin.
   bool TargetExists() const { return exists_; }
@@ -89,8 +90,8 @@ class FileReplacement {
 // failure the target is as it was and the temporary file is gone.
 [[nodiscard]] int ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
 
-// Appends `bytes` to the file at `path`, creating it when missing, and flushes them to the disk.
-// 0 or the error; on failure the file holds exactly what it held before (a file it created is
+// Appends `bytes` to the regular file at `path`, creating it when missing, and flushes them to the
+// disk. 0 or the error; on failure the file holds exactly what it held before (a file it created is
 // removed).
 [[nodiscard]] int AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 

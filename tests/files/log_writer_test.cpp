@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "files_fixture.h"
+#include "support/file_checks.h"
 #include "support/file_size_limit.h"
 
 namespace bextu {
@@ -136,6 +137,30 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {
     EXPECT_EQ(Names(), before);
     EXPECT_EQ(s.docState, DocState::Changed);
     EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
+  }
+}
+
+// A FIFO at the name of a save or an append is refused at once with the command's message.
+TEST_F(FilesTest, ASaveOrAppendOntoAFifoIsRefusedAtOnce) {
+  Open("a.log", Mailbox(1, 2));
+  Clip(1);
+  ASSERT_EQ(mkfifo(FsPath("fifo.log").c_str(), 0600), 0);
+  for (const bool append : {false, true}) {
+    for (const int16_t backup : {int16_t{-1}, int16_t{0}}) {
+      SCOPED_TRACE(std::to_string(append) + " " + std::to_string(backup));
+      s.settings.logBackUp = backup;
+      const int told = WithinSeconds([&] {
+        const std::u16string result =
+            append ? SaveClippedPages(s, Path("fifo.log")) : SaveLog(s, Path("fifo.log"));
+        return result == u"NG" &&
+                       platform.LastMessage() == Path("fifo.log") + u"の保存に失敗しました。"
+                   ? 0
+                   : 1;
+      });
+      EXPECT_EQ(told, 0);
+      EXPECT_TRUE(S_ISFIFO(Stat(FsPath("fifo.log")).st_mode));
+      EXPECT_EQ(Names(), (std::set<std::string>{"a.log", "fifo.log"}));
+    }
   }
 }
 

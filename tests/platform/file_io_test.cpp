@@ -630,6 +630,33 @@ TEST(FileIo, AppendToAFolderOrThroughADanglingLinkFails) {
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"d", "link.log"}));
 }
 
+// A FIFO, a device or a socket at a file's name (or at the end of a link there) is refused at
+// once by every helper that reads, replaces or appends to a file, and stays as it was.
+TEST(FileIo, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("fifo", dir.path() / "fifo-link");
+  fs::create_symlink("/dev/null", dir.path() / "device-link");
+  const std::set<std::string> names = Names(dir.path());
+  const std::function<int(const fs::path&)> helpers[] = {
+      [](const fs::path& path) { return ReplaceFile(path, "new"); },
+      [&](const fs::path& path) { return Replace(path, "new", dir.path() / "a.BAK"); },
+      [](const fs::path& path) { return AppendToFile(path, "new"); },
+      [](const fs::path& path) {
+        std::string bytes;
+        return ReadWholeFile(path, bytes);
+      },
+  };
+  for (const char* name : {"fifo", "fifo-link", "device-link"}) {
+    for (size_t k = 0; k < std::size(helpers); ++k) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(k));
+      EXPECT_EQ(WithinSeconds([&] { return helpers[k](dir.path() / name); }), kNotARegularFile);
+      EXPECT_EQ(Names(dir.path()), names);
+      EXPECT_TRUE(S_ISFIFO(Stat(dir.path() / "fifo").st_mode));
+    }
+  }
+}
+
 TEST(FileIo, ReadAllAtPastTheEndIsAnError) {
   TempDir dir;
   const fs::path path = dir.path() / "f";

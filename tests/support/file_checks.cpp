@@ -35,4 +35,15 @@ int AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
   return WEXITSTATUS(status);
 }
 
+int WithinSeconds(const std::function<int()>& step) {
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    _exit(step());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 }  // namespace bextu

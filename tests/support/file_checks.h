@@ -36,4 +36,8 @@ class InjectedFault {
 int AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
            const std::function<int()>& step);
 
+// Runs `step` in a child process that is ended after ten seconds, so that a call that would wait
+// for ever fails the test; the step's result, -1 when the child did not exit.
+int WithinSeconds(const std::function<int()>& step);
+
 }  // namespace bextu
