@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <string>
 
 #include "platform/file_faults.h"
+#include "platform/followed_link.h"
 
 namespace bextu {
 namespace {
@@ -280,14 +280,7 @@ FileReplacement::~FileReplacement() {
 
 int FileReplacement::Begin(const std::filesystem::path& target) {
   target_ = target;
-  file_ = target;
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* resolved = ::realpath(target.c_str(), nullptr);
-    if (resolved == nullptr) return error_ = errno;
-    file_ = resolved;
-    std::free(resolved);
-  }
+  if (const int error = FollowLinks(target, file_); error != 0) return error_ = error;
   if (::stat(file_.c_str(), &old_) == 0) {
     if (S_ISDIR(old_.st_mode)) return error_ = EISDIR;
     if (!S_ISREG(old_.st_mode)) return error_ = kNotARegularFile;

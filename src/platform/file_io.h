@@ -42,15 +42,16 @@ bool FolderIsWritable(const std::filesystem::path& folder);
 
 // New contents for a file, written to a new file in the file's folder and put in place by one
 // rename in Commit. Until then the file is untouched; destroyed without a successful Commit, the
-// new file is removed. A symbolic link is followed: the file it names is replaced and the link
-// stays. For an existing file the new one is created private (0600), takes the file's owner and
-// group where the system allows (else its group where it allows) and then the file's permission
-// bits, less a set-user-id bit when the owner is not kept and, when the group is not kept, less
-// set-group-id and any group bit the others lack; a file that did not exist gets 0666 less the
-// umask. A disk that stores no modes, owners or hard links (FAT) gets what it can store, and a
-// backup there is a copy. The new file is nameless where the file system can; names made on the
-// way are hidden staging names of a fixed length, locked while a save holds them. A killed save
-// leaves at most such a file, which the next Begin in that folder removes.
+// new file is removed. A symbolic link is followed where FollowLinks (followed_link.h) follows
+// it: the file it names is replaced and the link stays; a link that another user planted in a
+// shared sticky folder is refused. For an existing file the new one is created private (0600),
+// takes the file's owner and group where the system allows (else its group where it allows) and
+// then the file's permission bits, less a set-user-id bit when the owner is not kept and, when the
+// group is not kept, less set-group-id and any group bit the others lack; a file that did not exist
+// gets 0666 less the umask. A disk that stores no modes, owners or hard links (FAT) gets what it
+// can store, and a backup there is a copy. The new file is nameless where the file system can;
+// names made on the way are hidden staging names of a fixed length, locked while a save holds them.
+// A killed save leaves at most such a file, which the next Begin in that folder removes.
 class FileReplacement {
  public:
   FileReplacement() = default;
