@@ -293,6 +293,19 @@ int FileReplacement::Begin(const std::filesystem::path& target) {
     return error_ = errno;
   }
   const std::filesystem::path folder = FolderOf(file_);
+  if (exists_) {
+    // Refused before anything is made there: a folder that cannot be written, and a sticky one
+    // that lets only the file's owner replace it (a hard link of the file made there for its
+    // backup could not even be removed again).
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return error_ = errno;
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0) return error_ = errno;
+    const uid_t me = ::geteuid();
+    if ((dir.st_mode & S_ISVTX) != 0 && old_.st_uid != me && dir.st_uid != me && me != 0) {
+      return error_ = EPERM;
+    }
+    replaceable_ = true;
+  }
   RemoveStaleStagingFiles(folder);
   // Private until it has the file's owner and group; a new file gets the usual mode.
   error_ = out_.Create(folder, exists_ ? 0600 : 0666);
@@ -342,27 +355,65 @@ int ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
   return error;
 }
 
-int AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-  bool created = false;
-  FileHandle file = OpenRegularFile(path, O_WRONLY | O_APPEND);
-  if (!file.IsOpen() && errno == ENOENT) {
-    file = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
-    created = file.IsOpen();
-  }
-  if (!file.IsOpen()) return errno;
+FileAppend::~FileAppend() {
+  CutBack();
+}
+
+int FileAppend::Begin(const std::filesystem::path& path) {
+  std::filesystem::path file;
+  error_ = FollowLinks(path, file);
+  if (error_ != 0) return error_;
+  // The name's links are followed above, by the rule; one swapped in since is not.
+  file_ = OpenRegularFile(file, O_WRONLY | O_APPEND | O_NOFOLLOW);
+  if (!file_.IsOpen()) return error_ = errno;
   struct stat st {};
-  if (::fstat(file.Get(), &st) != 0) return errno;
-  int error = WriteAll(file.Get(), bytes);
+  if (::fstat(file_.Get(), &st) != 0) return error_ = errno;
+  // As for a replacement: a file whose bits let no one write is not written, not even by root.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return error_ = EACCES;
+  size_ = st.st_size;
+  return 0;
+}
+
+int FileAppend::Write(std::string_view bytes) {
+  if (error_ == 0 && !file_.IsOpen()) error_ = EBADF;
+  if (error_ == 0) error_ = WriteAll(file_.Get(), bytes);
+  return error_;
+}
+
+int FileAppend::Commit() {
+  if (error_ == 0 && !file_.IsOpen()) error_ = EBADF;
+  if (error_ == 0) error_ = SyncToDisk(FileCall::Fsync, file_.Get());
+  if (error_ != 0) {
+    CutBack();
+    return error_;
+  }
+  return file_.Close();
+}
+
+void FileAppend::CutBack() {
+  if (!file_.IsOpen()) return;
+  if (::ftruncate(file_.Get(), size_) == 0) {
+    (void)SyncToDisk(FileCall::Fsync, file_.Get());  // the append has failed already
+  }
+  (void)file_.Close();  // what it held is what it held before
+}
+
+int AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+  FileAppend append;
+  int error = append.Begin(path);
+  if (error == 0) error = append.Write(bytes);
+  if (error == 0) return append.Commit();
+  if (error != ENOENT) return error;
+  FileHandle file = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+  if (!file.IsOpen()) return errno;
+  error = WriteAll(file.Get(), bytes);
   if (error == 0) error = SyncToDisk(FileCall::Fsync, file.Get());
+  if (error == 0) error = file.Close();
   if (error == 0) {
-    if (created) SyncFolderOf(path);
-    return file.Close();
+    SyncFolderOf(path);
+    return 0;
   }
-  if (created) {
-    ::unlink(path.c_str());
-  } else if (::ftruncate(file.Get(), st.st_size) == 0) {
-    (void)SyncToDisk(FileCall::Fsync, file.Get());  // the append has failed already
-  }
+  ::unlink(path.c_str());
   return error;
 }
 

@@ -60,11 +60,20 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   // Starts new contents for `target`; a directory (EISDIR), anything else that is not a regular
-  // file (kNotARegularFile), a dangling link, a file that this process may not write and a file
-  // whose permission bits let no one write are errors. 0 or the error.
+  // file (kNotARegularFile), a dangling link, a file that this process may not write, a file
+  // whose permission bits let no one write, and an existing file in a folder that cannot be
+  // written or a sticky folder that lets only its owner replace it (EPERM) are errors, before
+  // anything is made. 0 or the error.
   [[nodiscard]] int Begin(const std::filesystem::path& target);
   // True when the file existed at Begin.
   bool TargetExists() const { return exists_; }
+  // True when the file existed at Begin and a rename may replace it; false when Begin refused it
+  // for its folder (one that cannot be written, or a sticky one that lets only the file's owner
+  // replace it), and for a file that did not exist.
+  bool Replaceable() const { return replaceable_; }
+  // True when the file existed at Begin with other hard links, which a replacement leaves holding
+  // the old contents.
+  bool HasOtherNames() const { return exists_ && old_.st_nlink > 1; }
   // Adds `bytes` to the new contents; 0 or the error, which every later call repeats.
   [[nodiscard]] int Write(std::string_view bytes);
   // Flushes the new contents to the disk and renames them over the file. With a `backup` name,
@@ -84,12 +93,41 @@ class FileReplacement {
   StagedFile out_;
   int error_ = 0;
   bool exists_ = false;
+  bool replaceable_ = false;
   struct stat old_ {};  // the file at Begin
 };
 
 // Replaces the file at `target` with `bytes` through a FileReplacement. 0 or the error; on
 // failure the target is as it was and the temporary file is gone.
 [[nodiscard]] int ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+// Bytes appended to an existing file in place, for a file that cannot be replaced: written at its
+// end and flushed to the disk by Commit; on a failure, or destroyed without a successful Commit,
+// the file is cut back to the length it had at Begin. A kill in between leaves what was written.
+class FileAppend {
+ public:
+  FileAppend() = default;
+  ~FileAppend();
+  FileAppend(const FileAppend&) = delete;
+  FileAppend& operator=(const FileAppend&) = delete;
+
+  // Opens the regular file at `path`, its links followed as by FollowLinks; a file that this
+  // process may not write and one whose permission bits let no one write are errors (ENOENT for
+  // a file that does not exist). 0 or the error.
+  [[nodiscard]] int Begin(const std::filesystem::path& path);
+  // Adds `bytes` at the file's end; 0 or the error, which every later call repeats.
+  [[nodiscard]] int Write(std::string_view bytes);
+  // Flushes what was added to the disk; 0 or the error, the file then cut back.
+  [[nodiscard]] int Commit();
+
+ private:
+  // Cuts the file back to its length at Begin, unless it was committed.
+  void CutBack();
+
+  FileHandle file_;
+  off_t size_ = 0;
+  int error_ = 0;
+};
 
 // Appends `bytes` to the regular file at `path`, creating it when missing, and flushes them to the
 // disk. 0 or the error; on failure the file holds exactly what it held before (a file it created is
