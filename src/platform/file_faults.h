@@ -11,15 +11,16 @@ namespace bextu {
 // The calls that can be made to fail.
 enum class FileCall {
   OpenUnnamed,  // open(2) with O_TMPFILE of a new nameless file in a folder (path: the folder)
-  OpenNamed,    // open(2) of a new file under a staging name (path: the name)
-  NameUnnamed,  // linkat(2) giving a nameless file its staging name (path: the name)
+  OpenNamed,    // open(2) of a new file under a staging name or a name it claims (path: the name)
+  NameUnnamed,  // linkat(2) giving a nameless file a name (path: the name)
   Link,         // link(2) making a hard link of a file (path: the new name)
   Rename,       // rename(2) (path: the new name)
-  Exchange,     // renameat2(2) with RENAME_EXCHANGE (path: the name swapped in)
-  Fsync,        // fsync(2) of new or appended contents (path: empty)
-  SyncFolder,   // fsync(2) of a folder whose names changed (path: the folder)
-  Fchown,       // fchown(2) of a new file (path: empty)
-  Fchmod,       // fchmod(2) of a new file (path: empty)
+  RenameNoReplace,  // renameat2(2) with RENAME_NOREPLACE (path: the new name)
+  Exchange,         // renameat2(2) with RENAME_EXCHANGE (path: the name swapped in)
+  Fsync,            // fsync(2) of new or appended contents (path: empty)
+  SyncFolder,       // fsync(2) of a folder whose names changed (path: the folder)
+  Fchown,           // fchown(2) of a new file (path: empty)
+  Fchmod,           // fchmod(2) of a new file (path: empty)
 };
 
 // Decides a call's fate: the error it fails with, or 0 to make the call. `fd` is the descriptor

@@ -23,20 +23,6 @@ int WriteError(ssize_t done) {
   return ENOSPC;
 }
 
-// The folder a path's file is in.
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  return folder.empty() ? "." : folder;
-}
-
-// Makes the folder's entries (renames, new names) durable; best effort, as not every file
-// system can sync a folder.
-void SyncFolderOf(const std::filesystem::path& path) {
-  const std::filesystem::path folder = FolderOf(path);
-  FileHandle dir = OpenFile(folder, O_RDONLY | O_DIRECTORY);
-  if (dir.IsOpen()) (void)SyncToDisk(FileCall::SyncFolder, dir.Get(), folder);
-}
-
 // True when `a` and `b` are one entry of one folder (not just two names of one file).
 bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat x {};

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/staged_file.h"
+
 namespace bextu {
 namespace {
 
@@ -20,12 +22,6 @@ bool MayFollow(const struct stat& link, const struct stat& folder) {
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
   if ((folder.st_mode & kShared) != kShared) return true;
   return folder.st_uid == link.st_uid;
-}
-
-// The folder that holds `path`'s entry.
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  return folder.empty() ? "." : folder;
 }
 
 // `path` with its folder resolved to a path without links; 0 or the error.

@@ -27,6 +27,13 @@ std::filesystem::path StagingName(const std::filesystem::path& folder);
 // best effort, as a file of another user may not be removable.
 void RemoveStaleStagingFiles(const std::filesystem::path& folder);
 
+// The folder that holds `path`'s entry ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& path);
+
+// Makes the entries of the folder that holds `path` (renames, new names) durable; best effort, as
+// not every file system can sync a folder.
+void SyncFolderOf(const std::filesystem::path& path);
+
 // Locks the file open at `fd` against the removal of stale staging files while it is held.
 void HoldAgainstRemoval(int fd);
 
@@ -65,9 +72,13 @@ class StagedFile {
   [[nodiscard]] int Sync();
   // Gives the file a staging name in its folder, if it has none yet; 0 or the error.
   [[nodiscard]] int Name();
-  // The staging name, empty while the file has none.
+  // Gives the file the name `name` in its folder instead of the one it has, if any, never
+  // replacing a file of that name, also where the disk has no hard links; 0, EEXIST when the name
+  // is taken, or the error.
+  [[nodiscard]] int NameAs(const std::filesystem::path& name);
+  // The file's name, empty while it has none.
   const std::filesystem::path& name() const { return name_; }
-  // Forgets the staging name once the file has been renamed away from it.
+  // Forgets the file's name once it has been renamed away from it or is to stay.
   void Renamed() { name_.clear(); }
   // Closes the file and removes its staging name unless it was renamed away.
   void Discard();
