@@ -1,6 +1,8 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,12 +25,37 @@ int WriteError(ssize_t done) {
   return ENOSPC;
 }
 
-// True when `a` and `b` are one entry of one folder (not just two names of one file).
+// True when an entry of `folder` has exactly the name `name` (not just one that a disk that
+// ignores case would find under it).
+bool NamedExactly(const std::filesystem::path& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return true;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (name == entry->d_name) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// True when `a` and `b` are one entry of one folder (not just two names of one file): the same
+// name in the same folder, or, on a disk that ignores case (FAT), two spellings of one name.
 bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat x {};
   struct stat y {};
-  return a.filename() == b.filename() && ::stat(FolderOf(a).c_str(), &x) == 0 &&
-         ::stat(FolderOf(b).c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+  if (::stat(FolderOf(a).c_str(), &x) != 0 || ::stat(FolderOf(b).c_str(), &y) != 0 ||
+      x.st_dev != y.st_dev || x.st_ino != y.st_ino) {
+    return false;
+  }
+  const std::string one = a.filename();
+  const std::string other = b.filename();
+  if (one == other) return true;
+  if (::strcasecmp(one.c_str(), other.c_str()) != 0) return false;
+  return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 &&
+         (!NamedExactly(FolderOf(a), one) || !NamedExactly(FolderOf(b), other));
 }
 
 // Errors of a hard link that a copy gets round: another file system, or one without links.

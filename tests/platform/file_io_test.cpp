@@ -112,6 +112,19 @@ TEST(FileIo, ReplacementWithAnImpossibleBackupFailsAndKeepsTheFile) {
   }
 }
 
+// On a disk whose names ignore case (FAT) a file named "a.bak" is its own backup "a.BAK": the
+// save is refused, as for "a.BAK" anywhere, instead of losing the old contents. Run where the
+// test folder ignores case (TMPDIR on such a disk).
+TEST(FileIo, ABackupNameThatIsTheFileUnderAnotherCaseIsRefused) {
+  TempDir dir;
+  const fs::path target = dir.path() / "a.bak";
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  if (!fs::exists(dir.path() / "a.BAK")) GTEST_SKIP() << "the test folder tells case apart";
+  EXPECT_EQ(Replace(target, "new", dir.path() / "a.BAK"), EEXIST);
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.bak"});
+}
+
 // A backup on another file system cannot be a hard link; it is copied.
 TEST(FileIo, ReplacementCopiesTheBackupAcrossFileSystems) {
   TempDir dir;
