@@ -23,30 +23,34 @@ namespace fs = std::filesystem;
 // Bytes are handed to the file in blocks of about this size.
 constexpr size_t kWriteBlock = size_t{1} << 20;
 
-// Gathers small pieces into blocks for a new file's contents; a piece of a block or more goes on
-// at once, so that nothing larger than a block is held.
+// Gathers small pieces into blocks for a file; a piece of a block or more goes on at once, so
+// that nothing larger than a block is held.
 class BlockWriter {
  public:
-  explicit BlockWriter(FileReplacement& file) : file_(file) {}
+  // Writes to a replacement's new contents, or at the end of a file appended to in place.
+  explicit BlockWriter(FileReplacement& file)
+      : write_([&file](std::string_view bytes) { return file.Write(bytes); }) {}
+  explicit BlockWriter(FileAppend& file)
+      : write_([&file](std::string_view bytes) { return file.Write(bytes); }) {}
 
   // Adds `bytes` to the contents; 0 or the file's error.
   [[nodiscard]] int Add(std::string_view bytes) {
     if (block_.size() + bytes.size() > kWriteBlock) {
       if (const int error = Flush(); error != 0) return error;
     }
-    if (bytes.size() >= kWriteBlock) return file_.Write(bytes);
+    if (bytes.size() >= kWriteBlock) return write_(bytes);
     block_.append(bytes);
     return 0;
   }
   // Hands what is gathered to the file; 0 or the file's error.
   [[nodiscard]] int Flush() {
-    const int error = file_.Write(block_);
+    const int error = write_(block_);
     block_.clear();
     return error;
   }
 
  private:
-  FileReplacement& file_;
+  std::function<int(std::string_view)> write_;
   std::string block_;
 };
 
@@ -87,7 +91,7 @@ class BlockWriter {
 
 // Copies the present contents of the file at `path` to `out`; 0 or the error.
 [[nodiscard]] int CopyContents(const fs::path& path, BlockWriter& out) {
-  FileHandle in = OpenFile(path, O_RDONLY);
+  FileHandle in = OpenRegularFile(path, O_RDONLY);
   if (!in.IsOpen()) return errno;
   std::string buffer(kWriteBlock, '\0');
   for (;;) {
@@ -107,16 +111,9 @@ void KeepTail(std::string& tail, std::string_view piece) {
   tail.erase(0, tail.size() > 2 ? tail.size() - 2 : 0);
 }
 
-// Writes the file's old contents and then the clipped pages' lines, each ending in CR LF, into a
-// replacement of `path` and puts it in place: a kill at any moment leaves the old file or the
-// whole new one, and a new file appears only whole. The lines are the pages' stored bytes, so
-// that they are the bytes a save writes for those pages; false on any failure.
-[[nodiscard]] bool AppendPages(AppState& s, std::u16string_view path) {
-  const fs::path target = ToFsPath(path);
-  FileReplacement file;
-  if (file.Begin(target) != 0) return false;
-  BlockWriter out(file);
-  if (file.TargetExists() && CopyContents(target, out) != 0) return false;
+// Writes the clipped pages' lines, each ending in CR LF, to `out`; false on any failure. The
+// lines are the pages' stored bytes, so that they are the bytes a save writes for those pages.
+[[nodiscard]] bool WriteClippedLines(AppState& s, BlockWriter& out) {
   std::string tail;
   const PageBytesSink sink = [&](std::string_view piece) {
     KeepTail(tail, piece);
@@ -129,7 +126,29 @@ void KeepTail(std::string& tail, std::string_view piece) {
     // A page's last line that an edit left without its line end gets one.
     if (!tail.empty() && tail != "\r\n" && out.Add("\r\n") != 0) return false;
   }
-  return out.Flush() == 0 && file.Commit() == 0;
+  return out.Flush() == 0;
+}
+
+// Appends the clipped pages' lines to the file at `path`. Where it can, it writes the file's old
+// contents and the lines into a replacement and puts it in place: a kill at any moment leaves
+// the old file or the whole new one, and a new file appears only whole. A file that cannot be
+// replaced (a sticky folder that lets only its owner replace it, a folder that cannot be
+// written) or that has other hard links, which would keep the old contents, is appended to in
+// place, as the shell's >> does, and cut back if the append fails. False on any failure.
+[[nodiscard]] bool AppendPages(AppState& s, std::u16string_view path) {
+  const fs::path target = ToFsPath(path);
+  FileReplacement file;
+  const int begun = file.Begin(target);
+  if (begun == 0 && !file.HasOtherNames()) {
+    BlockWriter out(file);
+    if (file.TargetExists() && CopyContents(target, out) != 0) return false;
+    return WriteClippedLines(s, out) && file.Commit() == 0;
+  }
+  if (!file.TargetExists() || (begun != 0 && file.Replaceable())) return false;
+  FileAppend append;
+  if (append.Begin(target) != 0) return false;
+  BlockWriter out(append);
+  return WriteClippedLines(s, out) && append.Commit() == 0;
 }
 
 std::u16string Failed(AppState& s, std::u16string_view path) {

@@ -25,8 +25,9 @@ std::optional<std::u16string> BackupName(std::u16string_view path);
 
 // Appends the lines of the clipped pages, as stored, to the file `path`, creating it when missing:
 // the old contents and the lines are written beside it and renamed over it, so that the file holds
-// all of them or what it held. kSaveOk, or kSaveFailed after telling the user (the file then is
-// as it was).
+// all of them or what it held; a file that its folder keeps from being replaced, or that has other
+// hard links, is appended to in place. kSaveOk, or kSaveFailed after telling the user (the file
+// then is as it was).
 [[nodiscard]] std::u16string SaveClippedPages(AppState& s, std::u16string_view path);
 
 }  // namespace bextu

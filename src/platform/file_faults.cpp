@@ -1,5 +1,8 @@
 #include "platform/file_faults.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 namespace bextu {
@@ -19,6 +22,11 @@ void SetFileFault(FileFault fault) {
 int InjectedError(FileCall call, const std::filesystem::path& path, int fd) {
   const FileFault& fault = Installed();
   return fault ? fault(call, path, fd) : 0;
+}
+
+int SyncToDisk(FileCall call, int fd, const std::filesystem::path& path) {
+  if (const int injected = InjectedError(call, path, fd); injected != 0) return injected;
+  return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 }  // namespace bextu

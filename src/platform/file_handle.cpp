@@ -1,11 +1,21 @@
 #include "platform/file_handle.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace bextu {
+namespace {
+
+// The error for a file of the type in `mode` that is not a regular file; 0 for a regular file.
+int NotRegular(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  return S_ISDIR(mode) ? EISDIR : kNotARegularFile;
+}
+
+}  // namespace
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
@@ -29,6 +39,27 @@ FileHandle OpenFile(const std::filesystem::path& path, int flags, mode_t mode) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return FileHandle(fd);
+}
+
+FileHandle OpenRegularFile(const std::filesystem::path& path, int flags) {
+  // Looked at first, so that no device is opened; and again once open, as the name may have
+  // changed in between.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return FileHandle();
+  if (const int error = NotRegular(st.st_mode); error != 0) {
+    errno = error;
+    return FileHandle();
+  }
+  FileHandle file = OpenFile(path, flags | O_NONBLOCK | O_NOCTTY);
+  if (!file.IsOpen()) return file;
+  int error = ::fstat(file.Get(), &st) == 0 ? NotRegular(st.st_mode) : errno;
+  if (error == 0 && ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  }
+  if (error == 0) return file;
+  (void)file.Close();  // nothing was written through it
+  errno = error;
+  return FileHandle();
 }
 
 }  // namespace bextu

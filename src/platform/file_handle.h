@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace bextu {
@@ -32,5 +33,13 @@ class FileHandle {
 // Opens `path` with open(2) `flags` (O_CLOEXEC added) and `mode`; the handle is closed on failure,
 // with errno set.
 FileHandle OpenFile(const std::filesystem::path& path, int flags, mode_t mode = 0666);
+
+// Error of a file that is not a regular file and not a folder (a FIFO, a device, a socket).
+constexpr int kNotARegularFile = EINVAL;
+
+// Opens the regular file at `path` with open(2) `flags` (O_CLOEXEC added) without waiting, as the
+// opening of a FIFO would for its other end; the handle is closed on failure, with errno set
+// (EISDIR for a folder, kNotARegularFile for anything else that is not a regular file).
+FileHandle OpenRegularFile(const std::filesystem::path& path, int flags);
 
 }  // namespace bextu

@@ -1,6 +1,8 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +11,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <string>
+
+#include "platform/file_faults.h"
+#include "platform/followed_link.h"
 
 namespace bextu {
 namespace {
@@ -21,36 +25,48 @@ int WriteError(ssize_t done) {
   return ENOSPC;
 }
 
-// The folder a path's file is in.
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  return folder.empty() ? "." : folder;
+// True when an entry of `folder` has exactly the name `name` (not just one that a disk that
+// ignores case would find under it).
+bool NamedExactly(const std::filesystem::path& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return true;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (name == entry->d_name) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
 }
 
-// Makes the folder's entries (renames, new names) durable; best effort, as not every file
-// system can sync a folder.
-void SyncFolderOf(const std::filesystem::path& path) {
-  FileHandle dir = OpenFile(FolderOf(path), O_RDONLY | O_DIRECTORY);
-  if (dir.IsOpen()) ::fsync(dir.Get());
-}
-
-// True when `a` and `b` are one entry of one folder (not just two names of one file).
+// True when `a` and `b` are one entry of one folder (not just two names of one file): the same
+// name in the same folder, or, on a disk that ignores case (FAT), two spellings of one name.
 bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat x {};
   struct stat y {};
-  return a.filename() == b.filename() && ::stat(FolderOf(a).c_str(), &x) == 0 &&
-         ::stat(FolderOf(b).c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+  if (::stat(FolderOf(a).c_str(), &x) != 0 || ::stat(FolderOf(b).c_str(), &y) != 0 ||
+      x.st_dev != y.st_dev || x.st_ino != y.st_ino) {
+    return false;
+  }
+  const std::string one = a.filename();
+  const std::string other = b.filename();
+  if (one == other) return true;
+  if (::strcasecmp(one.c_str(), other.c_str()) != 0) return false;
+  return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 &&
+         (!NamedExactly(FolderOf(a), one) || !NamedExactly(FolderOf(b), other));
 }
 
 // Errors of a hard link that a copy gets round: another file system, or one without links.
 bool LinkRefused(int error) {
-  return error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP ||
-         error == EOPNOTSUPP;
+  return error == EXDEV || error == EMLINK || DiskRefuses(error);
 }
 
-// Errors of an exchange that the file system or kernel cannot make.
+// Errors of an exchange that the file system or kernel cannot make; the two renames made instead
+// meet any refusal for want of permission themselves.
 bool ExchangeUnsupported(int error) {
-  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+  return error == EINVAL || DiskRefuses(error);
 }
 
 // The old contents of a file put under its backup name, ready to be taken back when the file
@@ -107,7 +123,7 @@ int PlacedBackup::Place(const std::filesystem::path& file, const struct stat& ol
 
 int PlacedBackup::Stage(const std::filesystem::path& file, const struct stat& old,
                         const std::filesystem::path& folder) {
-  file_ = OpenFile(file, O_RDONLY);
+  file_ = OpenRegularFile(file, O_RDONLY);
   if (!file_.IsOpen()) return errno;
   HoldAgainstRemoval(file_.Get());
   int error = LinkAsStaging(file, folder, staging_);
@@ -256,7 +272,7 @@ ssize_t ReadSome(int fd, char* data, size_t size) {
 }
 
 int ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-  FileHandle file = OpenFile(path, O_RDONLY);
+  FileHandle file = OpenRegularFile(path, O_RDONLY);
   if (!file.IsOpen()) return errno;
   char buffer[65536];
   for (;;) {
@@ -277,16 +293,10 @@ FileReplacement::~FileReplacement() {
 
 int FileReplacement::Begin(const std::filesystem::path& target) {
   target_ = target;
-  file_ = target;
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* resolved = ::realpath(target.c_str(), nullptr);
-    if (resolved == nullptr) return error_ = errno;
-    file_ = resolved;
-    std::free(resolved);
-  }
+  if (const int error = FollowLinks(target, file_); error != 0) return error_ = error;
   if (::stat(file_.c_str(), &old_) == 0) {
     if (S_ISDIR(old_.st_mode)) return error_ = EISDIR;
+    if (!S_ISREG(old_.st_mode)) return error_ = kNotARegularFile;
     // A file its owner made read-only is not replaced behind its back, not even by root, whom
     // access() lets write anything.
     if ((old_.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return error_ = EACCES;
@@ -296,6 +306,19 @@ int FileReplacement::Begin(const std::filesystem::path& target) {
     return error_ = errno;
   }
   const std::filesystem::path folder = FolderOf(file_);
+  if (exists_) {
+    // Refused before anything is made there: a folder that cannot be written, and a sticky one
+    // that lets only the file's owner replace it (a hard link of the file made there for its
+    // backup could not even be removed again).
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return error_ = errno;
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0) return error_ = errno;
+    const uid_t me = ::geteuid();
+    if ((dir.st_mode & S_ISVTX) != 0 && old_.st_uid != me && dir.st_uid != me && me != 0) {
+      return error_ = EPERM;
+    }
+    replaceable_ = true;
+  }
   RemoveStaleStagingFiles(folder);
   // Private until it has the file's owner and group; a new file gets the usual mode.
   error_ = out_.Create(folder, exists_ ? 0600 : 0666);
@@ -345,27 +368,65 @@ int ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
   return error;
 }
 
-int AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-  bool created = false;
-  FileHandle file = OpenFile(path, O_WRONLY | O_APPEND);
-  if (!file.IsOpen() && errno == ENOENT) {
-    file = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
-    created = file.IsOpen();
-  }
-  if (!file.IsOpen()) return errno;
+FileAppend::~FileAppend() {
+  CutBack();
+}
+
+int FileAppend::Begin(const std::filesystem::path& path) {
+  std::filesystem::path file;
+  error_ = FollowLinks(path, file);
+  if (error_ != 0) return error_;
+  // The name's links are followed above, by the rule; one swapped in since is not.
+  file_ = OpenRegularFile(file, O_WRONLY | O_APPEND | O_NOFOLLOW);
+  if (!file_.IsOpen()) return error_ = errno;
   struct stat st {};
-  if (::fstat(file.Get(), &st) != 0) return errno;
-  int error = WriteAll(file.Get(), bytes);
-  if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
+  if (::fstat(file_.Get(), &st) != 0) return error_ = errno;
+  // As for a replacement: a file whose bits let no one write is not written, not even by root.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return error_ = EACCES;
+  size_ = st.st_size;
+  return 0;
+}
+
+int FileAppend::Write(std::string_view bytes) {
+  if (error_ == 0 && !file_.IsOpen()) error_ = EBADF;
+  if (error_ == 0) error_ = WriteAll(file_.Get(), bytes);
+  return error_;
+}
+
+int FileAppend::Commit() {
+  if (error_ == 0 && !file_.IsOpen()) error_ = EBADF;
+  if (error_ == 0) error_ = SyncToDisk(FileCall::Fsync, file_.Get());
+  if (error_ != 0) {
+    CutBack();
+    return error_;
+  }
+  return file_.Close();
+}
+
+void FileAppend::CutBack() {
+  if (!file_.IsOpen()) return;
+  if (::ftruncate(file_.Get(), size_) == 0) {
+    (void)SyncToDisk(FileCall::Fsync, file_.Get());  // the append has failed already
+  }
+  (void)file_.Close();  // what it held is what it held before
+}
+
+int AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+  FileAppend append;
+  int error = append.Begin(path);
+  if (error == 0) error = append.Write(bytes);
+  if (error == 0) return append.Commit();
+  if (error != ENOENT) return error;
+  FileHandle file = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+  if (!file.IsOpen()) return errno;
+  error = WriteAll(file.Get(), bytes);
+  if (error == 0) error = SyncToDisk(FileCall::Fsync, file.Get());
+  if (error == 0) error = file.Close();
   if (error == 0) {
-    if (created) SyncFolderOf(path);
-    return file.Close();
+    SyncFolderOf(path);
+    return 0;
   }
-  if (created) {
-    ::unlink(path.c_str());
-  } else if (::ftruncate(file.Get(), st.st_size) == 0) {
-    ::fsync(file.Get());
-  }
+  ::unlink(path.c_str());
   return error;
 }
 

@@ -34,7 +34,7 @@ namespace bextu {
 // Reads up to `size` bytes at the descriptor's offset; the count (0 at the end) or -1 with errno.
 [[nodiscard]] ssize_t ReadSome(int fd, char* data, size_t size);
 
-// Reads the whole file at `path` into `bytes`; 0 or the error.
+// Reads the whole regular file at `path` into `bytes`; 0 or the error.
 [[nodiscard]] int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // True when the calling process may create files in `folder`.
@@ -42,14 +42,16 @@ bool FolderIsWritable(const std::filesystem::path& folder);
 
 // New contents for a file, written to a new file in the file's folder and put in place by one
 // rename in Commit. Until then the file is untouched; destroyed without a successful Commit, the
-// new file is removed. A symbolic link is followed: the file it names is replaced and the link
-// stays. For an existing file the new one is created private (0600), takes the file's owner and
-// group where the system allows (else its group where it allows) and then the file's permission
-// bits, less a set-user-id bit when the owner is not kept and, when the group is not kept, less
-// set-group-id and any group bit the others lack; a file that did not exist gets 0666 less the
-// umask. The new file is nameless where the file system can; names made on the way are hidden
-// staging names of a fixed length, locked while a save holds them. A killed save leaves at most
-// such a file, which the next Begin in that folder removes.
+// new file is removed. A symbolic link is followed where FollowLinks (followed_link.h) follows
+// it: the file it names is replaced and the link stays; a link that another user planted in a
+// shared sticky folder is refused. For an existing file the new one is created private (0600),
+// takes the file's owner and group where the system allows (else its group where it allows) and
+// then the file's permission bits, less a set-user-id bit when the owner is not kept and, when the
+// group is not kept, less set-group-id and any group bit the others lack; a file that did not exist
+// gets 0666 less the umask. A disk that stores no modes, owners or hard links (FAT) gets what it
+// can store, and a backup there is a copy. The new file is nameless where the file system can;
+// names made on the way are hidden staging names of a fixed length, locked while a save holds them.
+// A killed save leaves at most such a file, which the next Begin in that folder removes.
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -57,11 +59,21 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // Starts new contents for `target`; a directory, a dangling link, a file that this process
-  // may not write and a file whose permission bits let no one write are errors. 0 or the error.
+  // Starts new contents for `target`; a directory (EISDIR), anything else that is not a regular
+  // file (kNotARegularFile), a dangling link, a file that this process may not write, a file
+  // whose permission bits let no one write, and an existing file in a folder that cannot be
+  // written or a sticky folder that lets only its owner replace it (EPERM) are errors, before
+  // anything is made. 0 or the error.
   [[nodiscard]] int Begin(const std::filesystem::path& target);
   // True when the file existed at Begin.
   bool TargetExists() const { return exists_; }
+  // True when the file existed at Begin and a rename may replace it; false when Begin refused it
+  // for its folder (one that cannot be written, or a sticky one that lets only the file's owner
+  // replace it), and for a file that did not exist.
+  bool Replaceable() const { return replaceable_; }
+  // True when the file existed at Begin with other hard links, which a replacement leaves holding
+  // the old contents.
+  bool HasOtherNames() const { return exists_ && old_.st_nlink > 1; }
   // Adds `bytes` to the new contents; 0 or the error, which every later call repeats.
   [[nodiscard]] int Write(std::string_view bytes);
   // Flushes the new contents to the disk and renames them over the file. With a `backup` name,
@@ -81,6 +93,7 @@ class FileReplacement {
   StagedFile out_;
   int error_ = 0;
   bool exists_ = false;
+  bool replaceable_ = false;
   struct stat old_ {};  // the file at Begin
 };
 
@@ -88,8 +101,36 @@ class FileReplacement {
 // failure the target is as it was and the temporary file is gone.
 [[nodiscard]] int ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
 
-// Appends `bytes` to the file at `path`, creating it when missing, and flushes them to the disk.
-// 0 or the error; on failure the file holds exactly what it held before (a file it created is
+// Bytes appended to an existing file in place, for a file that cannot be replaced: written at its
+// end and flushed to the disk by Commit; on a failure, or destroyed without a successful Commit,
+// the file is cut back to the length it had at Begin. A kill in between leaves what was written.
+class FileAppend {
+ public:
+  FileAppend() = default;
+  ~FileAppend();
+  FileAppend(const FileAppend&) = delete;
+  FileAppend& operator=(const FileAppend&) = delete;
+
+  // Opens the regular file at `path`, its links followed as by FollowLinks; a file that this
+  // process may not write and one whose permission bits let no one write are errors (ENOENT for
+  // a file that does not exist). 0 or the error.
+  [[nodiscard]] int Begin(const std::filesystem::path& path);
+  // Adds `bytes` at the file's end; 0 or the error, which every later call repeats.
+  [[nodiscard]] int Write(std::string_view bytes);
+  // Flushes what was added to the disk; 0 or the error, the file then cut back.
+  [[nodiscard]] int Commit();
+
+ private:
+  // Cuts the file back to its length at Begin, unless it was committed.
+  void CutBack();
+
+  FileHandle file_;
+  off_t size_ = 0;
+  int error_ = 0;
+};
+
+// Appends `bytes` to the regular file at `path`, creating it when missing, and flushes them to the
+// disk. 0 or the error; on failure the file holds exactly what it held before (a file it created is
 // removed).
 [[nodiscard]] int AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 

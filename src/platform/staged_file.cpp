@@ -34,6 +34,10 @@ int Failed(int injected) {
 
 }  // namespace
 
+bool DiskRefuses(int error) {
+  return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
 bool IsStagingName(std::string_view name) {
   if (name.size() != kStagingPrefix.size() + kStagingLetters) return false;
   if (name.substr(0, kStagingPrefix.size()) != kStagingPrefix) return false;
@@ -66,6 +70,17 @@ void RemoveStaleStagingFiles(const std::filesystem::path& folder) {
     }
   }
   ::closedir(dir);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? "." : folder;
+}
+
+void SyncFolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path folder = FolderOf(path);
+  FileHandle dir = OpenFile(folder, O_RDONLY | O_DIRECTORY);
+  if (dir.IsOpen()) (void)SyncToDisk(FileCall::SyncFolder, dir.Get(), folder);
 }
 
 void HoldAgainstRemoval(int fd) {
@@ -149,14 +164,16 @@ int StagedFile::TakeOwnerAndMode(const struct stat& like) {
     }
   }
   injected = InjectedError(FileCall::Fchmod, {}, file_.Get());
-  if (injected != 0 || ::fchmod(file_.Get(), mode) != 0) return Failed(injected);
+  if (injected != 0 || ::fchmod(file_.Get(), mode) != 0) {
+    // The file was made private; a disk without modes gives every file the mode it mounts with.
+    if (const int error = Failed(injected); !DiskRefuses(error)) return error;
+  }
   return 0;
 }
 
 int StagedFile::Sync() {
   if (!file_.IsOpen()) return EBADF;
-  const int injected = InjectedError(FileCall::Fsync, {}, file_.Get());
-  if (injected != 0 || ::fsync(file_.Get()) != 0) return Failed(injected);
+  if (const int error = SyncToDisk(FileCall::Fsync, file_.Get()); error != 0) return error;
   // A close reports what some file systems only find out then; a duplicate is closed, so that
   // the file stays open and locked.
   return FileHandle(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0)).Close();
@@ -165,20 +182,61 @@ int StagedFile::Sync() {
 int StagedFile::Name() {
   if (!file_.IsOpen()) return EBADF;
   if (!name_.empty()) return 0;
-  const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::filesystem::path name = StagingName(folder_);
+    if (const int error = NameAs(StagingName(folder_)); error != EEXIST) return error;
+  }
+  return EEXIST;
+}
+
+int StagedFile::NameAs(const std::filesystem::path& name) {
+  if (!file_.IsOpen()) return EBADF;
+  if (name_.empty()) {
+    // A nameless file is linked through its descriptor; without /proc, by AT_EMPTY_PATH.
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
     const int injected = InjectedError(FileCall::NameUnnamed, name, file_.Get());
     if (injected == 0 &&
         (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
          (errno == ENOENT &&
           ::linkat(file_.Get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))) {
-      name_ = std::move(name);
+      name_ = name;
       return 0;
     }
-    if (Failed(injected) != EEXIST) return errno;
+    return Failed(injected);
   }
-  return EEXIST;
+  // A named file takes the new name by a link, where the disk has links, then leaves its old one.
+  int injected = InjectedError(FileCall::Link, name);
+  if (injected == 0 && ::link(name_.c_str(), name.c_str()) == 0) {
+    ::unlink(name_.c_str());
+    name_ = name;
+    return 0;
+  }
+  if (const int error = Failed(injected); !DiskRefuses(error)) return error;
+  injected = InjectedError(FileCall::RenameNoReplace, name);
+  if (injected == 0 &&
+      ::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+    name_ = name;
+    return 0;
+  }
+  if (const int error = Failed(injected); error != EINVAL && !DiskRefuses(error)) return error;
+  // Without either, the name is claimed by a new empty file of its own and renamed over.
+  injected = InjectedError(FileCall::OpenNamed, name);
+  FileHandle claim;
+  if (injected == 0) claim = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (!claim.IsOpen()) return Failed(injected);
+  struct stat claimed {};
+  const bool held = ::fstat(claim.Get(), &claimed) == 0;
+  (void)claim.Close();  // empty: only its name is wanted
+  const int error = held ? RenameFile(name_, name) : errno;
+  if (error != 0) {
+    // The claim goes again, unless someone has put another file under the name meanwhile.
+    struct stat named {};
+    if (held && ::lstat(name.c_str(), &named) == 0 && SameFile(claimed, named)) {
+      ::unlink(name.c_str());
+    }
+    return error;
+  }
+  name_ = name;
+  return 0;
 }
 
 void StagedFile::Discard() {

@@ -16,12 +16,23 @@ namespace bextu {
 // True when `name` (a file name without folder) is of the helpers' own staging naming.
 bool IsStagingName(std::string_view name);
 
+// True for the errors of a call that a file system does not have or does not allow at all (FAT
+// has no modes, owners or hard links): a save does without what the disk cannot store.
+bool DiskRefuses(int error);
+
 // A new staging name in `folder`, of a fixed length that fits any folder a file can be in.
 std::filesystem::path StagingName(const std::filesystem::path& folder);
 
 // Removes the files of staging naming in `folder` that no running replacement holds locked;
 // best effort, as a file of another user may not be removable.
 void RemoveStaleStagingFiles(const std::filesystem::path& folder);
+
+// The folder that holds `path`'s entry ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& path);
+
+// Makes the entries of the folder that holds `path` (renames, new names) durable; best effort, as
+// not every file system can sync a folder.
+void SyncFolderOf(const std::filesystem::path& path);
 
 // Locks the file open at `fd` against the removal of stale staging files while it is held.
 void HoldAgainstRemoval(int fd);
@@ -54,16 +65,20 @@ class StagedFile {
   int Get() const { return file_.Get(); }
   // Gives the file the owner, group and permission bits of `like`: the owner and group where the
   // system allows, else the group where it allows; bits a kept owner or group would not make
-  // safe (set-id, and group bits wider than the others' for a group not kept) are dropped.
-  // 0 or the error of the mode change.
+  // safe (set-id, and group bits wider than the others' for a group not kept) are dropped. A disk
+  // that stores no modes leaves the file as it makes it. 0 or the error of the mode change.
   [[nodiscard]] int TakeOwnerAndMode(const struct stat& like);
   // Flushes the contents to the disk; 0 or the error.
   [[nodiscard]] int Sync();
   // Gives the file a staging name in its folder, if it has none yet; 0 or the error.
   [[nodiscard]] int Name();
-  // The staging name, empty while the file has none.
+  // Gives the file the name `name` in its folder instead of the one it has, if any, never
+  // replacing a file of that name, also where the disk has no hard links; 0, EEXIST when the name
+  // is taken, or the error.
+  [[nodiscard]] int NameAs(const std::filesystem::path& name);
+  // The file's name, empty while it has none.
   const std::filesystem::path& name() const { return name_; }
-  // Forgets the staging name once the file has been renamed away from it.
+  // Forgets the file's name once it has been renamed away from it or is to stay.
   void Renamed() { name_.clear(); }
   // Closes the file and removes its staging name unless it was renamed away.
   void Discard();

@@ -1,17 +1,14 @@
 #include "qt/printer.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrinterInfo>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
+#include "platform/text.h"
 #include "qt/fonts.h"
 #include "qt/qt_text.h"
 
@@ -102,7 +99,7 @@ PrintEnd QtPrinter::end() {
   PrintEnd result;
   if (painter_.isActive()) {
     result.ok = painter_.end() && printer_->printerState() != QPrinter::Error;
-    if (part_.IsOpen()) {
+    if (part_.Get() >= 0) {
       if (result.ok) {
         const QString placed = placePdf();
         result.ok = !placed.isEmpty();
@@ -133,43 +130,18 @@ int32_t QtPrinter::charWidth() {
 }
 
 bool QtPrinter::openPart() {
-  const QFileInfo target(pdfPath_);
-  const QByteArray folder = QFile::encodeName(target.absolutePath());
-  // An unnamed file in the PDF's folder where the system has them; else a private working name.
-  part_ = FileHandle(::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  if (part_.IsOpen()) return true;
-  QByteArray name = folder + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
-  part_ = FileHandle(::mkostemp(name.data(), O_CLOEXEC));
-  if (!part_.IsOpen()) return false;
-  partName_ = name;
-  return true;
+  return part_.Create(ToFsPath(FromQString(QFileInfo(pdfPath_).absoluteFilePath()))) == 0;
 }
 
 void QtPrinter::dropPart() {
-  if (!partName_.isEmpty()) ::unlink(partName_.constData());
-  partName_.clear();
-  (void)part_.Close();
+  part_.Discard();
 }
 
 QString QtPrinter::placePdf() {
-  // The PDF gets the permissions of a new file within the source's, given through the descriptor.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(part_.Get(), 0666 & ~mask & pdfModes_) != 0) return {};
-  // A link never replaces an existing file: a taken name is left as it is.
-  const QByteArray self = "/proc/self/fd/" + QByteArray::number(part_.Get());
-  const QFileInfo target(pdfPath_);
-  const QString stem = target.absolutePath() + u'/' + target.completeBaseName();
-  for (int n = 1; n <= 99; ++n) {
-    const QString name =
-        n == 1 ? pdfPath_ : stem + u'(' + QString::number(n) + QStringLiteral(").pdf");
-    const QByteArray path = QFile::encodeName(name);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0) {
-      return name;
-    }
-    if (errno != EEXIST) return {};
-  }
-  return {};
+  // The PDF gets the permissions of a new file within the source's, and a free name beside it.
+  std::filesystem::path placed;
+  if (part_.Place(0666 & pdfModes_, placed) != 0) return {};
+  return ToQString(FromFsPath(placed));
 }
 
 }  // namespace bextu

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/file_io.h"
+#include "platform/free_name_file.h"
 #include "platform/platform.h"
 
 namespace bextu {
@@ -46,7 +46,7 @@ class QtPrinter {
   int dpi() const;
   // Opens the working file of the PDF in its folder: unnamed where the system allows.
   [[nodiscard]] bool openPart();
-  // Closes the working file and removes its name, if it has one.
+  // Closes the working file and removes it.
   void dropPart();
   // Gives the complete PDF the requested name, or a free one beside it; the name, empty on failure.
   QString placePdf();
@@ -56,8 +56,7 @@ class QtPrinter {
   QPainter painter_;
   QString pdfPath_;         // the name asked for
   mode_t pdfModes_ = 0666;  // the permission bits the PDF may have at most
-  FileHandle part_;         // the PDF being written; closed when printing to a printer
-  QByteArray partName_;     // the working file's name, empty while it has none
+  FreeNameFile part_;       // the PDF being written; none when printing to a printer
   qreal y_ = 0;             // the next line's top, in device pixels
   bool sheetPending_ = false;
 };

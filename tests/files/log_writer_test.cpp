@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "files_fixture.h"
+#include "support/file_checks.h"
 #include "support/file_size_limit.h"
 
 namespace bextu {
@@ -136,6 +137,30 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {
     EXPECT_EQ(Names(), before);
     EXPECT_EQ(s.docState, DocState::Changed);
     EXPECT_EQ(platform.pointers.back(), MousePointer::Default);
+  }
+}
+
+// A FIFO at the name of a save or an append is refused at once with the command's message.
+TEST_F(FilesTest, ASaveOrAppendOntoAFifoIsRefusedAtOnce) {
+  Open("a.log", Mailbox(1, 2));
+  Clip(1);
+  ASSERT_EQ(mkfifo(FsPath("fifo.log").c_str(), 0600), 0);
+  for (const bool append : {false, true}) {
+    for (const int16_t backup : {int16_t{-1}, int16_t{0}}) {
+      SCOPED_TRACE(std::to_string(append) + " " + std::to_string(backup));
+      s.settings.logBackUp = backup;
+      const int told = WithinSeconds([&] {
+        const std::u16string result =
+            append ? SaveClippedPages(s, Path("fifo.log")) : SaveLog(s, Path("fifo.log"));
+        return result == u"NG" &&
+                       platform.LastMessage() == Path("fifo.log") + u"の保存に失敗しました。"
+                   ? 0
+                   : 1;
+      });
+      EXPECT_EQ(told, 0);
+      EXPECT_TRUE(S_ISFIFO(Stat(FsPath("fifo.log")).st_mode));
+      EXPECT_EQ(Names(), (std::set<std::string>{"a.log", "fifo.log"}));
+    }
   }
 }
 
@@ -296,6 +321,94 @@ TEST_F(FilesTest, AnAppendReplacesTheFileWhole) {
   EXPECT_EQ(SaveClippedPages(s, Path("new.log")), u"OK");
   EXPECT_EQ(Bytes("new.log"), Mailbox(2, 1));
   EXPECT_EQ(Names(), (std::set<std::string>{"a.log", "clips.log", "new.log", "real"}));
+}
+
+// Which way an append goes: a replacement where the file can be replaced; in place, as the
+// shell's >> does, where its folder keeps it from being replaced (another user's file that the
+// user may write in a sticky shared folder, a folder the user cannot write) or where it has other
+// hard links, which all see the lines.
+TEST_F(FilesTest, AnAppendGoesInPlaceWhereTheFileCannotBeReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  Open("a.log", Mailbox(1, 2));
+  Clip(1);
+  struct WayCase {
+    const char* name;
+    mode_t folderMode;
+    bool otherUser;
+    bool hardLink;
+    bool inPlace;
+  };
+  const WayCase cases[] = {
+      {"the user's file in the user's folder", 0755, false, false, false},
+      {"another user's file in a sticky folder", 01777, true, false, true},
+      {"a file in a folder the user cannot write", 0555, true, false, true},
+      {"a file with another hard link", 0755, false, true, true},
+  };
+  int n = 0;
+  for (const WayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = "d" + std::to_string(n++);
+    fs::create_directory(FsPath(folder));
+    ASSERT_EQ(chmod(FsPath(folder).c_str(), c.folderMode), 0);
+    const std::string name = folder + "/clips.log";
+    logs.Write(name, "old\r\n");
+    ASSERT_EQ(chmod(FsPath(name).c_str(), 0666), 0);
+    std::set<std::string> names{"clips.log"};
+    if (c.hardLink) {
+      fs::create_hard_link(FsPath(name), FsPath(folder + "/other.log"));
+      names.insert("other.log");
+    }
+    const ino_t before = Stat(FsPath(name)).st_ino;
+    const auto append = [&] { return SaveClippedPages(s, Path(name)) == u"OK" ? 0 : 1; };
+    EXPECT_EQ(c.otherUser ? AsUser(65534, 65534, {}, append) : append(), 0);
+    EXPECT_EQ(Bytes(name), "old\r\n" + Mailbox(2, 1));
+    EXPECT_EQ(Stat(FsPath(name)).st_ino == before, c.inPlace);
+    EXPECT_EQ(bextu::Names(FsPath(folder)), names);
+    if (c.hardLink) {
+      EXPECT_EQ(Bytes(folder + "/other.log"), Bytes(name));
+    }
+  }
+}
+
+// An append in place that cannot be written whole is cut back to what the file held.
+TEST_F(FilesTest, AFailedAppendInPlaceIsCutBack) {
+  Open("a.log", Mailbox(1, 300));
+  for (int p = 0; p < 300; ++p) Clip(p);
+  logs.Write("clips.log", "kept\r\n");
+  fs::create_hard_link(FsPath("clips.log"), FsPath("other.log"));
+  const int result = UnderFileSizeLimit(
+      1000, [&] { return SaveClippedPages(s, Path("clips.log")) == u"NG" ? 0 : 1; });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Bytes("clips.log"), "kept\r\n");
+  EXPECT_EQ(Stat(FsPath("clips.log")).st_nlink, 2u);
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.log", "clips.log", "other.log"}));
+}
+
+// A save over another user's log in a sticky shared folder cannot be made: it fails with its
+// message and makes nothing there, least of all hard links of that log that the user could not
+// remove again.
+TEST_F(FilesTest, ASaveOverAnotherUsersLogInAStickyFolderLeavesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  Open("a.log", Mailbox(1, 2));
+  fs::create_directory(FsPath("shared"));
+  ASSERT_EQ(chmod(FsPath("shared").c_str(), 01777), 0);
+  logs.Write("shared/x.log", "theirs\r\n");
+  ASSERT_EQ(chmod(FsPath("shared/x.log").c_str(), 0666), 0);
+  for (const int16_t backup : {int16_t{-1}, int16_t{0}, int16_t{-1}}) {
+    s.settings.logBackUp = backup;
+    EXPECT_EQ(AsUser(65534, 65534, {},
+                     [&] {
+                       return SaveLog(s, Path("shared/x.log")) == u"NG" &&
+                                      platform.LastMessage() ==
+                                          Path("shared/x.log") + u"の保存に失敗しました。"
+                                  ? 0
+                                  : 1;
+                     }),
+              0);
+  }
+  EXPECT_EQ(Bytes("shared/x.log"), "theirs\r\n");
+  EXPECT_EQ(Stat(FsPath("shared/x.log")).st_nlink, 1u);
+  EXPECT_EQ(bextu::Names(FsPath("shared")), std::set<std::string>{"x.log"});
 }
 
 // A page of one line of several MiB goes to the file in pieces and arrives whole.

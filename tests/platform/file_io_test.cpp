@@ -1,20 +1,21 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_faults.h"
 #include "platform/staged_file.h"
+#include "support/file_checks.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -29,48 +30,9 @@ std::string Contents(const fs::path& path) {
   return bytes;
 }
 
-// The names in a folder, to see that no temporary file is left behind.
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
-
-struct stat Stat(const fs::path& path) {
-  struct stat st {};
-  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-  return st;
-}
-
-// Installs a fault for the file helpers' system calls while it lives.
-class InjectedFault {
- public:
-  explicit InjectedFault(FileFault fault) { SetFileFault(std::move(fault)); }
-  ~InjectedFault() { SetFileFault({}); }
-  InjectedFault(const InjectedFault&) = delete;
-  InjectedFault& operator=(const InjectedFault&) = delete;
-};
-
 // A fault that refuses hard links as across file systems, so that backups are copied.
 int NoHardLinks(FileCall call, const fs::path&, int) {
   return call == FileCall::Link ? EXDEV : 0;
-}
-
-// Runs `step` in a child process with the user id `uid`, the group id `gid` and the
-// supplementary `groups`; the step's result, 254 when the child could not take on that user,
-// -1 when it did not exit.
-int AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
-           const std::function<int()>& step) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
-      _exit(254);
-    }
-    _exit(step());
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 int Replace(const fs::path& target, std::string_view bytes, const fs::path& backup) {
@@ -148,6 +110,19 @@ TEST(FileIo, ReplacementWithAnImpossibleBackupFailsAndKeepsTheFile) {
     EXPECT_EQ(Contents(target), "old");
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log"}));
   }
+}
+
+// On a disk whose names ignore case (FAT) a file named "a.bak" is its own backup "a.BAK": the
+// save is refused, as for "a.BAK" anywhere, instead of losing the old contents. Run where the
+// test folder ignores case (TMPDIR on such a disk).
+TEST(FileIo, ABackupNameThatIsTheFileUnderAnotherCaseIsRefused) {
+  TempDir dir;
+  const fs::path target = dir.path() / "a.bak";
+  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  if (!fs::exists(dir.path() / "a.BAK")) GTEST_SKIP() << "the test folder tells case apart";
+  EXPECT_EQ(Replace(target, "new", dir.path() / "a.BAK"), EEXIST);
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.bak"});
 }
 
 // A backup on another file system cannot be a hard link; it is copied.
@@ -343,6 +318,103 @@ TEST(FileIo, ACopiedBackupHasTheFilesModeOwnerAndGroup) {
   EXPECT_EQ(copied.st_uid, before.st_uid);
   EXPECT_EQ(copied.st_gid, before.st_gid);
   EXPECT_EQ(Stat(target).st_uid, before.st_uid);
+}
+
+// A disk without modes, owners or hard links (FAT) refuses those calls, in one of three ways by
+// its driver: a save there works as a plain copy does, with and without a backup.
+TEST(FileIo, ADiskWithoutModesOwnersOrLinksIsSavedTo) {
+  for (const int refusal : {ENOSYS, EPERM, EOPNOTSUPP}) {
+    SCOPED_TRACE(refusal);
+    TempDir dir;
+    const fs::path target = dir.path() / "a.log";
+    const fs::path backup = dir.path() / "a.BAK";
+    ASSERT_EQ(ReplaceFile(target, "first"), 0);
+    InjectedFault fault([&](FileCall call, const fs::path&, int) {
+      switch (call) {
+        case FileCall::OpenUnnamed:
+          return EOPNOTSUPP;
+        case FileCall::Fchmod:
+        case FileCall::Fchown:
+        case FileCall::Link:
+        case FileCall::NameUnnamed:
+        case FileCall::Exchange:
+          return refusal;
+        default:
+          return 0;
+      }
+    });
+    EXPECT_EQ(Replace(target, "second", backup), 0);
+    EXPECT_EQ(Contents(backup), "first");
+    EXPECT_EQ(Replace(target, "third", backup), 0);
+    EXPECT_EQ(Contents(backup), "second");
+    EXPECT_EQ(ReplaceFile(target, "fourth"), 0);
+    EXPECT_EQ(ReplaceFile(dir.path() / "new.log", "new"), 0);
+    EXPECT_EQ(Contents(target), "fourth");
+    EXPECT_EQ(Contents(backup), "second");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log", "new.log"}));
+  }
+}
+
+// The calls a replacement or an append makes, in order, with their paths.
+using Calls = std::vector<std::pair<FileCall, fs::path>>;
+
+// The place of the first call `call` on `path` in `calls` from `from` on; calls.size() for none.
+size_t Find(const Calls& calls, FileCall call, const fs::path& path, size_t from = 0) {
+  for (size_t k = from; k < calls.size(); ++k) {
+    if (calls[k].first == call && calls[k].second == path) return k;
+  }
+  return calls.size();
+}
+
+// New contents are on the disk before they take a name, and the names after: the flushes of the
+// contents (and of a copied backup) come before the renames, the folder's after them.
+TEST(FileIo, AReplacementIsFlushedBeforeItsRenameAndItsFolderAfter) {
+  for (const bool copied : {false, true}) {
+    SCOPED_TRACE(copied);
+    TempDir dir;
+    const fs::path target = dir.path() / "a.log";
+    const fs::path backup = dir.path() / "a.BAK";
+    ASSERT_EQ(ReplaceFile(target, "old"), 0);
+    ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+    Calls calls;
+    {
+      InjectedFault fault([&](FileCall call, const fs::path& path, int fd) {
+        calls.emplace_back(call, path);
+        return copied ? NoHardLinks(call, path, fd) : 0;
+      });
+      ASSERT_EQ(Replace(target, "new", backup), 0);
+    }
+    const size_t backedUp = Find(calls, FileCall::Exchange, backup);
+    const size_t renamed = Find(calls, FileCall::Rename, target);
+    ASSERT_LT(backedUp, renamed);
+    ASSERT_LT(renamed, calls.size());
+    const auto flushes = std::count(calls.begin(), calls.begin() + static_cast<long>(backedUp),
+                                    Calls::value_type(FileCall::Fsync, {}));
+    EXPECT_EQ(flushes, copied ? 2 : 1);
+    EXPECT_LT(Find(calls, FileCall::SyncFolder, dir.path(), renamed), calls.size());
+    EXPECT_EQ(Contents(target), "new");
+    EXPECT_EQ(Contents(backup), "old");
+  }
+}
+
+// An append is on the disk when it returns, and so is the name of a file it made.
+TEST(FileIo, AnAppendIsFlushedAndTheNameOfANewFileToo) {
+  TempDir dir;
+  const fs::path path = dir.path() / "clips.log";
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made);
+    Calls calls;
+    {
+      InjectedFault fault([&](FileCall call, const fs::path& at, int) {
+        calls.emplace_back(call, at);
+        return 0;
+      });
+      ASSERT_EQ(AppendToFile(path, "line\r\n"), 0);
+    }
+    EXPECT_LT(Find(calls, FileCall::Fsync, {}), calls.size());
+    EXPECT_EQ(Find(calls, FileCall::SyncFolder, dir.path()) < calls.size(), made);
+  }
+  EXPECT_EQ(Contents(path), "line\r\nline\r\n");
 }
 
 // New contents are private from their creation: no one else can open them before they have
@@ -569,6 +641,33 @@ TEST(FileIo, AppendToAFolderOrThroughADanglingLinkFails) {
   EXPECT_NE(AppendToFile(dir.path() / "link.log", "x"), 0);
   EXPECT_EQ(AppendToFile(dir.path() / "none" / "a.log", "x"), ENOENT);
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"d", "link.log"}));
+}
+
+// A FIFO, a device or a socket at a file's name (or at the end of a link there) is refused at
+// once by every helper that reads, replaces or appends to a file, and stays as it was.
+TEST(FileIo, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("fifo", dir.path() / "fifo-link");
+  fs::create_symlink("/dev/null", dir.path() / "device-link");
+  const std::set<std::string> names = Names(dir.path());
+  const std::function<int(const fs::path&)> helpers[] = {
+      [](const fs::path& path) { return ReplaceFile(path, "new"); },
+      [&](const fs::path& path) { return Replace(path, "new", dir.path() / "a.BAK"); },
+      [](const fs::path& path) { return AppendToFile(path, "new"); },
+      [](const fs::path& path) {
+        std::string bytes;
+        return ReadWholeFile(path, bytes);
+      },
+  };
+  for (const char* name : {"fifo", "fifo-link", "device-link"}) {
+    for (size_t k = 0; k < std::size(helpers); ++k) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(k));
+      EXPECT_EQ(WithinSeconds([&] { return helpers[k](dir.path() / name); }), kNotARegularFile);
+      EXPECT_EQ(Names(dir.path()), names);
+      EXPECT_TRUE(S_ISFIFO(Stat(dir.path() / "fifo").st_mode));
+    }
+  }
 }
 
 TEST(FileIo, ReadAllAtPastTheEndIsAnError) {

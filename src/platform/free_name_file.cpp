@@ -1,0 +1,67 @@
+#include "platform/free_name_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/file_faults.h"
+
+namespace bextu {
+namespace {
+
+// The process's umask, which can only be read by setting it.
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+std::filesystem::path NumberedName(const std::filesystem::path& path, int n) {
+  if (n == 1) return path;
+  std::filesystem::path name = path;
+  name.replace_filename(path.stem().string() + "(" + std::to_string(n) + ")" +
+                        path.extension().string());
+  return name;
+}
+
+int FreeNameFile::Create(const std::filesystem::path& path) {
+  path_ = path;
+  return file_.Create(FolderOf(path), 0600);
+}
+
+int FreeNameFile::Place(mode_t mode, std::filesystem::path& placed) {
+  int error = file_.Sync();
+  if (error == 0) {
+    const int injected = InjectedError(FileCall::Fchmod, {}, file_.Get());
+    if (injected != 0 || ::fchmod(file_.Get(), mode & 07777 & ~CurrentUmask()) != 0) {
+      // A disk without modes gives the file the mode it mounts with.
+      error = injected != 0 ? injected : errno;
+      if (DiskRefuses(error)) error = 0;
+    }
+  }
+  for (int n = 1; error == 0; ++n) {
+    if (n > kLastNumber) {
+      error = EEXIST;
+      break;
+    }
+    const std::filesystem::path name = NumberedName(path_, n);
+    error = file_.NameAs(name);
+    if (error == EEXIST) {
+      error = 0;
+      continue;
+    }
+    if (error != 0) break;
+    placed = name;
+    file_.Renamed();
+    file_.Discard();
+    SyncFolderOf(name);
+    return 0;
+  }
+  file_.Discard();
+  return error;
+}
+
+}  // namespace bextu
