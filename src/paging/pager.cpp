@@ -65,8 +65,10 @@ void YieldForProgress(AppState& s) {
   FrmArticle& w = s.frmArticle;
   MousePointer pointer = w.Pointer;
   w.Enabled = false;
-  if (s.frmReadLog && s.frmReadLog->Visible) {
-    s.frmReadLog->lblPageCount.Caption = DecimalText(s.lastPage + 1);
+  // Through the form's bases: this layer has no part of the form's own type information.
+  FrmReadLog* dialog = s.frmReadLog.get();
+  if (dialog && static_cast<const Form*>(dialog)->Visible) {
+    static_cast<ReadLogCount*>(dialog)->lblPageCount.Caption = DecimalText(s.lastPage + 1);
   }
   s.platform.DoEvents();
   w.Enabled = true;
