@@ -51,7 +51,7 @@ double MbPerSecond(size_t bytes, double seconds) {
 
 bool CodecBench(const char* path) {
   std::string bytes;
-  if (ReadWholeFile(path, bytes) != 0) {
+  if (ReadWholeFile(path, bytes).Code() != 0) {
     std::fprintf(stderr, "cannot read %s\n", path);
     return false;
   }

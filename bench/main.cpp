@@ -189,7 +189,7 @@ int Paste(const char* logPath) {
   BenchDocument doc;
   if (!doc.Ready()) return 1;
   std::string bytes;
-  if (bextu::ReadWholeFile(logPath, bytes) != 0) {
+  if (bextu::ReadWholeFile(logPath, bytes).Failed()) {
     std::fprintf(stderr, "cannot read %s\n", logPath);
     return 1;
   }

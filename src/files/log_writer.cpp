@@ -29,9 +29,9 @@ class BlockWriter {
  public:
   // Writes to a replacement's new contents, or at the end of a file appended to in place.
   explicit BlockWriter(FileReplacement& file)
-      : write_([&file](std::string_view bytes) { return file.Write(bytes); }) {}
+      : write_([&file](std::string_view bytes) { return file.Write(bytes).Code(); }) {}
   explicit BlockWriter(FileAppend& file)
-      : write_([&file](std::string_view bytes) { return file.Write(bytes); }) {}
+      : write_([&file](std::string_view bytes) { return file.Write(bytes).Code(); }) {}
 
   // Adds `bytes` to the contents; 0 or the file's error.
   [[nodiscard]] int Add(std::string_view bytes) {
@@ -68,7 +68,7 @@ class BlockWriter {
 // failure.
 [[nodiscard]] bool WritePages(AppState& s, std::u16string_view path) {
   FileReplacement file;
-  if (file.Begin(ToFsPath(path)) != 0) return false;
+  if (file.Begin(ToFsPath(path)).Code() != 0) return false;
   fs::path backup;
   if (file.TargetExists() && s.settings.logBackUp == -1) {
     const std::optional<std::u16string> name = BackupName(path);
@@ -86,7 +86,7 @@ class BlockWriter {
   for (int16_t p = 0; p <= s.lastPage; ++p) {
     if (ReadPageBytes(s, p, sink) != 0) return false;
   }
-  return out.Flush() == 0 && file.Commit(backup) == 0;
+  return out.Flush() == 0 && file.Commit(backup).Code() == 0;
 }
 
 // Copies the present contents of the file at `path` to `out`; 0 or the error.
@@ -138,17 +138,17 @@ void KeepTail(std::string& tail, std::string_view piece) {
 [[nodiscard]] bool AppendPages(AppState& s, std::u16string_view path) {
   const fs::path target = ToFsPath(path);
   FileReplacement file;
-  const int begun = file.Begin(target);
+  const int begun = file.Begin(target).Code();
   if (begun == 0 && !file.HasOtherNames()) {
     BlockWriter out(file);
     if (file.TargetExists() && CopyContents(target, out) != 0) return false;
-    return WriteClippedLines(s, out) && file.Commit() == 0;
+    return WriteClippedLines(s, out) && file.Commit().Code() == 0;
   }
   if (!file.TargetExists() || (begun != 0 && file.Replaceable())) return false;
   FileAppend append;
-  if (append.Begin(target) != 0) return false;
+  if (append.Begin(target).Code() != 0) return false;
   BlockWriter out(append);
-  return WriteClippedLines(s, out) && append.Commit() == 0;
+  return WriteClippedLines(s, out) && append.Commit().Code() == 0;
 }
 
 std::u16string Failed(AppState& s, std::u16string_view path) {

@@ -177,7 +177,7 @@ bool LogBlockSource::StillTheSame() {
   std::string block(kReadChunk, '\0');
   for (int64_t offset = 0; offset < size_;) {
     const auto size = static_cast<size_t>(std::min<int64_t>(kReadChunk, size_ - offset));
-    const int error = ReadAllAt(file_.Get(), block.data(), size, offset);
+    const int error = ReadAllAt(file_.Get(), block.data(), size, offset).Code();
     if (error != 0) {
       error_ = error;  // EIO, that is kLogChanged, when it is shorter now
       return false;
@@ -203,7 +203,7 @@ void LogBlockSource::DecideRest() {
   while (!decided_ && sniffed_ < size_) {
     const auto size = static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - sniffed_));
     // A failed read here is the reading's own failure too, reported by it.
-    if (ReadAllAt(file_.Get(), piece.data(), size, sniffed_) != 0) break;
+    if (ReadAllAt(file_.Get(), piece.data(), size, sniffed_).Code() != 0) break;
     Sniff(std::string_view(piece.data(), size));
   }
   decided_ = true;

@@ -32,7 +32,7 @@ ErrnoResult OverflowFile::Write(int16_t r, std::string_view bytes, int64_t units
     end_ = space.offset + size;
   }
   ref = {space.offset, size, units};
-  return ErrnoResult(WriteAllAt(handle_.Get(), bytes, space.offset));
+  return WriteAllAt(handle_.Get(), bytes, space.offset);
 }
 
 ErrnoResult OverflowFile::Read(const OverflowRef& ref, std::string& bytes) const {
@@ -48,7 +48,7 @@ ErrnoResult OverflowFile::ReadPiece(const OverflowRef& ref, int64_t from, size_t
     return ErrnoResult(EIO);
   }
   bytes.assign(size, '\0');
-  return ErrnoResult(ReadAllAt(handle_.Get(), bytes.data(), size, ref.offset + from));
+  return ReadAllAt(handle_.Get(), bytes.data(), size, ref.offset + from);
 }
 
 void OverflowFile::Close() {

@@ -179,11 +179,11 @@ ErrnoResult PageFile::Open(std::u16string_view folder, bool ownFolder, std::u16s
 }
 
 ErrnoResult PageFile::Read(char* data, size_t size, int64_t offset) const {
-  return ErrnoResult(ReadAllAt(handle_.Get(), data, size, offset));
+  return ReadAllAt(handle_.Get(), data, size, offset);
 }
 
 ErrnoResult PageFile::Write(std::string_view bytes, int64_t offset) const {
-  return ErrnoResult(WriteAllAt(handle_.Get(), bytes, offset));
+  return WriteAllAt(handle_.Get(), bytes, offset);
 }
 
 void PageFile::Close() {

@@ -45,7 +45,7 @@ int RecordBlock::WriteTo(int fd, SpaceAhead& space) {
   count_ = 0;
   used_ = 0;
   space.Reserve(fd, offset, size);
-  return WriteAllAt(fd, run, offset);
+  return WriteAllAt(fd, run, offset).Code();
 }
 
 RecordWriter::RecordWriter(SpaceAhead& space) : space_(space) {

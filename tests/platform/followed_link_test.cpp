@@ -46,7 +46,7 @@ TEST(FollowLinks, FollowsALinkOnlyWhereTheKernelsRuleWould) {
     ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
     ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
     const fs::path real = dir.path() / "private.log";
-    ASSERT_EQ(ReplaceFile(real, "private"), 0);
+    ASSERT_EQ(ReplaceFile(real, "private").Code(), 0);
     const fs::path link = shared / "x.log";
     fs::create_symlink(real, link);
     ASSERT_EQ(lchown(link.c_str(), c.linkOwner, 0), 0);
@@ -91,14 +91,14 @@ TEST(FollowLinks, ASaveThroughAPlantedLinkIsRefused) {
   fs::create_directory(shared);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   const fs::path real = dir.path() / "private.log";
-  ASSERT_EQ(ReplaceFile(real, "private"), 0);
+  ASSERT_EQ(ReplaceFile(real, "private").Code(), 0);
   ASSERT_EQ(chmod(real.c_str(), 0600), 0);
   fs::create_symlink(real, shared / "x.log");
   ASSERT_EQ(lchown((shared / "x.log").c_str(), kOther, kOther), 0);
   FileReplacement r;
-  EXPECT_EQ(r.Begin(shared / "x.log"), kLinkNotFollowed);
-  EXPECT_NE(r.Write("the log"), 0);
-  EXPECT_NE(r.Commit(shared / "x.BAK"), 0);
+  EXPECT_EQ(r.Begin(shared / "x.log").Code(), kLinkNotFollowed);
+  EXPECT_NE(r.Write("the log").Code(), 0);
+  EXPECT_NE(r.Commit(shared / "x.BAK").Code(), 0);
   EXPECT_EQ(ReadFileBytes(real), "private");
   EXPECT_EQ(Names(shared), std::set<std::string>{"x.log"});
 }

@@ -38,7 +38,7 @@ TEST(NumberedName, PutsTheNumberBeforeTheExtension) {
 int WriteNew(const fs::path& path, std::string_view bytes, mode_t mode, fs::path& placed) {
   FreeNameFile file;
   int error = file.Create(path);
-  if (error == 0) error = WriteAll(file.Get(), bytes);
+  if (error == 0) error = WriteAll(file.Get(), bytes).Code();
   if (error == 0) error = file.Place(mode, placed);
   return error;
 }
