@@ -51,7 +51,7 @@ double MbPerSecond(size_t bytes, double seconds) {
 
 bool CodecBench(const char* path) {
   std::string bytes;
-  if (ReadWholeFile(path, bytes).Code() != 0) {
+  if (ReadWholeFile(path, bytes).Failed()) {
     std::fprintf(stderr, "cannot read %s\n", path);
     return false;
   }

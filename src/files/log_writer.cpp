@@ -68,7 +68,7 @@ class BlockWriter {
 // failure.
 [[nodiscard]] bool WritePages(AppState& s, std::u16string_view path) {
   FileReplacement file;
-  if (file.Begin(ToFsPath(path)).Code() != 0) return false;
+  if (file.Begin(ToFsPath(path)).Failed()) return false;
   fs::path backup;
   if (file.TargetExists() && s.settings.logBackUp == -1) {
     const std::optional<std::u16string> name = BackupName(path);
@@ -86,7 +86,7 @@ class BlockWriter {
   for (int16_t p = 0; p <= s.lastPage; ++p) {
     if (ReadPageBytes(s, p, sink) != 0) return false;
   }
-  return out.Flush() == 0 && file.Commit(backup).Code() == 0;
+  return out.Flush() == 0 && !file.Commit(backup).Failed();
 }
 
 // Copies the present contents of the file at `path` to `out`; 0 or the error.
@@ -142,13 +142,13 @@ void KeepTail(std::string& tail, std::string_view piece) {
   if (begun == 0 && !file.HasOtherNames()) {
     BlockWriter out(file);
     if (file.TargetExists() && CopyContents(target, out) != 0) return false;
-    return WriteClippedLines(s, out) && file.Commit().Code() == 0;
+    return WriteClippedLines(s, out) && !file.Commit().Failed();
   }
   if (!file.TargetExists() || (begun != 0 && file.Replaceable())) return false;
   FileAppend append;
-  if (append.Begin(target).Code() != 0) return false;
+  if (append.Begin(target).Failed()) return false;
   BlockWriter out(append);
-  return WriteClippedLines(s, out) && append.Commit().Code() == 0;
+  return WriteClippedLines(s, out) && !append.Commit().Failed();
 }
 
 std::u16string Failed(AppState& s, std::u16string_view path) {

@@ -203,7 +203,7 @@ void LogBlockSource::DecideRest() {
   while (!decided_ && sniffed_ < size_) {
     const auto size = static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - sniffed_));
     // A failed read here is the reading's own failure too, reported by it.
-    if (ReadAllAt(file_.Get(), piece.data(), size, sniffed_).Code() != 0) break;
+    if (ReadAllAt(file_.Get(), piece.data(), size, sniffed_).Failed()) break;
     Sniff(std::string_view(piece.data(), size));
   }
   decided_ = true;

@@ -293,7 +293,8 @@ FileReplacement::~FileReplacement() {
 
 ErrnoResult FileReplacement::Begin(const std::filesystem::path& target) {
   target_ = target;
-  if (const int error = FollowLinks(target, file_); error != 0) return ErrnoResult(error_ = error);
+  if (const int error = FollowLinks(target, file_).Code(); error != 0)
+    return ErrnoResult(error_ = error);
   if (::stat(file_.c_str(), &old_) == 0) {
     if (S_ISDIR(old_.st_mode)) return ErrnoResult(error_ = EISDIR);
     if (!S_ISREG(old_.st_mode)) return ErrnoResult(error_ = kNotARegularFile);
@@ -374,7 +375,7 @@ FileAppend::~FileAppend() {
 
 ErrnoResult FileAppend::Begin(const std::filesystem::path& path) {
   std::filesystem::path file;
-  error_ = FollowLinks(path, file);
+  error_ = FollowLinks(path, file).Code();
   if (error_ != 0) return ErrnoResult(error_);
   // The name's links are followed above, by the rule; one swapped in since is not.
   file_ = OpenRegularFile(file, O_WRONLY | O_APPEND | O_NOFOLLOW);
@@ -421,7 +422,7 @@ ErrnoResult AppendToFile(const std::filesystem::path& path, std::string_view byt
   if (!file.IsOpen()) return ErrnoResult(errno);
   error = WriteAll(file.Get(), bytes).Code();
   if (error == 0) error = SyncToDisk(FileCall::Fsync, file.Get());
-  if (error == 0) error = file.Close();
+  if (error == 0) error = file.Close().Code();
   if (error == 0) {
     SyncFolderOf(path);
     return ErrnoResult();

@@ -27,12 +27,12 @@ std::filesystem::path NumberedName(const std::filesystem::path& path, int n) {
   return name;
 }
 
-int FreeNameFile::Create(const std::filesystem::path& path) {
+ErrnoResult FreeNameFile::Create(const std::filesystem::path& path) {
   path_ = path;
-  return file_.Create(FolderOf(path), 0600).Code();
+  return ErrnoResult(file_.Create(FolderOf(path), 0600).Code());
 }
 
-int FreeNameFile::Place(mode_t mode, std::filesystem::path& placed) {
+ErrnoResult FreeNameFile::Place(mode_t mode, std::filesystem::path& placed) {
   int error = file_.Sync().Code();
   if (error == 0) {
     const int injected = InjectedError(FileCall::Fchmod, {}, file_.Get());
@@ -58,10 +58,10 @@ int FreeNameFile::Place(mode_t mode, std::filesystem::path& placed) {
     file_.Renamed();
     file_.Discard();
     SyncFolderOf(name);
-    return 0;
+    return ErrnoResult();
   }
   file_.Discard();
-  return error;
+  return ErrnoResult(error);
 }
 
 }  // namespace bextu

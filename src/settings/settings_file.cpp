@@ -256,7 +256,7 @@ class SettingsReader {
 
 // Replaces the file at `path` with `text`; a failure ends the program.
 void WriteText(AppState& s, std::u16string_view path, std::u16string_view text) {
-  if (ReplaceFile(ToFsPath(path), EncodeCp932(text)).Code() == 0) return;
+  if (!ReplaceFile(ToFsPath(path), EncodeCp932(text)).Failed()) return;
   const std::u16string message = std::u16string(path) + u"の作成に失敗しました。";
   s.platform.FatalFailure(message);
   ShowFailure(s, message);

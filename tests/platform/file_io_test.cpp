@@ -510,7 +510,7 @@ TEST(FileIo, LeftoversOfKilledSavesAreRemovedAndRunningSavesKept) {
         });
       }
       FileReplacement r;
-      if (r.Begin(target).Code() != 0 || r.Write(std::string(100000, 'x')).Code() != 0) _exit(1);
+      if (r.Begin(target).Failed() || r.Write(std::string(100000, 'x')).Failed()) _exit(1);
       kill(getpid(), SIGKILL);
     }
     int status = 0;
@@ -535,10 +535,10 @@ TEST(FileIo, LeftoversOfKilledSavesAreRemovedAndRunningSavesKept) {
       return call == FileCall::OpenUnnamed ? EOPNOTSUPP : 0;
     });
     FileReplacement r;
-    const char ok = r.Begin(target).Code() == 0 ? 1 : 0;
+    const char ok = !r.Begin(target).Failed() ? 1 : 0;
     char go = 0;
     if (write(ready[1], &ok, 1) != 1 || read(release[0], &go, 1) != 1) _exit(1);
-    _exit(r.Write("held").Code() == 0 && r.Commit().Code() == 0 ? 0 : 1);
+    _exit(!r.Write("held").Failed() && !r.Commit().Failed() ? 0 : 1);
   }
   char ok = 0;
   ASSERT_EQ(read(ready[0], &ok, 1), 1);

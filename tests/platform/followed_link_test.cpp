@@ -52,15 +52,15 @@ TEST(FollowLinks, FollowsALinkOnlyWhereTheKernelsRuleWould) {
     ASSERT_EQ(lchown(link.c_str(), c.linkOwner, 0), 0);
     fs::path file;
     if (c.followed) {
-      EXPECT_EQ(FollowLinks(link, file), 0);
+      EXPECT_EQ(FollowLinks(link, file).Code(), 0);
       EXPECT_EQ(file, real);
     } else {
-      EXPECT_EQ(FollowLinks(link, file), kLinkNotFollowed);
+      EXPECT_EQ(FollowLinks(link, file).Code(), kLinkNotFollowed);
     }
     // The same link reached through a link of the user's own is judged the same way.
     const fs::path own = dir.path() / "own.log";
     fs::create_symlink(link, own);
-    EXPECT_EQ(FollowLinks(own, file), c.followed ? 0 : kLinkNotFollowed);
+    EXPECT_EQ(FollowLinks(own, file).Code(), c.followed ? 0 : kLinkNotFollowed);
   }
 }
 
@@ -68,17 +68,17 @@ TEST(FollowLinks, FollowsALinkOnlyWhereTheKernelsRuleWould) {
 TEST(FollowLinks, NamesWithoutLinksAndBrokenLinks) {
   TempDir dir;
   fs::path file;
-  EXPECT_EQ(FollowLinks(dir.path() / "none.log", file), 0);
+  EXPECT_EQ(FollowLinks(dir.path() / "none.log", file).Code(), 0);
   EXPECT_EQ(file, dir.path() / "none.log");
   fs::create_symlink("gone.log", dir.path() / "dangling.log");
-  EXPECT_EQ(FollowLinks(dir.path() / "dangling.log", file), ENOENT);
+  EXPECT_EQ(FollowLinks(dir.path() / "dangling.log", file).Code(), ENOENT);
   fs::create_symlink("b.log", dir.path() / "a.log");
   fs::create_symlink("a.log", dir.path() / "b.log");
-  EXPECT_EQ(FollowLinks(dir.path() / "a.log", file), ELOOP);
+  EXPECT_EQ(FollowLinks(dir.path() / "a.log", file).Code(), ELOOP);
   fs::create_directory(dir.path() / "real");
   dir.Write("real/c.log", "c");
   fs::create_symlink("real/../real/c.log", dir.path() / "c.log");
-  EXPECT_EQ(FollowLinks(dir.path() / "c.log", file), 0);
+  EXPECT_EQ(FollowLinks(dir.path() / "c.log", file).Code(), 0);
   EXPECT_EQ(file, fs::canonical(dir.path()) / "real" / "c.log");
 }
 
