@@ -8,12 +8,17 @@
 //   bextu_bench search LOG TEXT          pages LOG, then searches all pages for TEXT
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
+//
+// After the timing, page, save, append and paste check that their result is the log's (the pages'
+// lines, the written bytes) and print their figures only then: a wrong result is said on stderr
+// and ends the run with status 1.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +37,7 @@
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "result_check.h"
 #include "search/find_article.h"
 #include "state/app_state.h"
 #include "view/log_paging.h"
@@ -106,11 +112,13 @@ int Page(const char* logPath) {
   auto start = std::chrono::steady_clock::now();
   if (!doc.PageLog(logPath)) return 1;
   const double seconds = SecondsSince(start);
+  const long peak = bextu::bench::PeakRssKb();
+  if (!bextu::bench::PagesHoldLog(doc.s, logPath, false)) return 1;
   std::error_code ec;
   std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(logPath, ec)));
   std::printf("seconds: %.6f\n", seconds);
-  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
+  std::printf("peak_rss_kb: %ld\n", peak);
   return 0;
 }
 
@@ -127,6 +135,10 @@ void ClipEveryPage(AppState& s) {
 // to OUT. `bytes` is OUT's size afterwards, `seconds` the command's alone; the peaks are those of
 // the paging, of the command alone and of the whole run.
 int WriteLog(const char* logPath, const char* outPath, bool append) {
+  // What an append must leave before the pages: the file as it was (a save replaces it).
+  uint64_t keptBytes = 0;
+  uint64_t keptDigest = 0;
+  if (append) bextu::bench::DigestOfStart(outPath, keptBytes, keptDigest);
   BenchDocument doc;
   if (!doc.Ready() || !doc.PageLog(logPath)) return 1;
   if (append) ClipEveryPage(doc.s);
@@ -148,6 +160,7 @@ int WriteLog(const char* logPath, const char* outPath, bool append) {
     return 1;
   }
   const long commandPeak = bextu::bench::PeakRssKb();
+  if (!bextu::bench::FileHoldsLog(outPath, keptBytes, keptDigest, logPath, !append)) return 1;
   std::error_code ec;
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(outPath, ec)));
   std::printf("seconds: %.6f\n", seconds);
@@ -197,9 +210,12 @@ int Paste(const char* logPath) {
   auto start = std::chrono::steady_clock::now();
   bextu::PasteArticle(doc.s, text);
   const double seconds = SecondsSince(start);
+  const long peak = bextu::bench::PeakRssKb();
+  std::u16string().swap(text);
+  if (!bextu::bench::PagesHoldLog(doc.s, logPath, true)) return 1;
   std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("seconds: %.6f\n", seconds);
-  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
+  std::printf("peak_rss_kb: %ld\n", peak);
   return 0;
 }
 
