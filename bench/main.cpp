@@ -11,7 +11,7 @@
 //
 // After the timing, page, save, append and paste check that their result is the log's (the pages'
 // lines, the written bytes) and print their figures only then: a wrong result is said on stderr
-// and ends the run with status 1.
+// and ends the run with status 1, as does every failure, with its path and its reason.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -40,11 +41,38 @@
 #include "result_check.h"
 #include "search/find_article.h"
 #include "state/app_state.h"
+#include "state/failure_box.h"
 #include "view/log_paging.h"
 
 namespace {
 
 using bextu::AppState;
+
+// Says on a line of its own what failed on `path` and why, beside the program's `message`: the
+// error number that the message ends with, as the system words it.
+void SayWhy(const char* what, const char* path, const std::u16string& message) {
+  size_t digits = message.size();
+  while (digits > 0 && message[digits - 1] >= u'0' && message[digits - 1] <= u'9') --digits;
+  int number = 0;
+  for (size_t i = digits; i < message.size() && number < 100000; ++i) {
+    number = 10 * number + (message[i] - u'0');
+  }
+  if (digits == message.size()) {
+    // Without a number the folder is the likely cause: said when it cannot be reached.
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+      std::fprintf(stderr, "bextu_bench: cannot %s %s: %s: %s\n", what, path, folder.c_str(),
+                   std::strerror(errno));
+    } else {
+      std::fprintf(stderr, "bextu_bench: cannot %s %s\n", what, path);
+    }
+  } else if (number == bextu::kStepFailed) {
+    std::fprintf(stderr, "bextu_bench: cannot %s %s: a step of the program failed (%d)\n", what,
+                 path, number);
+  } else {
+    std::fprintf(stderr, "bextu_bench: cannot %s %s: %s\n", what, path, std::strerror(number));
+  }
+}
 
 // A document with a platform that shows nothing, its page file in the user's own folder of the
 // bench under the temporary folder. The folder is kept, as the program's page-file folder is:
@@ -66,7 +94,8 @@ class BenchDocument {
   // False (and said so) when the page-file folder could not be made or is not the user's own.
   bool Ready() const {
     if (error_)
-      std::fprintf(stderr, "cannot use %s: %s\n", tempDir_.c_str(), error_.message().c_str());
+      std::fprintf(stderr, "bextu_bench: cannot use %s: %s\n", tempDir_.c_str(),
+                   error_.message().c_str());
     return !error_;
   }
   // Pages the log at `logPath` into the empty document; false (and said why) when it failed.
@@ -78,7 +107,10 @@ class BenchDocument {
     } catch (const bextu::ProgramEnd&) {
       result = -1;
     }
-    if (result != 0) std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(platform.lastMessage).c_str());
+    if (result != 0) {
+      std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(platform.lastMessage).c_str());
+      SayWhy("page", logPath, platform.lastMessage);
+    }
     return result == 0;
   }
 
@@ -157,6 +189,7 @@ int WriteLog(const char* logPath, const char* outPath, bool append) {
   const double seconds = SecondsSince(start);
   if (!written) {
     std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(doc.platform.lastMessage).c_str());
+    SayWhy(append ? "append to" : "save", outPath, doc.platform.lastMessage);
     return 1;
   }
   const long commandPeak = bextu::bench::PeakRssKb();
@@ -200,8 +233,8 @@ int Paste(const char* logPath) {
   BenchDocument doc;
   if (!doc.Ready()) return 1;
   std::string bytes;
-  if (bextu::ReadWholeFile(logPath, bytes) != 0) {
-    std::fprintf(stderr, "cannot read %s\n", logPath);
+  if (const int error = bextu::ReadWholeFile(logPath, bytes); error != 0) {
+    std::fprintf(stderr, "bextu_bench: cannot read %s: %s\n", logPath, std::strerror(error));
     return 1;
   }
   doc.s.docState = bextu::DocState::Changed;
@@ -245,7 +278,11 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "make-log") {
     long articles = std::strtol(argv[3], nullptr, 10);
     if (articles <= 0) return Usage();
-    return bextu::bench::MakeLog(argv[2], articles) ? 0 : 1;
+    if (const int error = bextu::bench::MakeLog(argv[2], articles); error != 0) {
+      std::fprintf(stderr, "bextu_bench: cannot write %s: %s\n", argv[2], std::strerror(error));
+      return 1;
+    }
+    return 0;
   }
   return Usage();
 }
