@@ -17,6 +17,7 @@
 #include "paging/log_blocks.h"
 #include "paging/log_lines.h"
 #include "paging/page_record.h"
+#include "platform/byte_runs.h"
 #include "support/one_processor.h"
 #include "support/system_iconv.h"
 
@@ -99,10 +100,13 @@ size_t Overhead(const TextKind& kind, const LineEndKind& end) {
 }
 
 // The line lengths in bytes that cross each size: at it, one character and one byte either side.
-// Sizes of units count the kind's characters; the file's threaded reading turns on its size.
+// Sizes of units count the kind's characters; the file's threaded reading turns on its size. The
+// decoders take ASCII in words and chunks, and Japanese text a word of pairs at a time.
 std::vector<size_t> Lengths(const TextKind& kind, const LineEndKind& end) {
   const size_t u = kind.unit;
   std::vector<size_t> sizes = {
+      kAsciiWordBytes,
+      kAsciiChunkBytes,
       kFirstRead,
       kDecidingBytes,
       kReadChunk,
@@ -179,11 +183,13 @@ class LineLengthTableTest : public FilesTest,
   // `part` `count` times, doubled up in few copies.
   template <typename Text>
   static Text Repeat(const Text& part, size_t count) {
+    if (count == 0) return {};
+    const size_t size = part.size() * count;
     Text all;
-    all.reserve(part.size() * count);
-    all = part.substr(0, count > 0 ? part.size() : 0);
-    while (2 * all.size() <= part.size() * count) all.append(all);
-    all.append(all, 0, part.size() * count - all.size());
+    all.reserve(size);
+    all = part;
+    while (2 * all.size() <= size) all.append(all);
+    all.append(all, 0, size - all.size());
     return all;
   }
 
