@@ -4,10 +4,12 @@
 // are the log's lines decoded, their stored bytes the log's own, and a save writes the log's
 // lines each ended by CR LF.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "files/log_writer.h"
 #include "fuzz_support.h"
@@ -22,6 +24,16 @@ namespace {
 // reader's and the decoders' sizes.
 constexpr size_t kShortest = bextu::kLongLineBytes / 2;
 constexpr size_t kStep = 101;
+
+// Removes the run's files of megabytes, which would otherwise stay in the work folder.
+struct RemoveFiles {
+  ~RemoveFiles() {
+    std::error_code ignored;
+    for (const char* name : {"long.log", "saved.log", "saved.BAK"}) {
+      std::filesystem::remove(bextu::fuzz::WorkFolder() / name, ignored);
+    }
+  }
+};
 
 std::string FileBytes(const std::u16string& path) {
   std::ifstream in(bextu::ToFsPath(path), std::ios::binary);
@@ -47,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     log += end;
   }
 
+  const RemoveFiles removeFiles;
   fuzz::FuzzState f;
   const std::u16string path = fuzz::WriteInput("long.log", log);
   int16_t position = 0;
