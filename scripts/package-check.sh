@@ -35,11 +35,12 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l -E UTF-8 data/bextu.1
 lintian --fail-on error,warning "$deb" 2>/dev/null
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
-# The installed program pages the sample log into its page file in the cache folder (there is no
-# runtime folder here).
+# The installed program pages the sample log into its page file in the cache folder, on disk,
+# not in the runtime folder.
 home=$(mktemp -d)
 cp samples/unix-mail.log "$home/"
-HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR= XDG_CACHE_HOME= QT_QPA_PLATFORM=offscreen \
+mkdir -m 0700 "$home/run"
+HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR="$home/run" XDG_CACHE_HOME= QT_QPA_PLATFORM=offscreen \
   /usr/bin/bextu "$home/unix-mail.log" &
 pid=$!
 started=no

@@ -17,7 +17,7 @@ constexpr std::string_view kUsage =
     "Settings and nets live in bexTU.ini beside the program (or in ~/.config/bexTU/ for an\n"
     "installed copy and when the program's folder cannot be written). While a log is open, its\n"
     "pages are kept in a page file bexTU.$00 (..$99): beside the settings for a copy that keeps\n"
-    "them beside it, else in $XDG_RUNTIME_DIR/bexTU/ (or ~/.cache/bexTU/), or, when the setting\n"
+    "them beside it, else in $XDG_CACHE_HOME/bexTU/ (~/.cache/bexTU/), or, when the setting\n"
     "tempEnv is Yes, in bexTU-<uid>/ inside the folder named by temp, TEMP or TMPDIR.\n"
     "  --help     show this text\n"
     "  --version  show the program's version\n";
