@@ -38,11 +38,17 @@ std::u16string InstalledDataFolder(const std::u16string& programFolder) {
   return WithSeparator(FromFsPath(data));
 }
 
+// A folder named by an XDG variable, blanks removed; empty when unset or not absolute.
+std::u16string XdgFolder(AppState& s, std::u16string_view name) {
+  std::u16string folder = TrimBlanks(s.platform.Environment(name).value_or(u""));
+  return !folder.empty() && folder.front() == kFolderSeparator ? folder : std::u16string();
+}
+
 // The folder for the settings file: the program's own folder when it is used, else the user's
 // configuration folder.
 std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, bool ownFolder) {
   if (ownFolder) return programFolder;
-  std::u16string base = TrimBlanks(s.platform.Environment(u"XDG_CONFIG_HOME").value_or(u""));
+  std::u16string base = XdgFolder(s, u"XDG_CONFIG_HOME");
   if (base.empty()) {
     std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
     if (home.empty()) return programFolder;
@@ -52,12 +58,6 @@ std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, 
   std::error_code ec;
   std::filesystem::create_directories(ToFsPath(folder), ec);
   return folder;
-}
-
-// A folder named by an XDG variable, blanks removed; empty when unset or not absolute.
-std::u16string XdgFolder(AppState& s, std::u16string_view name) {
-  std::u16string folder = TrimBlanks(s.platform.Environment(name).value_or(u""));
-  return !folder.empty() && folder.front() == kFolderSeparator ? folder : std::u16string();
 }
 
 // The folder for page files when the program's own folder is not used: the user's cache folder,

@@ -48,7 +48,8 @@ TEST_F(StartupTest, FirstStartWritesTheBuiltInSettingsAndReadsThemBack) {
 }
 
 // An installed copy cannot write its own folder: the settings file goes to the user's
-// configuration folder, $XDG_CONFIG_HOME or else ~/.config, and the page file to the cache folder.
+// configuration folder, $XDG_CONFIG_HOME or else ~/.config (a relative value is ignored), and
+// the page file to the cache folder.
 TEST_F(StartupTest, UnwritableProgramFolderUsesTheConfigurationFolder) {
   TempDir home;
   struct Case {
@@ -66,6 +67,9 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheConfigurationFolder) {
       {{{u"XDG_CONFIG_HOME", u"  "}, {u"HOME", home.folder() + u"me2"}},
        home.folder() + u"me2/.config/bexTU/",
        home.folder() + u"me2/.cache/bexTU/"},
+      {{{u"XDG_CONFIG_HOME", u"relcfg"}, {u"HOME", home.folder() + u"me3"}},
+       home.folder() + u"me3/.config/bexTU/",
+       home.folder() + u"me3/.cache/bexTU/"},
   };
   for (const Case& c : cases) {
     FakePlatform installed;
