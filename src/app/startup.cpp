@@ -140,6 +140,7 @@ void InitProgram(AppState& s) {
     const std::u16string temp = TempFromEnvironment(s);
     if (!temp.empty()) s.tempDir = WithSeparator(temp) + OwnPageFolderName();
   }
+  s.tempDirShared = !s.tempDir.empty();
   if (s.tempDir.empty() && !ownFolder) s.tempDir = CacheFolder(s);
   s.tempDirOwn = !s.tempDir.empty();
   if (s.tempDir.empty()) s.tempDir = settingsFolder;

@@ -253,6 +253,28 @@ TEST_F(StartupTest, AnotherUsersFilesInASharedTempFolderLeaveALogOpening) {
   EXPECT_TRUE(std::filesystem::is_empty(shared.path() / U16ToUtf8(OwnPageFolderName())));
 }
 
+// A name of the user's own folder that someone took first in the shared temp folder does not stop
+// paging: the log opens from a fresh private folder, and closing it leaves the temp folder as it
+// was.
+TEST_F(StartupTest, ATakenOwnFolderInTheSharedTempFolderLeavesALogOpening) {
+  TempDir shared;
+  shared.Write(U16ToUtf8(OwnPageFolderName()), "theirs");
+  dir.Write("bexTU.ini", "[bexTU.Env]\r\ntempEnv=Yes\r\n");
+  fake.environment[u"TMPDIR"] = shared.folder();
+  fake.commandLine = dir.Write("0601.log", "From a\r\nbody\r\n");
+  InitProgram(s);
+  s.frmArticle.Form_GotFocus();
+  EXPECT_TRUE(fake.messages.empty()) << U16ToUtf8(fake.LastMessage());
+  EXPECT_EQ(s.pageCount, 1);
+  EXPECT_TRUE(
+      PageStoreOf(s).file().Path().starts_with(shared.folder() + OwnPageFolderName() + u"-"));
+  CloseDocument(s);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(ReadFileBytes(shared.path() / U16ToUtf8(OwnPageFolderName())), "theirs");
+}
+
 TEST_F(StartupTest, TempEnvOffIgnoresTheVariable) {
   fake.environment[u"temp"] = u"/var/tmp";
   InitProgram(s);
