@@ -1,6 +1,7 @@
 #include "qt/console.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -36,6 +37,16 @@ std::optional<std::string> CommandLineReply(std::string_view argumentText) {
   if (std::filesystem::exists(std::filesystem::path(argumentText), ec)) return std::nullopt;
   if (argumentText == "--help") return std::string(kUsage);
   return U16ToUtf8(kVersionLine) + "\n";
+}
+
+std::optional<std::string> NoDisplayReply() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::nullopt;
+  }
+  return std::string(
+      "bextu: no display to open the window on (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are "
+      "unset); start it from a desktop session\n");
 }
 
 std::string ConsoleLine(std::u16string_view line) {

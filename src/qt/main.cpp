@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
     std::fputs(reply->c_str(), stdout);
     return 0;
   }
+  // Qt aborts, with a core file, when it has no display to open.
+  if (const std::optional<std::string> reply = NoDisplayReply()) {
+    std::fputs(reply->c_str(), stderr);
+    return 1;
+  }
   // A write beyond a file-size limit fails and is reported instead of killing the process.
   IgnoreFileSizeSignal();
   QApplication app(argc, argv);
