@@ -1,7 +1,7 @@
 // The real program, started in a copy of its folder: it comes up and pages the log named on its
 // command line, answers --help and --version, ends on the signals of a closed terminal, a
-// shutdown and Ctrl+C without leaving its page file, and exits with 1 after a fatal failure
-// and without a display.
+// shutdown and Ctrl+C without leaving its page file, exits with 1 after a fatal failure and
+// without a display, and prints nothing on the console that the user did not cause.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -114,6 +114,20 @@ TEST_F(EndToEnd, WithoutADisplayItSaysSoInOneLineAndFails) {
   EXPECT_TRUE(told.endsWith('\n'));
   EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("bexTU.ini")));
+}
+
+// Without a runtime folder Qt says it takes one of its own; bexTU keeps nothing there, and the
+// user did not ask for it, so that is not printed.
+TEST_F(EndToEnd, AStartWithoutARuntimeFolderPrintsNothingOfIt) {
+  QProcessEnvironment env = program.processEnvironment();
+  env.remove("XDG_RUNTIME_DIR");
+  program.setProcessEnvironment(env);
+  StartPaged();
+  ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  ASSERT_TRUE(program.waitForFinished(15000));
+  const QByteArray told = program.readAllStandardError();
+  EXPECT_FALSE(told.contains("XDG_RUNTIME_DIR")) << told.toStdString();
+  EXPECT_FALSE(told.contains("QStandardPaths")) << told.toStdString();
 }
 
 TEST_F(EndToEnd, ABadSettingsLineEndsTheRunWithStatusOne) {
