@@ -32,6 +32,9 @@ dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "package names
 # The manual page reads without a complaint, and lintian finds no error and no warning.
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l -E UTF-8 data/bextu.1 2>&1 >/dev/null |
   (! grep .) || { echo "the manual page has faults"; exit 1; }
+# The built-in net's separator is "From " with its blank.
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l -E UTF-8 data/bextu.1 2>/dev/null | grep -q '"From "' ||
+  { echo "the manual page loses the separator's blank"; exit 1; }
 lintian --fail-on error,warning "$deb" 2>/dev/null
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
