@@ -4,7 +4,7 @@
 set -e
 cd "$(dirname "$0")/.."
 need=""
-for p in desktop-file-utils appstream dpkg-dev file lintian man-db; do
+for p in desktop-file-utils appstream dpkg-dev file lintian man-db libglib2.0-bin; do
   dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
 done
 if [ -n "$need" ]; then
@@ -38,9 +38,20 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man -l -E UTF-8 data/bextu.1 2>/dev/null | grep -q '"
 lintian --fail-on error,warning "$deb" 2>/dev/null
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
+home=$(mktemp -d)
+trap 'rm -rf "$home"; DEBIAN_FRONTEND=noninteractive apt-get remove -y bextu >/dev/null' EXIT
+# A user without choices of their own is offered it for logs and mailboxes, and it becomes the
+# program of no other text file.
+mime() { HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= LC_ALL=C.UTF-8 gio mime "$1"; }
+for type in text/x-log application/mbox; do
+  mime "$type" | grep -q 'bexTU\.desktop' || { echo "not offered for $type"; exit 1; }
+done
+if mime text/plain | grep -q 'bexTU\.desktop'; then
+  echo "offered for every plain text file"
+  exit 1
+fi
 # The installed program pages the sample log into its page file in the cache folder, on disk,
 # not in the runtime folder.
-home=$(mktemp -d)
 cp samples/unix-mail.log "$home/"
 mkdir -m 0700 "$home/run"
 HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR="$home/run" XDG_CACHE_HOME= QT_QPA_PLATFORM=offscreen \
@@ -53,7 +64,5 @@ for i in $(seq 1 50); do
 done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-rm -rf "$home"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y bextu >/dev/null
 [ "$started" = yes ] || { echo "the installed program did not page the sample log"; exit 1; }
 echo "package: ok ($deb)"
