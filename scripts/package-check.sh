@@ -29,13 +29,18 @@ for f in /usr/bin/bextu /usr/share/bexTU/bexTU.Hlp /usr/share/applications/bexTU
   grep -qx "$f" build-pkg/files.txt || { echo "package lacks $f"; exit 1; }
 done
 dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "package names no Qt"; exit 1; }
-# The manual page reads without a complaint, and lintian finds no error and no warning.
+# The manual page reads without a complaint, and lintian, with its infos and pedantic tags, has
+# nothing to say (beside its notice that it runs as root).
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l -E UTF-8 data/bextu.1 2>&1 >/dev/null |
   (! grep .) || { echo "the manual page has faults"; exit 1; }
 # The built-in net's separator is "From " with its blank.
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l -E UTF-8 data/bextu.1 2>/dev/null | grep -q '"From "' ||
   { echo "the manual page loses the separator's blank"; exit 1; }
-lintian --fail-on error,warning "$deb" 2>/dev/null
+lintian -I -E --pedantic "$deb" >build-pkg/lintian.txt 2>&1
+if grep -vx 'running with root privileges is not recommended!' build-pkg/lintian.txt; then
+  echo "lintian has the findings above"
+  exit 1
+fi
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
 home=$(mktemp -d)
