@@ -29,6 +29,7 @@ for f in /usr/bin/bextu /usr/share/bexTU/bexTU.Hlp /usr/share/applications/bexTU
   grep -qx "$f" build-pkg/files.txt || { echo "package lacks $f"; exit 1; }
 done
 dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "package names no Qt"; exit 1; }
+dpkg-deb -f "$deb" Description | grep -q 'UTF-8' || { echo "package hides UTF-8 logs"; exit 1; }
 # The manual page reads without a complaint, and lintian, with its infos and pedantic tags, has
 # nothing to say (beside its notice that it runs as root).
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l -E UTF-8 data/bextu.1 2>&1 >/dev/null |

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: bextu [LOG]\n"
-    "Pages the log LOG (a Shift-JIS text log or a mailbox) in a window; the whole argument text\n"
-    "is the log's path.\n"
+    "Pages the log LOG (a text log in Shift-JIS or UTF-8, or a mailbox) in a window; the whole\n"
+    "argument text is the log's path.\n"
     "Settings and nets live in bexTU.ini beside the program (or in ~/.config/bexTU/ for an\n"
     "installed copy and when the program's folder cannot be written). While a log is open, its\n"
     "pages are kept in a page file bexTU.$00 (..$99): beside the settings for a copy that keeps\n"
