@@ -59,13 +59,14 @@ void PageStore::ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
 
 void PageStore::OpenFile(AppState& s) {
   std::u16string failed;
-  const int error = file_.Open(s.tempDir, s.tempDirOwn, failed);
+  const int error = file_.Open(s.tempDir, s.tempDirOwn, s.tempDirShared, failed);
   if (error != 0) Fail(s, error, failed);
 }
 
 void PageStore::OpenOverflow(AppState& s) {
   std::u16string failed;
-  const int error = overflow_.Open(s.tempDir, s.tempDirOwn, failed);
+  // Beside the page file, which is open by now, in whatever folder it was made.
+  const int error = overflow_.Open(file_.Folder(), s.tempDirOwn, failed);
   if (error != 0) Fail(s, error, failed);
 }
 

@@ -1,20 +1,25 @@
 #include "support/temp_dir.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <atomic>
+#include <cerrno>
 #include <fstream>
 
 #include "platform/text.h"
 
 namespace bextu {
 
+// A fresh name from mkdtemp: a name made of the process id could be one that another user's run
+// left in the shared temp folder, which this one may not remove.
 TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("bextu-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
+  std::string name = (std::filesystem::temp_directory_path() / "bextu-test-XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr) {
+    throw std::filesystem::filesystem_error("a test folder", name,
+                                            std::error_code(errno, std::generic_category()));
+  }
+  path_ = name;
+  // Open to be passed through, as a folder made by mkdir is: some tests act as another user in it.
+  std::filesystem::permissions(path_, std::filesystem::perms(0755));
 }
 
 TempDir::~TempDir() {
