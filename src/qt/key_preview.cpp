@@ -37,9 +37,21 @@ void KeyPreview::keepFocus() {
   }
 }
 
-bool KeyPreview::isWindowKey(QObject* watched) const {
+bool KeyPreview::isWindowKey(QObject* watched, const QEvent& event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != &window_) return false;
+  // One key press is one command: the deliveries of the same event to the parents of the widget
+  // that got it first are not keys of their own.
+  if (&event == lastKey_ && event.type() == lastType_ && firstReceiver_ &&
+      widget->isAncestorOf(firstReceiver_)) {
+    return false;
+  }
+  lastKey_ = &event;
+  lastType_ = event.type();
+  firstReceiver_ = widget;
+  // A disabled window takes no keys: a command that lets the event loop run is not interrupted
+  // by another.
+  if (!window_.isEnabled()) return false;
   QWidget* focus = QApplication::focusWidget();
   return focus ? widget == focus : widget == &window_;
 }
@@ -49,7 +61,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
     return false;
   }
-  if (window_.skin().ending() || !isWindowKey(watched)) return false;
+  if (window_.skin().ending() || !isWindowKey(watched, *event)) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
   if (type == QEvent::ShortcutOverride) {
     // The menus' shortcuts come as key presses to the model, which hands them to the menu;
