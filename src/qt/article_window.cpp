@@ -99,9 +99,10 @@ void ArticleWindow::render() {
     if (lblPageInfo_->accessibleName() != spoken) lblPageInfo_->setAccessibleName(spoken);
     RenderControl(imgClip_, m.imgClip);
     RenderControl(imgCheck_, m.ImgCheck);
+    // Enabled before the renderers: a disabled window loses its focus, which is given back then.
+    if (isEnabled() != m.Enabled) setEnabled(m.Enabled);
     for (const auto& renderer : renderers_) renderer();
     renderGeometry();
-    if (isEnabled() != m.Enabled) setEnabled(m.Enabled);
     if (m.Visible && !isVisible()) {
       show();
       raise();

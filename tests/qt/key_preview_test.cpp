@@ -89,6 +89,10 @@ TEST_F(KeyPreviewTest, AFunctionKeyThatEndsAnEditRunsOnceWhenTheUpdateYields) {
     EXPECT_EQ(s.currentPage, c.page);
     EXPECT_EQ(m.imgClip.Visible, c.clipped);
     EXPECT_EQ(s.clipCount, c.clipped ? 1 : 0);
+    // The window was disabled meanwhile, which took the focus; the article has it again.
+    if (!c.moveFocus) {
+      EXPECT_EQ(QApplication::focusWidget(), window.article().widget());
+    }
   }
 }
 
