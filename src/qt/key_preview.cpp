@@ -95,7 +95,9 @@ bool KeyPreview::keyPressed(const QKeyEvent& key) {
     window_.skin().dispatch([&] { m.Form_KeyDown(code, shift); });
     if (code == 0) return true;
   }
-  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  // A chord is no typed character. One that carries a printable one stops here, since the text
+  // box would type it; the others (Ctrl+A, Ctrl+Left) go on to the text box's own commands.
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return IsChordWithText(key);
   bool swallowed = false;
   for (QChar c : key.text()) {
     if (!IsTypedCharacter(c)) continue;

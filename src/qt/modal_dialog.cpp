@@ -79,6 +79,8 @@ bool ModalDialog::handleKey(const QKeyEvent& key, ControlView* view) {
     skin_.dispatch([&] { view->KeyDown(code, shift); });
     if (code == 0 || skin_.ending()) return true;
   }
+  // A chord that carries a character is no button's access key: no box types it.
+  if (IsChordWithText(key)) return true;
   if (!IsPlain(key)) return false;
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
     // The focused button takes Enter, as on the desktop; elsewhere the Default button does.

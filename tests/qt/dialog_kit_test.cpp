@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,20 @@ TEST_F(DialogKitTest, TypingAndChoosingReachTheTextModels) {
   EXPECT_EQ(m.combo.ListIndex, -1);
   EXPECT_EQ(m.events, (std::vector<std::string>{"combo click", "combo change"}));
   EXPECT_EQ(dialog.combo.widget()->count(), 2);  // typing adds nothing to the list
+}
+
+// Alt+Z, no button's access key, types nothing into the boxes.
+TEST_F(DialogKitTest, AChordWithAltTypesNothingIntoABox) {
+  for (QWidget* box : std::initializer_list<QWidget*>{dialog.line.widget(), dialog.box.widget(),
+                                                      dialog.combo.widget()->lineEdit()}) {
+    SCOPED_TRACE(box->metaObject()->className());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::AltModifier, "z");
+    QApplication::sendEvent(box, &press);
+  }
+  EXPECT_EQ(m.line.Text(), u"");
+  EXPECT_EQ(m.box.Text(), u"");
+  EXPECT_EQ(m.combo.Text(), u"");
+  EXPECT_TRUE(m.events.empty());
 }
 
 struct KeyCase {

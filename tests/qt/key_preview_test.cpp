@@ -1,5 +1,5 @@
 // The main window's key preview: one key press is one command, whatever the command does
-// meanwhile.
+// meanwhile, and a chord with Ctrl or Alt types nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,17 +34,15 @@ class KeyPreviewTest : public ArticleWindowFixture {
   }
 
   // A key pressed and released in the focused widget (in the window when none has the focus) as
-  // the toolkit delivers it: the shortcut check first, then the press unless a shortcut took it,
-  // then the release.
+  // the toolkit delivers a key that is no menu's shortcut: the shortcut check, the press, the
+  // release.
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
     QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
     override.ignore();
     QApplication::sendEvent(target, &override);
-    if (!override.isAccepted()) {
-      QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-      QApplication::sendEvent(target, &press);
-    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
   }
@@ -107,6 +105,37 @@ TEST_F(KeyPreviewTest, AKeyPressedWhileAnUpdateYieldsRunsNothing) {
   EXPECT_EQ(s.pageCount, 5);
   EXPECT_EQ(s.currentPage, 2);
   EXPECT_EQ(window.pageInfo()->text(), "3/5");
+}
+
+// Alt+C is the Cancel key of several dialogs: pressed once more in the main window, it must not
+// edit the log.
+TEST_F(KeyPreviewTest, AChordWithAltTypesNothingIntoTheArticle) {
+  m.mnuOptChgMode_Click(EditModeEntry::On);
+  window.render();
+  QPlainTextEdit* article = window.article().widget();
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{Qt::Key_C, Qt::AltModifier, "c"}, Case{Qt::Key_Z, Qt::AltModifier, "z"},
+        Case{Qt::Key_1, Qt::AltModifier, "1"},
+        Case{Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier, "C"},
+        Case{Qt::Key_X, Qt::AltModifier | Qt::ControlModifier, "x"}}) {
+    SCOPED_TRACE(c.text);
+    Key(c.key, c.modifiers, c.text);
+    EXPECT_EQ(article->toPlainText(), QString("From 1\nbody\n"));
+    EXPECT_EQ(m.Article.Text(), u"From 1\r\nbody\r\n");
+    EXPECT_EQ(s.docState, DocState::Loaded);
+    EXPECT_EQ(s.pageEdited, PendingChange::None);
+  }
+  // The text box's own chords still act, and a plain key still types.
+  Key(Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+  EXPECT_EQ(m.Article.SelLength, 14);
+  Key(Qt::Key_Z, Qt::NoModifier, "z");
+  EXPECT_EQ(m.Article.Text(), u"z");
+  EXPECT_EQ(s.docState, DocState::Changed);
 }
 
 }  // namespace
