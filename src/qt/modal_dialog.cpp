@@ -19,8 +19,8 @@ bool IsPlain(const QKeyEvent& key) {
 }  // namespace
 
 ModalDialog::ModalDialog(Form& form, Skin& skin) : QDialog(nullptr), form_(form), skin_(skin) {
-  // No parent: the main window is disabled while the pager yields, and a child window would be
-  // disabled with it.
+  // No parent widget: the main window is disabled while the pager yields, and a child window
+  // would be disabled with it. QtPlatform::ShowModal makes it a transient of its opener instead.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
