@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -49,8 +50,15 @@ bool HelpWindow::inHelpFolder(const QUrl& url) const {
 }
 
 QVariant HelpWindow::loadResource(int type, const QUrl& name) {
-  if (!inHelpFolder(name)) return {};
-  return QTextBrowser::loadResource(type, name);
+  if (inHelpFolder(name)) return QTextBrowser::loadResource(type, name);
+  // An empty answer would make the document read the file itself, and a picture it cannot make
+  // of the answer it loads from the path: a refused resource is a blank one.
+  if (type == QTextDocument::ImageResource) {
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+  }
+  return QByteArray();
 }
 
 void HelpWindow::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {

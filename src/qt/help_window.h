@@ -19,7 +19,7 @@ class HelpWindow : public QTextBrowser {
   // Places the window at the top-left corner of `owner` (the screen's, without one), its whole
   // frame inside the screen's free area.
   void placeOver(const QWidget* owner);
-  // Loads a page or picture of the help folder; anything else loads as nothing.
+  // Loads a page or picture of the help folder; anything else loads as a blank one.
   QVariant loadResource(int type, const QUrl& name) override;
 
  protected:

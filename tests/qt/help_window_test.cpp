@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
@@ -61,14 +63,46 @@ TEST_F(HelpWindowTest, LinksStayInsideTheHelpFolder) {
   }
 }
 
-TEST_F(HelpWindowTest, PicturesAndPagesOutsideTheHelpFolderLoadAsNothing) {
+// A refused resource is a blank one, not an empty answer: the document would read the file itself
+// on an empty answer.
+TEST_F(HelpWindowTest, PicturesAndPagesOutsideTheHelpFolderLoadAsBlanks) {
   EXPECT_TRUE(help.loadResource(QTextDocument::HtmlResource, QUrl("more.html")).isValid());
   for (const QUrl& url : {QUrl("../secret.html"), QUrl("file:///etc/passwd"),
                           QUrl::fromLocalFile(Outside("secret.html"))}) {
     SCOPED_TRACE(url.toString().toStdString());
-    EXPECT_FALSE(help.loadResource(QTextDocument::ImageResource, url).isValid());
-    EXPECT_FALSE(help.loadResource(QTextDocument::HtmlResource, url).isValid());
+    const QVariant picture = help.loadResource(QTextDocument::ImageResource, url);
+    EXPECT_EQ(picture.userType(), QMetaType::QImage);
+    EXPECT_EQ(qvariant_cast<QImage>(picture).size(), QSize(1, 1));
+    const QVariant page = help.loadResource(QTextDocument::HtmlResource, url);
+    EXPECT_FALSE(page.isNull());
+    EXPECT_TRUE(page.toByteArray().isEmpty());
   }
+}
+
+// A page of the help folder that shows pictures from outside it draws none of them, however the
+// picture is named; the folder's own picture draws.
+TEST_F(HelpWindowTest, APageDrawsNoPictureFromOutsideTheHelpFolder) {
+  QImage picture(7, 5, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(Outside("outside.png")));
+  ASSERT_TRUE(picture.save(Help("inside.png")));
+  const QStringList outside{QUrl::fromLocalFile(Outside("outside.png")).toString(),
+                            Outside("outside.png"), "../outside.png"};
+  QString page = "<html><body><img src=\"inside.png\">";
+  for (const QString& src : outside) page += "<img src=\"" + src + "\">";
+  test::WriteFile(Help("pictures.html").toStdString(), (page + "</body></html>").toStdString());
+  help.showFile(Help("pictures.html"));
+  help.resize(400, 300);
+  help.grab();  // lays the page out, which loads its pictures
+  auto drawn = [&](const QString& src) {
+    const QVariant resource =
+        help.document()->resource(QTextDocument::ImageResource, QUrl::fromEncoded(src.toUtf8()));
+    QImage image = qvariant_cast<QImage>(resource);
+    if (resource.userType() == QMetaType::QByteArray) image.loadFromData(resource.toByteArray());
+    return image.size() == picture.size();
+  };
+  EXPECT_TRUE(drawn("inside.png"));
+  for (const QString& src : outside) EXPECT_FALSE(drawn(src)) << src.toStdString();
 }
 
 }  // namespace
