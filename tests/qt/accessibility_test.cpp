@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +27,12 @@
 #include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
 #include "qt/print_dialog.h"
+#include "qt/read_log_dialog.h"
 #include "qt_test_support.h"
 #include "search/frm_find.h"
 #include "settings/frm_env.h"
 #include "settings/frm_net_env.h"
+#include "state/frm_read_log.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -183,6 +187,42 @@ TEST_F(DialogAccessibilityTest, FindStringIsLabelledAndScopesAreRadioButtonsThat
   EXPECT_FALSE(form.optFindMode[2].Value);
   EXPECT_TRUE(below->isChecked());
   EXPECT_FALSE(dialog.scope(2)->isChecked());
+}
+
+// The find dialog's two check boxes read alike; the frames they stand in tell them apart.
+TEST_F(DialogAccessibilityTest, TheFindDialogsFramesAreNamed) {
+  FrmFind form{s};
+  EnsureLoaded(form);
+  form.Visible = true;
+  FindDialog dialog(form, skin);
+  dialog.render();
+  for (QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
+    EXPECT_EQ(Accessible(frame)->role(), QAccessible::Grouping);
+  }
+  EXPECT_EQ(Name(dialog.scope(0)->parentWidget()), QString::fromUtf8("検索範囲"));
+  QStringList framesOfCheckBoxes;
+  for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+    framesOfCheckBoxes << Name(box->parentWidget());
+  }
+  framesOfCheckBoxes.sort();
+  EXPECT_EQ(framesOfCheckBoxes,
+            (QStringList{QString::fromUtf8("全ページを検索"), QString::fromUtf8("次・前を検索")}));
+}
+
+// The paging dialog's frame is named, and its count is captioned by "ページ数:" and still read as
+// the count.
+TEST_F(DialogAccessibilityTest, ThePagingDialogsFrameIsNamedAndItsCountCaptioned) {
+  FrmReadLog form{s};
+  EnsureLoaded(form);
+  form.Visible = true;
+  form.lblPageCount.Caption = u"12";
+  ReadLogDialog dialog(form, skin);
+  dialog.render();
+  QGroupBox* frame = dialog.findChild<QGroupBox*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(Name(frame), QString::fromUtf8("ページ処理"));
+  EXPECT_EQ(LabelsOf(dialog.pageCountLabel()), QStringList{QString::fromUtf8("ページ数:")});
+  EXPECT_EQ(Name(dialog.pageCountLabel()), "12");
 }
 
 TEST_F(DialogAccessibilityTest, PageJumpBoxIsNamedAfterItsLabel) {
