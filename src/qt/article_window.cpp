@@ -1,5 +1,6 @@
 #include "qt/article_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QSignalBlocker>
@@ -68,6 +69,11 @@ ArticleWindow::~ArticleWindow() {
 
 FrmArticle& ArticleWindow::model() const {
   return s_.frmArticle;
+}
+
+void ArticleWindow::dispatchUser(const std::function<void()>& handler) {
+  if (QApplication::activeModalWidget() != nullptr) return;
+  skin_.dispatch(handler);
 }
 
 void ArticleWindow::addRenderer(std::function<void()> renderer) {

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <vector>
 
@@ -33,6 +36,7 @@
 #include "settings/frm_env.h"
 #include "settings/frm_net_env.h"
 #include "state/frm_read_log.h"
+#include "state/menu_entries.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -149,6 +153,37 @@ TEST_F(ArticleAccessibilityTest, PageInformationSpeaksTheIndicators) {
   EXPECT_EQ(Name(window.pageInfo()), QString::fromUtf8("ページ 1/12、検索に一致"));
   Press(window.arrow(2));
   EXPECT_EQ(Name(window.pageInfo()), QString::fromUtf8("ページ 2/12"));
+}
+
+// Qt keeps the mouse and the keys from the main window while a dialog is open over it; a screen
+// reader's press on its buttons and menu entries reaches nothing either.
+TEST_F(ArticleAccessibilityTest, NothingInTheMainWindowActsUnderAnOpenDialog) {
+  m.mnuFindArray[FindEntry::LastPage].Enabled = true;
+  window.render();
+  QMenu* find = window.menuBar()->actions().at(2)->menu();
+  QAccessibleInterface* lastPage = Accessible(find)->child(FindEntry::LastPage);
+  ASSERT_NE(lastPage, nullptr);
+  ASSERT_EQ(lastPage->object(), find->actions().at(FindEntry::LastPage));
+  auto pressAll = [&] {
+    Press(window.arrow(2));
+    Press(window.arrow(7));
+    lastPage->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  };
+  int16_t pageUnderTheDialog = -1;
+  int16_t clipsUnderTheDialog = -1;
+  QDialog dialog;
+  test::OnNextModalDialog([&](QDialog& d) {
+    pressAll();
+    pageUnderTheDialog = s.currentPage;
+    clipsUnderTheDialog = s.clipCount;
+    d.accept();
+  });
+  dialog.exec();
+  EXPECT_EQ(pageUnderTheDialog, 0);
+  EXPECT_EQ(clipsUnderTheDialog, 0);
+  pressAll();
+  EXPECT_EQ(s.currentPage, s.lastPage);
+  EXPECT_EQ(s.clipCount, 1);
 }
 
 class DialogAccessibilityTest : public testing::Test {
