@@ -256,13 +256,21 @@ ComboBoxView::ComboBoxView(ComboBox& model, Skin& skin, QWidget* parent,
                            std::function<void()> click)
     : ViewOf(model, new QComboBox(parent)), skin_(skin), click_(std::move(click)) {
   widget_->setEditable(true);
-  widget_->setLineEdit(new ComposingLineEdit(
-      skin, [this] { return !model_.Locked; }, widget_));
+  auto* line = new ComposingLineEdit(
+      skin, [this] { return !model_.Locked; }, widget_);
+  // Qt takes the end of an edit (the focus leaving the box) whose text names an item as a choice
+  // of that item. Only a choice from the list is a Click: the end of an edit is marked around
+  // Qt's own handling of it, which runs after the slot connected before it and before the one
+  // connected after it.
+  QObject::connect(line, &QLineEdit::editingFinished, widget_, [this] { editEnding_ = true; });
+  widget_->setLineEdit(line);
+  QObject::connect(line, &QLineEdit::editingFinished, widget_, [this] { editEnding_ = false; });
   // The list is the model's: Enter adds nothing to it and typing completes nothing.
   widget_->setInsertPolicy(QComboBox::NoInsert);
   widget_->setCompleter(nullptr);
   ConnectLine(widget_->lineEdit(), model_, skin_);
   QObject::connect(widget_, &QComboBox::activated, widget_, [this](int index) {
+    if (editEnding_) return;
     skin_.dispatch([this, index] {
       model_.UserChoose(index);
       if (click_) click_();

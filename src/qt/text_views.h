@@ -51,7 +51,8 @@ class LineEditView : public ViewOf<TextBox, QLineEdit> {
 };
 
 // An editable combo box: typing edits the text (Change); choosing an entry of the list sets the
-// text and ListIndex and runs `click`.
+// text and ListIndex and runs `click`. Leaving the box with a text that names an entry is no
+// choice.
 class ComboBoxView : public ViewOf<ComboBox, QComboBox> {
  public:
   ComboBoxView(ComboBox& model, Skin& skin, QWidget* parent, std::function<void()> click);
@@ -62,6 +63,7 @@ class ComboBoxView : public ViewOf<ComboBox, QComboBox> {
   std::function<void()> click_;
   std::vector<std::u16string> shownList_;
   std::optional<Font> shownFont_;
+  bool editEnding_ = false;  // Qt is handling the end of an edit in the box
 };
 
 }  // namespace bextu

@@ -215,6 +215,30 @@ TEST_F(DialogKitTest, AChordWithAltTypesNothingIntoABox) {
   EXPECT_TRUE(m.events.empty());
 }
 
+// Qt takes the focus leaving an editable combo box whose text names an item of its list as a
+// choice of that item. Only a choice from the list is a Click.
+TEST_F(DialogKitTest, LeavingAComboBoxThatNamesAnItemChoosesNothing) {
+  ShowActive();
+  QLineEdit* edit = dialog.combo.widget()->lineEdit();
+  edit->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return edit->hasFocus(); }));
+  for (const char* typed : {"b", "e", "t", "a"}) Key(edit, Qt::Key_A, typed);
+  ASSERT_EQ(m.combo.Text(), u"beta");
+  m.events.clear();
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(edit, &tab);
+  ASSERT_TRUE(test::WaitFor([&] { return !edit->hasFocus(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m.events, std::vector<std::string>{});
+  EXPECT_EQ(m.combo.ListIndex, -1);
+  EXPECT_EQ(m.combo.Text(), u"beta");
+  // A choice from the list still is one.
+  emit dialog.combo.widget()->activated(0);
+  EXPECT_EQ(m.events, std::vector<std::string>{"combo click"});
+  EXPECT_EQ(m.combo.ListIndex, 0);
+  dialog.hide();
+}
+
 struct KeyCase {
   const char* name;
   int key;

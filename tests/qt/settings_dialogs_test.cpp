@@ -147,6 +147,30 @@ TEST_F(SettingsDialogsSkinTest, TheNetDialogsEditLinesAndTakeEnterOnce) {
   EXPECT_EQ(m.cmbNetName.Text(), u"NEW");
 }
 
+// The default net's box shows a net's name: Tab out of it is no choice of that net (whose Click
+// moves the focus to OK), and goes on to the net button.
+TEST_F(SettingsDialogsSkinTest, TabOutOfTheDefaultNetGoesToTheNetButton) {
+  FrmEnv& m = ShownEnv();
+  EnvDialog dialog(m, skin);
+  dialog.render();
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(test::WaitFor([&] { return dialog.isActiveWindow(); }));
+  QComboBox* net = dialog.findChildren<QComboBox*>().front();
+  ASSERT_EQ(net->lineEdit()->text(), "UNIX-MAIL");
+  net->lineEdit()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return net->lineEdit()->hasFocus(); }));
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(net->lineEdit(), &tab);
+  QPushButton* netButton = Button(dialog, u"ネット別情報編集(&N)");
+  ASSERT_NE(netButton, nullptr);
+  EXPECT_TRUE(test::WaitFor([&] { return netButton->hasFocus(); }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(netButton->hasFocus());
+  EXPECT_EQ(m.ActiveControl, &m.cmdNetEnv);
+  dialog.hide();
+}
+
 TEST_F(SettingsDialogsSkinTest, TabIntoTheSeparatorListChoosesNoLine) {
   EnsureLoaded(env);
   FrmNetEnv m(s, &env);
