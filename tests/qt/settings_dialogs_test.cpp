@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,6 +195,20 @@ TEST_F(SettingsDialogsSkinTest, TabIntoTheSeparatorListChoosesNoLine) {
   EXPECT_EQ(m.lstSeparator.ListIndex, -1);
   EXPECT_EQ(m.txtSeparatorEdit.Text(), u"");
   EXPECT_TRUE(list->hasFocus());
+  // The focus shows on the line the keys act on, as in a list of the toolkit, though no line is
+  // chosen: the first line looks otherwise than without the focus.
+  const QRect firstLine(
+      list->viewport()->mapTo(list, list->visualItemRect(list->item(0)).topLeft()),
+      list->visualItemRect(list->item(0)).size());
+  const QImage focused = list->grab(firstLine).toImage();
+  prefix->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return prefix->hasFocus(); }));
+  EXPECT_NE(list->grab(firstLine).toImage(), focused);
+  EXPECT_EQ(m.lstSeparator.ListIndex, -1);
+  list->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return list->hasFocus(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(list->grab(firstLine).toImage(), focused);
 
   // An arrow key in the list is the user's choice: the first line is chosen and taken.
   Key(list, Qt::Key_Down);
