@@ -1,5 +1,6 @@
 #include "qt/text_views.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -14,6 +15,12 @@
 
 namespace bextu {
 namespace {
+
+// True when a modal window other than the widget's own is open: the widget's window is under it.
+bool UnderModalWindow(const QWidget* widget) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr && modal != widget->window();
+}
 
 // A text widget that holds the input method to its box's rules. A box that takes no text from
 // the input method (a locked box, a number box) gets none: the method is off there, and what it
@@ -207,11 +214,24 @@ void TextBoxView::userEdited() {
     selectionMoved();
     return;
   }
+  if (model_.Locked || UnderModalWindow(widget_)) {
+    refuseEdit();
+    return;
+  }
   const Selection sel = ModelSelection(widget_, display);
   shownDisplay_ = display;
   shownText_ = FromDisplayText(display);
   std::u16string text = shownText_;
   skin_.dispatch([&] { model_.UserEdit(std::move(text), sel.start, sel.length); });
+}
+
+void TextBoxView::refuseEdit() {
+  {
+    const QSignalBlocker blocker(widget_);
+    widget_->setPlainText(ToQString(shownDisplay_));
+  }
+  leftEdgePending_ = true;
+  render();
 }
 
 void TextBoxView::selectionMoved() {

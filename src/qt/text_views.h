@@ -24,8 +24,12 @@ class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
   void render() override;
 
  private:
-  // The user changed the text: it goes to the model, which raises the box's Change handler.
+  // The user changed the text: it goes to the model, which raises the box's Change handler. A
+  // text written into a locked box, or into one under a dialog, by an assistive tool's editable
+  // text (which passes both) is put back instead.
   void userEdited();
+  // Shows the text the model holds again, in place of an edit the box does not take.
+  void refuseEdit();
   // The caret or selection moved: the model's SelStart and SelLength follow it.
   void selectionMoved();
 

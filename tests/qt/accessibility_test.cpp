@@ -22,6 +22,7 @@
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
+#include "platform/display_text.h"
 #include "platform/text.h"
 #include "print/frm_print.h"
 #include "qt/env_dialog.h"
@@ -30,6 +31,7 @@
 #include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
 #include "qt/print_dialog.h"
+#include "qt/qt_text.h"
 #include "qt/read_log_dialog.h"
 #include "qt_test_support.h"
 #include "search/frm_find.h"
@@ -184,6 +186,35 @@ TEST_F(ArticleAccessibilityTest, NothingInTheMainWindowActsUnderAnOpenDialog) {
   pressAll();
   EXPECT_EQ(s.currentPage, s.lastPage);
   EXPECT_EQ(s.clipCount, 1);
+}
+
+// An assistive tool may write into a text box through its editable text. The article takes no
+// such text while a dialog is open over it, nor while it is locked (the edit function is off).
+TEST_F(ArticleAccessibilityTest, TheArticleTakesNoWrittenTextUnderADialogOrLocked) {
+  QAccessibleEditableTextInterface* editable =
+      Accessible(window.article().widget())->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  const std::u16string before = m.Article.Text();
+  ASSERT_TRUE(m.Article.Locked);
+  editable->insertText(0, "locked ");
+  EXPECT_EQ(m.Article.Text(), before);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(window.article().widget()->toPlainText(), ToQString(ToDisplayText(before)));
+
+  m.mnuOptChgMode_Click(EditModeEntry::On);
+  window.render();
+  QDialog dialog;
+  test::OnNextModalDialog([&](QDialog& d) {
+    editable->insertText(0, "under ");
+    d.accept();
+  });
+  dialog.exec();
+  EXPECT_EQ(m.Article.Text(), before);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(window.article().widget()->toPlainText(), ToQString(ToDisplayText(before)));
+  editable->insertText(0, "x");
+  EXPECT_EQ(m.Article.Text(), u"x" + before);
+  EXPECT_EQ(s.docState, DocState::Changed);
 }
 
 class DialogAccessibilityTest : public testing::Test {
