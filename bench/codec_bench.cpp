@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -51,8 +52,8 @@ double MbPerSecond(size_t bytes, double seconds) {
 
 bool CodecBench(const char* path) {
   std::string bytes;
-  if (ReadWholeFile(path, bytes).Failed()) {
-    std::fprintf(stderr, "cannot read %s\n", path);
+  if (const int error = ReadWholeFile(path, bytes).Code(); error != 0) {
+    std::fprintf(stderr, "bextu_bench: cannot read %s: %s\n", path, std::strerror(error));
     return false;
   }
   auto start = std::chrono::steady_clock::now();

@@ -9,14 +9,20 @@
 //   bextu_bench search LOG TEXT --regex  the same, with TEXT a regular expression
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
+//
+// After the timing, page, save, append and paste check that their result is the log's (the pages'
+// lines, the written bytes) and print their figures only then: a wrong result is said on stderr
+// and ends the run with status 1, as does every failure, with its path and its reason.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,13 +39,41 @@
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "result_check.h"
 #include "search/find_article.h"
 #include "state/app_state.h"
+#include "state/failure_box.h"
 #include "view/log_paging.h"
 
 namespace {
 
 using bextu::AppState;
+
+// Says on a line of its own what failed on `path` and why, beside the program's `message`: the
+// error number that the message ends with, as the system words it.
+void SayWhy(const char* what, const char* path, const std::u16string& message) {
+  size_t digits = message.size();
+  while (digits > 0 && message[digits - 1] >= u'0' && message[digits - 1] <= u'9') --digits;
+  int number = 0;
+  for (size_t i = digits; i < message.size() && number < 100000; ++i) {
+    number = 10 * number + (message[i] - u'0');
+  }
+  if (digits == message.size()) {
+    // Without a number the folder is the likely cause: said when it cannot be reached.
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+      std::fprintf(stderr, "bextu_bench: cannot %s %s: %s: %s\n", what, path, folder.c_str(),
+                   std::strerror(errno));
+    } else {
+      std::fprintf(stderr, "bextu_bench: cannot %s %s\n", what, path);
+    }
+  } else if (number == bextu::kStepFailed) {
+    std::fprintf(stderr, "bextu_bench: cannot %s %s: a step of the program failed (%d)\n", what,
+                 path, number);
+  } else {
+    std::fprintf(stderr, "bextu_bench: cannot %s %s: %s\n", what, path, std::strerror(number));
+  }
+}
 
 // A document with a platform that shows nothing, its page file in the user's own folder of the
 // bench under the temporary folder. The folder is kept, as the program's page-file folder is:
@@ -61,7 +95,8 @@ class BenchDocument {
   // False (and said so) when the page-file folder could not be made or is not the user's own.
   bool Ready() const {
     if (error_)
-      std::fprintf(stderr, "cannot use %s: %s\n", tempDir_.c_str(), error_.message().c_str());
+      std::fprintf(stderr, "bextu_bench: cannot use %s: %s\n", tempDir_.c_str(),
+                   error_.message().c_str());
     return !error_;
   }
   // Pages the log at `logPath` into the empty document; false (and said why) when it failed.
@@ -73,7 +108,10 @@ class BenchDocument {
     } catch (const bextu::ProgramEnd&) {
       result = -1;
     }
-    if (result != 0) std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(platform.lastMessage).c_str());
+    if (result != 0) {
+      std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(platform.lastMessage).c_str());
+      SayWhy("page", logPath, platform.lastMessage);
+    }
     return result == 0;
   }
 
@@ -107,11 +145,13 @@ int Page(const char* logPath) {
   auto start = std::chrono::steady_clock::now();
   if (!doc.PageLog(logPath)) return 1;
   const double seconds = SecondsSince(start);
+  const long peak = bextu::bench::PeakRssKb();
+  if (!bextu::bench::PagesHoldLog(doc.s, logPath, false)) return 1;
   std::error_code ec;
   std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(logPath, ec)));
   std::printf("seconds: %.6f\n", seconds);
-  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
+  std::printf("peak_rss_kb: %ld\n", peak);
   return 0;
 }
 
@@ -128,6 +168,10 @@ void ClipEveryPage(AppState& s) {
 // to OUT. `bytes` is OUT's size afterwards, `seconds` the command's alone; the peaks are those of
 // the paging, of the command alone and of the whole run.
 int WriteLog(const char* logPath, const char* outPath, bool append) {
+  // What an append must leave before the pages: the file as it was (a save replaces it).
+  uint64_t keptBytes = 0;
+  uint64_t keptDigest = 0;
+  if (append) bextu::bench::DigestOfStart(outPath, keptBytes, keptDigest);
   BenchDocument doc;
   if (!doc.Ready() || !doc.PageLog(logPath)) return 1;
   if (append) ClipEveryPage(doc.s);
@@ -146,9 +190,11 @@ int WriteLog(const char* logPath, const char* outPath, bool append) {
   const double seconds = SecondsSince(start);
   if (!written) {
     std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(doc.platform.lastMessage).c_str());
+    SayWhy(append ? "append to" : "save", outPath, doc.platform.lastMessage);
     return 1;
   }
   const long commandPeak = bextu::bench::PeakRssKb();
+  if (!bextu::bench::FileHoldsLog(outPath, keptBytes, keptDigest, logPath, !append)) return 1;
   std::error_code ec;
   std::printf("bytes: %lld\n", static_cast<long long>(std::filesystem::file_size(outPath, ec)));
   std::printf("seconds: %.6f\n", seconds);
@@ -189,8 +235,8 @@ int Paste(const char* logPath) {
   BenchDocument doc;
   if (!doc.Ready()) return 1;
   std::string bytes;
-  if (bextu::ReadWholeFile(logPath, bytes).Failed()) {
-    std::fprintf(stderr, "cannot read %s\n", logPath);
+  if (const int error = bextu::ReadWholeFile(logPath, bytes).Code(); error != 0) {
+    std::fprintf(stderr, "bextu_bench: cannot read %s: %s\n", logPath, std::strerror(error));
     return 1;
   }
   doc.s.docState = bextu::DocState::Changed;
@@ -199,9 +245,12 @@ int Paste(const char* logPath) {
   auto start = std::chrono::steady_clock::now();
   bextu::PasteArticle(doc.s, text);
   const double seconds = SecondsSince(start);
+  const long peak = bextu::bench::PeakRssKb();
+  std::u16string().swap(text);
+  if (!bextu::bench::PagesHoldLog(doc.s, logPath, true)) return 1;
   std::printf("pages: %d\n", doc.s.pageCount);
   std::printf("seconds: %.6f\n", seconds);
-  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
+  std::printf("peak_rss_kb: %ld\n", peak);
   return 0;
 }
 
@@ -233,7 +282,11 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "make-log") {
     long articles = std::strtol(argv[3], nullptr, 10);
     if (articles <= 0) return Usage();
-    return bextu::bench::MakeLog(argv[2], articles) ? 0 : 1;
+    if (const int error = bextu::bench::MakeLog(argv[2], articles); error != 0) {
+      std::fprintf(stderr, "bextu_bench: cannot write %s: %s\n", argv[2], std::strerror(error));
+      return 1;
+    }
+    return 0;
   }
   return Usage();
 }

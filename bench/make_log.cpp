@@ -1,10 +1,14 @@
 #include "make_log.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/cp932.h"
+#include "platform/file_handle.h"
+#include "platform/file_io.h"
 
 namespace bextu::bench {
 namespace {
@@ -69,18 +73,17 @@ void MakeArticle(std::string& out, long n, Random& random) {
 
 }  // namespace
 
-bool MakeLog(const char* path, long articles) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
+int MakeLog(const char* path, long articles) {
+  FileHandle file = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+  if (!file.IsOpen()) return errno != 0 ? errno : EIO;
   Random random;
   std::string out;
-  bool ok = true;
-  for (long n = 0; n < articles && ok; ++n) {
+  for (long n = 0; n < articles; ++n) {
     out.clear();
     MakeArticle(out, n, random);
-    ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    if (const int error = WriteAll(file.Get(), out).Code(); error != 0) return error;
   }
-  return std::fclose(f) == 0 && ok;
+  return file.Close().Code();
 }
 
 }  // namespace bextu::bench

@@ -6,10 +6,11 @@ set(CPACK_PACKAGE_CONTACT
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "log pager for captured bulletin-board and mail logs")
 # The long description: Debian shows its lines as they stand, so each stays under 80 columns.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "bexTU opens a Shift-JIS (CP932) text log captured from a dial-up net,
-splits it into pages at the separator lines that the net defines, and
-lets the user read them page by page or as a list of headers, clip,
-search, edit, save with a backup, append clipped pages and print them.")
+    "bexTU opens a text log captured from a dial-up net, in Shift-JIS
+(CP932) or UTF-8, splits it into pages at the separator lines that the
+net defines, and lets the user read them page by page or as a list of
+headers, clip, search, edit, save with a backup, append clipped pages
+and print them. A log is saved in the encoding it was read in.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

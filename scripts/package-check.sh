@@ -4,7 +4,7 @@
 set -e
 cd "$(dirname "$0")/.."
 need=""
-for p in desktop-file-utils appstream dpkg-dev file lintian man-db; do
+for p in desktop-file-utils appstream dpkg-dev file lintian man-db libglib2.0-bin; do
   dpkg -s "$p" >/dev/null 2>&1 || need="$need $p"
 done
 if [ -n "$need" ]; then
@@ -29,17 +29,38 @@ for f in /usr/bin/bextu /usr/share/bexTU/bexTU.Hlp /usr/share/applications/bexTU
   grep -qx "$f" build-pkg/files.txt || { echo "package lacks $f"; exit 1; }
 done
 dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "package names no Qt"; exit 1; }
-# The manual page reads without a complaint, and lintian finds no error and no warning.
+dpkg-deb -f "$deb" Description | grep -q 'UTF-8' || { echo "package hides UTF-8 logs"; exit 1; }
+# The manual page reads without a complaint, and lintian, with its infos and pedantic tags, has
+# nothing to say (beside its notice that it runs as root).
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l -E UTF-8 data/bextu.1 2>&1 >/dev/null |
   (! grep .) || { echo "the manual page has faults"; exit 1; }
-lintian --fail-on error,warning "$deb" 2>/dev/null
+# The built-in net's separator is "From " with its blank.
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l -E UTF-8 data/bextu.1 2>/dev/null | grep -q '"From "' ||
+  { echo "the manual page loses the separator's blank"; exit 1; }
+lintian -I -E --pedantic "$deb" >build-pkg/lintian.txt 2>&1
+if grep -vx 'running with root privileges is not recommended!' build-pkg/lintian.txt; then
+  echo "lintian has the findings above"
+  exit 1
+fi
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
-# The installed program pages the sample log into its page file in the cache folder (there is no
-# runtime folder here).
 home=$(mktemp -d)
+trap 'rm -rf "$home"; DEBIAN_FRONTEND=noninteractive apt-get remove -y bextu >/dev/null' EXIT
+# A user without choices of their own is offered it for logs and mailboxes, and it becomes the
+# program of no other text file.
+mime() { HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= LC_ALL=C.UTF-8 gio mime "$1"; }
+for type in text/x-log application/mbox; do
+  mime "$type" | grep -q 'bexTU\.desktop' || { echo "not offered for $type"; exit 1; }
+done
+if mime text/plain | grep -q 'bexTU\.desktop'; then
+  echo "offered for every plain text file"
+  exit 1
+fi
+# The installed program pages the sample log into its page file in the cache folder, on disk,
+# not in the runtime folder.
 cp samples/unix-mail.log "$home/"
-HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR= XDG_CACHE_HOME= QT_QPA_PLATFORM=offscreen \
+mkdir -m 0700 "$home/run"
+HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR="$home/run" XDG_CACHE_HOME= QT_QPA_PLATFORM=offscreen \
   /usr/bin/bextu "$home/unix-mail.log" &
 pid=$!
 started=no
@@ -49,7 +70,5 @@ for i in $(seq 1 50); do
 done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-rm -rf "$home"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y bextu >/dev/null
 [ "$started" = yes ] || { echo "the installed program did not page the sample log"; exit 1; }
 echo "package: ok ($deb)"

@@ -38,11 +38,17 @@ std::u16string InstalledDataFolder(const std::u16string& programFolder) {
   return WithSeparator(FromFsPath(data));
 }
 
+// A folder named by an XDG variable, blanks removed; empty when unset or not absolute.
+std::u16string XdgFolder(AppState& s, std::u16string_view name) {
+  std::u16string folder = TrimBlanks(s.platform.Environment(name).value_or(u""));
+  return !folder.empty() && folder.front() == kFolderSeparator ? folder : std::u16string();
+}
+
 // The folder for the settings file: the program's own folder when it is used, else the user's
 // configuration folder.
 std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, bool ownFolder) {
   if (ownFolder) return programFolder;
-  std::u16string base = TrimBlanks(s.platform.Environment(u"XDG_CONFIG_HOME").value_or(u""));
+  std::u16string base = XdgFolder(s, u"XDG_CONFIG_HOME");
   if (base.empty()) {
     std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
     if (home.empty()) return programFolder;
@@ -54,17 +60,11 @@ std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, 
   return folder;
 }
 
-// A folder named by an XDG variable, blanks removed; empty when unset or not absolute.
-std::u16string XdgFolder(AppState& s, std::u16string_view name) {
-  std::u16string folder = TrimBlanks(s.platform.Environment(name).value_or(u""));
-  return !folder.empty() && folder.front() == kFolderSeparator ? folder : std::u16string();
-}
-
-// The folder for page files when the program's own folder is not used: the user's runtime folder,
-// else the cache folder; empty without either.
-std::u16string RuntimeFolder(AppState& s) {
-  std::u16string base = XdgFolder(s, u"XDG_RUNTIME_DIR");
-  if (base.empty()) base = XdgFolder(s, u"XDG_CACHE_HOME");
+// The folder for page files when the program's own folder is not used: the user's cache folder,
+// on disk, since a page file is about three times its log and the runtime folder is memory;
+// empty without a cache folder or a home.
+std::u16string CacheFolder(AppState& s) {
+  std::u16string base = XdgFolder(s, u"XDG_CACHE_HOME");
   if (base.empty()) {
     const std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
     if (home.empty()) return {};
@@ -133,14 +133,15 @@ void InitProgram(AppState& s) {
     s.platform.ConsoleNotice(u"bextu: " + arg + u": no such log file; starting without it");
   }
 
-  // Page files are runtime data. In a temp folder that other users share they live in a folder
-  // of the user's own, so that nobody else's files there can take their names.
+  // In a temp folder that other users share page files live in a folder of the user's own, so
+  // that nobody else's files there can take their names.
   s.tempDir.clear();
   if (s.settings.tempEnv == -1) {
     const std::u16string temp = TempFromEnvironment(s);
     if (!temp.empty()) s.tempDir = WithSeparator(temp) + OwnPageFolderName();
   }
-  if (s.tempDir.empty() && !ownFolder) s.tempDir = RuntimeFolder(s);
+  s.tempDirShared = !s.tempDir.empty();
+  if (s.tempDir.empty() && !ownFolder) s.tempDir = CacheFolder(s);
   s.tempDirOwn = !s.tempDir.empty();
   if (s.tempDir.empty()) s.tempDir = settingsFolder;
   s.tempDir = WithSeparator(s.tempDir);

@@ -16,24 +16,9 @@
 namespace bextu {
 namespace {
 
-// Small enough that a block's bytes and text stay in the caches between the reading thread and
-// the one splitting it, large enough that a read costs little per byte.
-constexpr size_t kReadChunk = 1 << 18;
-// The file's first read, doubled for each read after it up to kReadChunk: a small log touches
-// (and has the kernel zero) little more memory than it fills.
-constexpr size_t kFirstRead = 1 << 15;
 // The pieces read apart to decide the encoding when the first block's reads did not: as long as
 // the part that decides.
 constexpr size_t kDecidingRead = kDecidingBytes;
-constexpr size_t kLargeBuffer = 4 * kLongLineBytes;  // a block buffer above this had a long line
-// A block's room from its first use: a read chunk and the start of a line carried over from the
-// block before, so that an ordinary block never grows its buffers, copying them, again.
-constexpr size_t kBlockRoom = 2 * kReadChunk;
-// A rest of the file up to this long is given room for all of it at once: should one line fill
-// it, its room never grows, which would copy the line and touch fresh memory again. Room that is
-// not filled is never touched and costs no memory.
-constexpr size_t kWholeRestRoom = 2 * kLongLineBytes;
-constexpr size_t kDecodePiece = 1 << 15;      // the units of a long line decoded at a time
 constexpr int64_t kRecentNs = 2'000'000'000;  // more than any clock tick of file times
 
 int64_t Nanoseconds(const timespec& t) {
@@ -220,7 +205,9 @@ void DecodeLogBlock(LogBlock& block) {
     // A long line is decoded a piece after another, so that only the memory of its units is
     // touched (and zeroed by the kernel) and not all of its room of a unit per byte, which is
     // twice as much for two-byte characters.
-    while (rest.size() > kDecodePiece) {
+    // A piece stops short of the line's end only while the rest holds more bytes than its units
+    // can take: the line end, and the last piece before it, are left to the decoding of lines.
+    while (rest.size() > kMostBytesPerUnit * kDecodePiece) {
       // The piece's fresh room is faulted in at once, not a page after another.
       Advise(text.data() + text.size(), text.data() + text.size() + kDecodePiece,
              MADV_POPULATE_WRITE);

@@ -32,6 +32,29 @@ constexpr int kNotRegularFile = EINVAL;
 // The lines read longer than this are blocks of their own, which a reader can hand over whole.
 constexpr size_t kLongLineBytes = 1 << 20;
 
+// The sizes the reading and the decoding of blocks turn on; tests page lines across each of them.
+//
+// Small enough that a block's bytes and text stay in the caches between the reading thread and
+// the one splitting it, large enough that a read costs little per byte.
+constexpr size_t kReadChunk = 1 << 18;
+// The file's first read, doubled for each read after it up to kReadChunk: a small log touches
+// (and has the kernel zero) little more memory than it fills.
+constexpr size_t kFirstRead = 1 << 15;
+// A block buffer above this had a long line, and its memory is given back.
+constexpr size_t kLargeBuffer = 4 * kLongLineBytes;
+// A block's room from its first use: a read chunk and the start of a line carried over from the
+// block before, so that an ordinary block never grows its buffers, copying them, again.
+constexpr size_t kBlockRoom = 2 * kReadChunk;
+// A rest of the file up to this long is given room for all of it at once: should one line fill
+// it, its room never grows, which would copy the line and touch fresh memory again. Room that is
+// not filled is never touched and costs no memory.
+constexpr size_t kWholeRestRoom = 2 * kLongLineBytes;
+// The UTF-16 units of a long line decoded at a time.
+constexpr size_t kDecodePiece = 1 << 15;
+// The most bytes that one UTF-16 unit is decoded from, in either encoding (a three-byte UTF-8
+// character; a four-byte one gives two units).
+constexpr size_t kMostBytesPerUnit = 3;
+
 // Lines of a log, as its bytes and as their text. The buffers are larger than their contents,
 // by two at least, so that a long line handed over takes a line end without a copy.
 struct LogBlock {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -102,6 +103,23 @@ std::filesystem::path FolderPath(std::u16string_view folder) {
   return 0;
 }
 
+// True when `error` refused the own folder `folder` that is there: a link, not a folder, or
+// another user's (one that the user may not even enter).
+bool Refused(std::u16string_view folder, int error) {
+  struct stat st {};
+  return (error == ELOOP || error == ENOTDIR || error == EPERM || error == EACCES) &&
+         lstat(FolderPath(folder).c_str(), &st) == 0;
+}
+
+// Makes a fresh folder of mode 0700 beside `folder`, named after it with a random end; 0 with
+// `made` its name ending in the folder separator, or the error.
+[[nodiscard]] int MakeFreshFolder(std::u16string_view folder, std::u16string& made) {
+  std::string name = FolderPath(folder).native() + "-XXXXXX";
+  if (mkdtemp(name.data()) == nullptr) return errno;
+  made = FromFsBytes(name) + u'/';
+  return 0;
+}
+
 // Removes the user's page files in the folder open at `dir` that no running bexTU holds. One made
 // a moment ago and not locked yet may go too: its maker sees that and takes another name.
 void RemoveLeftPageFiles(int dir, const std::bitset<kNames>& present) {
@@ -168,13 +186,27 @@ ErrnoResult RemovePageFileName(std::u16string_view path, int fd) {
   return ErrnoResult(unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno);
 }
 
-ErrnoResult PageFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
+ErrnoResult PageFile::Open(std::u16string_view folder, bool ownFolder, bool freshWhenRefused,
+                           std::u16string& failed) {
   int fd = -1;
-  if (const ErrnoResult made = CreatePageFile(folder, ownFolder, failed, fd); made.Failed()) {
-    return made;
+  int error = CreatePageFile(folder, ownFolder, failed, fd).Code();
+  std::u16string in(folder);
+  bool made = false;
+  if (error != 0 && ownFolder && freshWhenRefused && Refused(folder, error)) {
+    error = MakeFreshFolder(folder, in);
+    if (error != 0) {
+      failed = FromFsPath(FolderPath(folder).parent_path()) + u'/';
+      return ErrnoResult(error);
+    }
+    made = true;
+    error = CreatePageFile(in, true, failed, fd).Code();
+    if (error != 0) rmdir(FolderPath(in).c_str());
   }
+  if (error != 0) return ErrnoResult(error);
   handle_ = FileHandle(fd);
   path_ = failed;
+  folder_ = std::move(in);
+  madeFolder_ = made;
   return ErrnoResult();
 }
 
@@ -190,7 +222,11 @@ void PageFile::Close() {
   if (handle_.IsOpen() && !path_.empty())
     static_cast<void>(RemovePageFileName(path_, handle_.Get()));
   static_cast<void>(handle_.Close());
+  // Only an empty folder goes: whatever else is in it stays.
+  if (madeFolder_) rmdir(FolderPath(folder_).c_str());
   path_.clear();
+  folder_.clear();
+  madeFolder_ = false;
 }
 
 }  // namespace bextu

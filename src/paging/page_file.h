@@ -38,8 +38,11 @@ ErrnoResult RemovePageFileName(std::u16string_view path, int fd);
 class PageFile {
  public:
   // Makes the page file in `folder` as CreatePageFile does; success, or the error with `failed`
-  // naming what failed.
-  ErrnoResult Open(std::u16string_view folder, bool ownFolder, std::u16string& failed);
+  // naming what failed. With `freshWhenRefused`, an own folder that is refused (a link, not a
+  // folder, another user's: in a shared temp folder anyone may take its name first) is left as
+  // it is and the file is made in a fresh private folder beside it, which Close removes.
+  ErrnoResult Open(std::u16string_view folder, bool ownFolder, bool freshWhenRefused,
+                   std::u16string& failed);
 
   // True while the page file is open.
   bool IsOpen() const { return handle_.IsOpen(); }
@@ -49,6 +52,9 @@ class PageFile {
 
   // The page file's full name; empty while there is none.
   const std::u16string& Path() const { return path_; }
+
+  // The folder the page file is in, ending in the folder separator; empty while there is none.
+  const std::u16string& Folder() const { return folder_; }
 
   // The name that a failure of the page file shows: the file's, or `folder`'s while there is none.
   std::u16string_view FailureName(std::u16string_view folder) const {
@@ -66,6 +72,7 @@ class PageFile {
 
   // Removes the name while the file is still locked, so that it cannot name another run's file
   // by then, and closes the file; a name left behind is removed when the next page file is made.
+  // A fresh folder that Open made goes too.
   void Close();
 
   // Puts `handle` in place of the descriptor, which is closed: tests make reads or writes fail.
@@ -74,6 +81,8 @@ class PageFile {
  private:
   FileHandle handle_;
   std::u16string path_;
+  std::u16string folder_;
+  bool madeFolder_ = false;  // folder_ is a fresh folder of Open's own
 };
 
 }  // namespace bextu

@@ -59,13 +59,14 @@ void PageStore::ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
 
 void PageStore::OpenFile(AppState& s) {
   std::u16string failed;
-  const ErrnoResult opened = file_.Open(s.tempDir, s.tempDirOwn, failed);
+  const ErrnoResult opened = file_.Open(s.tempDir, s.tempDirOwn, s.tempDirShared, failed);
   if (opened.Failed()) Fail(s, opened.Code(), failed);
 }
 
 void PageStore::OpenOverflow(AppState& s) {
   std::u16string failed;
-  const ErrnoResult opened = overflow_.Open(s.tempDir, s.tempDirOwn, failed);
+  // Beside the page file, which is open by now, in whatever folder it was made.
+  const ErrnoResult opened = overflow_.Open(file_.Folder(), s.tempDirOwn, failed);
   if (opened.Failed()) Fail(s, opened.Code(), failed);
 }
 

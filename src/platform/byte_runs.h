@@ -19,6 +19,10 @@
 
 namespace bextu {
 
+// The bytes an ASCII run is taken in at a time: a word, and with SSE2 first a chunk.
+inline constexpr size_t kAsciiWordBytes = 8;
+inline constexpr size_t kAsciiChunkBytes = 16;
+
 inline constexpr uint64_t kHighBits8 = 0x8080808080808080ULL;  // any byte of eight not ASCII
 inline constexpr uint64_t kOnes8 = 0x0101010101010101ULL;
 
@@ -85,7 +89,8 @@ void CopyAsciiChunks(const unsigned char*& p, const unsigned char* end, char16_t
   const __m128i zero = _mm_setzero_si128();
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  while (end - p >= 16 && room(16)) {
+  constexpr auto kChunk = static_cast<std::ptrdiff_t>(kAsciiChunkBytes);
+  while (end - p >= kChunk && room(kChunk)) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     if (_mm_movemask_epi8(chunk) != 0) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(chunk, zero));
@@ -98,8 +103,8 @@ void CopyAsciiChunks(const unsigned char*& p, const unsigned char* end, char16_t
         lines.Note(p + i, dst + i);
       }
     }
-    p += 16;
-    dst += 16;
+    p += kChunk;
+    dst += kChunk;
   }
 }
 #else
@@ -117,14 +122,15 @@ void CopyAsciiRun(const unsigned char*& p, const unsigned char* end, char16_t*& 
 #ifdef __SSE2__
   if constexpr (kSse2) CopyAsciiChunks(p, end, dst, room, lines);
 #endif
-  while (end - p >= 8 && room(8)) {
+  constexpr auto kWord = static_cast<std::ptrdiff_t>(kAsciiWordBytes);
+  while (end - p >= kWord && room(kWord)) {
     uint64_t word;
-    std::memcpy(&word, p, 8);
+    std::memcpy(&word, p, sizeof word);
     if (word & kHighBits8) break;
     if (kLines && HasLineEndByte(word)) break;
-    for (int i = 0; i < 8; ++i) dst[i] = p[i];
-    p += 8;
-    dst += 8;
+    for (std::ptrdiff_t i = 0; i < kWord; ++i) dst[i] = p[i];
+    p += kWord;
+    dst += kWord;
   }
   while (p < end && room(1) && *p < 0x80) {
     if (kLines && *p <= '\r' && IsLineEndByte(*p)) lines.Note(p, dst);

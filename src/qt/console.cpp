@@ -1,6 +1,7 @@
 #include "qt/console.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -12,12 +13,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: bextu [LOG]\n"
-    "Pages the log LOG (a Shift-JIS text log or a mailbox) in a window; the whole argument text\n"
-    "is the log's path.\n"
+    "Pages the log LOG (a text log in Shift-JIS or UTF-8, or a mailbox) in a window; the whole\n"
+    "argument text is the log's path.\n"
     "Settings and nets live in bexTU.ini beside the program (or in ~/.config/bexTU/ for an\n"
     "installed copy and when the program's folder cannot be written). While a log is open, its\n"
     "pages are kept in a page file bexTU.$00 (..$99): beside the settings for a copy that keeps\n"
-    "them beside it, else in $XDG_RUNTIME_DIR/bexTU/ (or ~/.cache/bexTU/), or, when the setting\n"
+    "them beside it, else in $XDG_CACHE_HOME/bexTU/ (~/.cache/bexTU/), or, when the setting\n"
     "tempEnv is Yes, in bexTU-<uid>/ inside the folder named by temp, TEMP or TMPDIR.\n"
     "  --help     show this text\n"
     "  --version  show the program's version\n";
@@ -36,6 +37,16 @@ std::optional<std::string> CommandLineReply(std::string_view argumentText) {
   if (std::filesystem::exists(std::filesystem::path(argumentText), ec)) return std::nullopt;
   if (argumentText == "--help") return std::string(kUsage);
   return U16ToUtf8(kVersionLine) + "\n";
+}
+
+std::optional<std::string> NoDisplayReply() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::nullopt;
+  }
+  return std::string(
+      "bextu: no display to open the window on (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are "
+      "unset); start it from a desktop session\n");
 }
 
 std::string ConsoleLine(std::u16string_view line) {

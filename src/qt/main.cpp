@@ -12,6 +12,7 @@
 #include "qt/end_signals.h"
 #include "qt/fonts.h"
 #include "qt/pictures.h"
+#include "qt/qt_notices.h"
 #include "qt/qt_platform.h"
 #include "qt/skin.h"
 #include "qt/title_window.h"
@@ -38,8 +39,14 @@ int main(int argc, char** argv) {
     std::fputs(reply->c_str(), stdout);
     return 0;
   }
+  // Qt aborts, with a core file, when it has no display to open.
+  if (const std::optional<std::string> reply = NoDisplayReply()) {
+    std::fputs(reply->c_str(), stderr);
+    return 1;
+  }
   // A write beyond a file-size limit fails and is reported instead of killing the process.
   IgnoreFileSizeSignal();
+  QuietenUncausedQtNotices();
   QApplication app(argc, argv);
   // The program ends through its own End, not when its last window closes.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -87,8 +87,10 @@ struct AppState {
   std::u16string iniPath;
   std::u16string helpFile;
   // tempDir is the user's own folder for page files, not the program's: made when missing and
-  // used only while it is the user's and no link.
+  // used only while it is the user's and no link. In a shared temp folder (tempDirShared) anyone
+  // may take its name first; a page file then goes to a fresh private folder beside it.
   bool tempDirOwn = false;
+  bool tempDirShared = false;
   std::u16string tempDir;  // ends in the folder separator
   std::u16string docDir;   // ends in the folder separator, or empty
   std::u16string docName;

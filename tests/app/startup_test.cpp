@@ -48,8 +48,8 @@ TEST_F(StartupTest, FirstStartWritesTheBuiltInSettingsAndReadsThemBack) {
 }
 
 // An installed copy cannot write its own folder: the settings file goes to the user's
-// configuration folder, $XDG_CONFIG_HOME or else ~/.config, and the page file to the cache folder
-// when there is no runtime folder.
+// configuration folder, $XDG_CONFIG_HOME or else ~/.config (a relative value is ignored), and
+// the page file to the cache folder.
 TEST_F(StartupTest, UnwritableProgramFolderUsesTheConfigurationFolder) {
   TempDir home;
   struct Case {
@@ -67,6 +67,9 @@ TEST_F(StartupTest, UnwritableProgramFolderUsesTheConfigurationFolder) {
       {{{u"XDG_CONFIG_HOME", u"  "}, {u"HOME", home.folder() + u"me2"}},
        home.folder() + u"me2/.config/bexTU/",
        home.folder() + u"me2/.cache/bexTU/"},
+      {{{u"XDG_CONFIG_HOME", u"relcfg"}, {u"HOME", home.folder() + u"me3"}},
+       home.folder() + u"me3/.config/bexTU/",
+       home.folder() + u"me3/.cache/bexTU/"},
   };
   for (const Case& c : cases) {
     FakePlatform installed;
@@ -152,9 +155,10 @@ TEST_F(StartupTest, TempEnvTriesTempThenTEMPThenTMPDIR) {
   EXPECT_EQ(s.tempDir, u"/b/" + OwnPageFolderName() + u"/");
 }
 
-// Where a copy that does not use its own folder keeps its page file: runtime data, in the runtime
-// folder, else the cache folder; tempEnv still names a temp folder, and falls back to the same.
-TEST_F(StartupTest, PageFilesOfACopyThatDoesNotUseItsFolderAreRuntimeData) {
+// Where a copy that does not use its own folder keeps its page file: in the cache folder on disk,
+// never in the runtime folder, which is memory; tempEnv still names a temp folder, and falls back
+// to the same.
+TEST_F(StartupTest, PageFilesOfACopyThatDoesNotUseItsFolderGoToTheCacheFolder) {
   TempDir home;
   std::filesystem::create_directories(home.path() / "conf/bexTU");
   struct Case {
@@ -164,17 +168,16 @@ TEST_F(StartupTest, PageFilesOfACopyThatDoesNotUseItsFolderAreRuntimeData) {
   };
   const Case cases[] = {
       {false,
-       {{u"XDG_RUNTIME_DIR", u"/run/user/7"}, {u"XDG_CACHE_HOME", u"/c"}},
-       u"/run/user/7/bexTU/"},
-      {false, {{u"XDG_RUNTIME_DIR", u"run/user/7"}, {u"XDG_CACHE_HOME", u"/c"}}, u"/c/bexTU/"},
-      {false,
-       {{u"XDG_RUNTIME_DIR", u" "}, {u"XDG_CACHE_HOME", u"/c/"}, {u"HOME", u"/h"}},
+       {{u"XDG_RUNTIME_DIR", u"/run/user/7"}, {u"XDG_CACHE_HOME", u"/c"}, {u"HOME", u"/h"}},
        u"/c/bexTU/"},
+      {false, {{u"XDG_RUNTIME_DIR", u"/run/user/7"}, {u"HOME", u"/h"}}, u"/h/.cache/bexTU/"},
+      {false, {{u"XDG_CACHE_HOME", u" /c/ "}, {u"HOME", u"/h"}}, u"/c/bexTU/"},
       {false, {{u"XDG_CACHE_HOME", u"cache"}, {u"HOME", u"/h"}}, u"/h/.cache/bexTU/"},
+      {false, {{u"XDG_CACHE_HOME", u" "}, {u"HOME", u"/h/"}}, u"/h/.cache/bexTU/"},
       {true,
-       {{u"XDG_RUNTIME_DIR", u"/run/user/7"}, {u"TMPDIR", u"/tmp"}},
+       {{u"XDG_CACHE_HOME", u"/c"}, {u"TMPDIR", u"/tmp"}},
        u"/tmp/" + OwnPageFolderName() + u"/"},
-      {true, {{u"XDG_RUNTIME_DIR", u"/run/user/7"}}, u"/run/user/7/bexTU/"},
+      {true, {{u"XDG_RUNTIME_DIR", u"/run/user/7"}, {u"XDG_CACHE_HOME", u"/c"}}, u"/c/bexTU/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U16ToUtf8(c.pageFolder));
@@ -193,11 +196,11 @@ TEST_F(StartupTest, PageFilesOfACopyThatDoesNotUseItsFolderAreRuntimeData) {
 }
 
 // A settings folder that may not be written no longer keeps a log from opening: the page file
-// goes to the runtime folder, in a folder of its own that only the user may enter.
+// goes to the cache folder, in a folder of its own that only the user may enter.
 TEST_F(StartupTest, ALogOpensWhenTheSettingsFolderIsReadOnly) {
   TempDir home;
   std::filesystem::create_directories(home.path() / "conf/bexTU");
-  std::filesystem::create_directories(home.path() / "run");
+  std::filesystem::create_directories(home.path() / "cache");
   home.Write("conf/bexTU/bexTU.ini", "[bexTU.Env]\r\ntempEnv=No\r\n");
   std::filesystem::permissions(home.path() / "conf/bexTU", std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_exec);
@@ -205,7 +208,7 @@ TEST_F(StartupTest, ALogOpensWhenTheSettingsFolderIsReadOnly) {
   installed.programFolder = dir.folder() + u"bin";
   installed.folderWritable = false;
   installed.environment = {{u"XDG_CONFIG_HOME", home.folder() + u"conf"},
-                           {u"XDG_RUNTIME_DIR", home.folder() + u"run"}};
+                           {u"XDG_CACHE_HOME", home.folder() + u"cache"}};
   installed.commandLine = dir.Write("0601.log", "From a\r\nbody\r\nFrom b\r\nbody\r\n");
   AppState t{installed};
   InitProgram(t);
@@ -213,10 +216,10 @@ TEST_F(StartupTest, ALogOpensWhenTheSettingsFolderIsReadOnly) {
   EXPECT_TRUE(installed.messages.empty()) << U16ToUtf8(installed.LastMessage());
   EXPECT_EQ(t.docState, DocState::Loaded);
   EXPECT_EQ(t.pageCount, 2);
-  EXPECT_EQ(PageStoreOf(t).file().Path(), home.folder() + u"run/bexTU/bexTU.$00");
-  EXPECT_TRUE(std::filesystem::exists(home.path() / "run/bexTU/bexTU.$00"));
+  EXPECT_EQ(PageStoreOf(t).file().Path(), home.folder() + u"cache/bexTU/bexTU.$00");
+  EXPECT_TRUE(std::filesystem::exists(home.path() / "cache/bexTU/bexTU.$00"));
   struct stat st {};
-  ASSERT_EQ(stat((home.path() / "run/bexTU").c_str(), &st), 0);
+  ASSERT_EQ(stat((home.path() / "cache/bexTU").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   std::filesystem::permissions(home.path() / "conf/bexTU", std::filesystem::perms::owner_all);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path() / "conf/bexTU"),
@@ -248,6 +251,28 @@ TEST_F(StartupTest, AnotherUsersFilesInASharedTempFolderLeaveALogOpening) {
   EXPECT_EQ(ReadFileBytes(shared.path() / "bexTU.$00"), "theirs");
   CloseDocument(s);
   EXPECT_TRUE(std::filesystem::is_empty(shared.path() / U16ToUtf8(OwnPageFolderName())));
+}
+
+// A name of the user's own folder that someone took first in the shared temp folder does not stop
+// paging: the log opens from a fresh private folder, and closing it leaves the temp folder as it
+// was.
+TEST_F(StartupTest, ATakenOwnFolderInTheSharedTempFolderLeavesALogOpening) {
+  TempDir shared;
+  shared.Write(U16ToUtf8(OwnPageFolderName()), "theirs");
+  dir.Write("bexTU.ini", "[bexTU.Env]\r\ntempEnv=Yes\r\n");
+  fake.environment[u"TMPDIR"] = shared.folder();
+  fake.commandLine = dir.Write("0601.log", "From a\r\nbody\r\n");
+  InitProgram(s);
+  s.frmArticle.Form_GotFocus();
+  EXPECT_TRUE(fake.messages.empty()) << U16ToUtf8(fake.LastMessage());
+  EXPECT_EQ(s.pageCount, 1);
+  EXPECT_TRUE(
+      PageStoreOf(s).file().Path().starts_with(shared.folder() + OwnPageFolderName() + u"-"));
+  CloseDocument(s);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(ReadFileBytes(shared.path() / U16ToUtf8(OwnPageFolderName())), "theirs");
 }
 
 TEST_F(StartupTest, TempEnvOffIgnoresTheVariable) {

@@ -213,6 +213,81 @@ TEST_F(PageStoreTest, AnOwnPageFolderIsMadePrivateAndMustBeTheUsersAndNoLink) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// In a shared temp folder anyone may take the name of the user's own folder first: a link, a
+// file, another user's folder open to all. That is left as it is, and paging goes on in a fresh
+// private folder beside it, the long texts' file included, which goes when the document closes.
+TEST_F(PageStoreTest, ATakenOwnFolderInASharedTempFolderGivesWayToAFreshOne) {
+  const std::string own = U16ToUtf8(OwnPageFolderName());
+  std::filesystem::create_directory(dir / "target");
+  const bool root = geteuid() == 0;
+  enum class Planted { Link, File, TheirOpenFolder, TheirPrivateFolder };
+  std::vector<Planted> cases = {Planted::Link, Planted::File};
+  if (root) cases.insert(cases.end(), {Planted::TheirOpenFolder, Planted::TheirPrivateFolder});
+  for (const Planted planted : cases) {
+    SCOPED_TRACE(static_cast<int>(planted));
+    const std::filesystem::path taken = dir / own;
+    switch (planted) {
+      case Planted::Link:
+        std::filesystem::create_directory_symlink(dir / "target", taken);
+        break;
+      case Planted::File:
+        WriteBytes(own, "theirs");
+        break;
+      case Planted::TheirOpenFolder:
+      case Planted::TheirPrivateFolder:
+        std::filesystem::create_directory(taken);
+        ASSERT_EQ(chown(taken.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(chmod(taken.c_str(), planted == Planted::TheirOpenFolder ? 0777 : 0700), 0);
+        break;
+    }
+    s.tempDir = PathOf(own) + kFolderSeparator;
+    s.tempDirOwn = true;
+    s.tempDirShared = true;
+    int16_t position = 0;
+    ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+    ASSERT_EQ(Commit(position, PageText(u'長', 9000)), 0);
+    EXPECT_TRUE(platform.messages.empty()) << U16ToUtf8(platform.LastMessage());
+    EXPECT_EQ(AllText(), u"a\r\n" + PageText(u'長', 9000));
+
+    const std::filesystem::path file = ToFsPath(PageStoreOf(s).file().Path());
+    const std::filesystem::path fresh = file.parent_path();
+    EXPECT_EQ(file.filename(), "bexTU.$00");
+    EXPECT_EQ(fresh.parent_path(), dir);
+    EXPECT_TRUE(fresh.filename().string().starts_with(own + "-")) << fresh;
+    struct stat st {};
+    ASSERT_EQ(lstat(fresh.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+
+    ResetPageStore(s);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "target"));
+    if (planted == Planted::File) {
+      EXPECT_EQ(ReadBytes(taken), "theirs");
+    }
+    if (planted == Planted::TheirOpenFolder || planted == Planted::TheirPrivateFolder) {
+      EXPECT_TRUE(std::filesystem::is_empty(taken));
+      ASSERT_EQ(lstat(taken.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, kOtherUser);
+    }
+    std::filesystem::remove(taken);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+// Without a shared temp folder a refused own folder still ends the program, naming the folder.
+TEST_F(PageStoreTest, ARefusedOwnFolderOutsideASharedTempFolderStaysAFailure) {
+  WriteBytes("cache", "");
+  s.tempDir = PathOf("cache") + kFolderSeparator;
+  s.tempDirOwn = true;
+  int16_t position = 0;
+  EXPECT_THROW(Commit(position, u"a\r\n"), ProgramEnd);
+  EXPECT_EQ(platform.LastMessage(), FailureText(s.tempDir, ENOTDIR));
+}
+
 TEST_F(PageStoreTest, CommitsAppendAndInsertByRecord) {
   int16_t position = 0;
   for (auto text : {u"p1\r\n", u"p2\r\n", u"p3\r\n"}) ASSERT_EQ(Commit(position, text), 0);

@@ -19,6 +19,7 @@ TEST(Console, HelpAndVersionAnswerWhenNoFileHasTheirName) {
   ASSERT_TRUE(help.has_value());
   EXPECT_TRUE(help->starts_with("usage: bextu [LOG]\n"));
   EXPECT_NE(help->find("bexTU.ini"), std::string::npos);
+  EXPECT_NE(help->find("Shift-JIS or UTF-8"), std::string::npos);
   EXPECT_NE(help->find("bexTU.$00"), std::string::npos);
   EXPECT_EQ(CommandLineReply("--version"), "bexTU Version 2.03\n");
   for (const char* other : {"", "a.log", "--help a.log", "--versions", "-h"}) {

@@ -1,6 +1,7 @@
 // The real program, started in a copy of its folder: it comes up and pages the log named on its
 // command line, answers --help and --version, ends on the signals of a closed terminal, a
-// shutdown and Ctrl+C without leaving its page file, and exits with 1 after a fatal failure.
+// shutdown and Ctrl+C without leaving its page file, exits with 1 after a fatal failure and
+// without a display, and prints nothing on the console that the user did not cause.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -95,6 +96,38 @@ TEST_F(EndToEnd, HelpAndVersionPrintAndExitWithoutAWindow) {
   EXPECT_TRUE(program.readAllStandardOutput().startsWith("usage: bextu [LOG]\n"));
   // Neither started the program: it made no settings file.
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("bexTU.ini")));
+}
+
+// Without a display Qt would abort with a core file; the program says why in one line and fails
+// before it starts.
+TEST_F(EndToEnd, WithoutADisplayItSaysSoInOneLineAndFails) {
+  QProcessEnvironment env = program.processEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  program.setProcessEnvironment(env);
+  Start({log});
+  ASSERT_TRUE(program.waitForFinished(15000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  const QByteArray told = program.readAllStandardError();
+  EXPECT_TRUE(told.startsWith("bextu: no display")) << told.toStdString();
+  EXPECT_EQ(told.count('\n'), 1) << told.toStdString();
+  EXPECT_TRUE(told.endsWith('\n'));
+  EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("bexTU.ini")));
+}
+
+// Without a runtime folder Qt says it takes one of its own; bexTU keeps nothing there, and the
+// user did not ask for it, so that is not printed.
+TEST_F(EndToEnd, AStartWithoutARuntimeFolderPrintsNothingOfIt) {
+  QProcessEnvironment env = program.processEnvironment();
+  env.remove("XDG_RUNTIME_DIR");
+  program.setProcessEnvironment(env);
+  StartPaged();
+  ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  ASSERT_TRUE(program.waitForFinished(15000));
+  const QByteArray told = program.readAllStandardError();
+  EXPECT_FALSE(told.contains("XDG_RUNTIME_DIR")) << told.toStdString();
+  EXPECT_FALSE(told.contains("QStandardPaths")) << told.toStdString();
 }
 
 TEST_F(EndToEnd, ABadSettingsLineEndsTheRunWithStatusOne) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+#include <cstdio>
 
 #include "app/startup.h"
 #include "article_window_fixture.h"
@@ -87,6 +88,8 @@ TEST_F(FileDropTest, ALogWhoseNameIsNotUtf8OpensUnderItsOwnBytes) {
   EXPECT_EQ(s.pageCount, 1);
   EXPECT_EQ(ToFsPath(s.docDir + s.docName).native(), path);
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("bexTU:UNIX-MAIL [ログ.log]"));
+  // The fixture's folder cannot remove a name that is not UTF-8.
+  EXPECT_EQ(std::remove(path.c_str()), 0);
 }
 
 // A drag of plain text is not a file: it is left to the text box.

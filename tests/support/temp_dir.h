@@ -1,4 +1,5 @@
-// TempDir: a fresh folder for one test, removed with everything in it afterwards.
+// TempDir: a fresh folder of the user's own (mode 0700) for one test, removed with everything in it
+// afterwards.
 #pragma once
 
 #include <filesystem>
