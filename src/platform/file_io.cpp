@@ -293,8 +293,10 @@ FileReplacement::~FileReplacement() {
 
 ErrnoResult FileReplacement::Begin(const std::filesystem::path& target) {
   target_ = target;
-  if (const int error = FollowLinks(target, file_).Code(); error != 0)
-    return ErrnoResult(error_ = error);
+  if (const ErrnoResult followed = FollowLinks(target, file_); followed.Failed()) {
+    error_ = followed.Code();
+    return followed;
+  }
   if (::stat(file_.c_str(), &old_) == 0) {
     if (S_ISDIR(old_.st_mode)) return ErrnoResult(error_ = EISDIR);
     if (!S_ISREG(old_.st_mode)) return ErrnoResult(error_ = kNotARegularFile);
@@ -401,7 +403,7 @@ ErrnoResult FileAppend::Commit() {
     CutBack();
     return ErrnoResult(error_);
   }
-  return ErrnoResult(file_.Close());
+  return file_.Close();
 }
 
 void FileAppend::CutBack() {

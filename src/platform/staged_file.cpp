@@ -89,8 +89,9 @@ void HoldAgainstRemoval(int fd) {
 
 ErrnoResult RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   const int injected = InjectedError(FileCall::Rename, to);
-  if (injected != 0 || ::rename(from.c_str(), to.c_str()) != 0)
+  if (injected != 0 || ::rename(from.c_str(), to.c_str()) != 0) {
     return ErrnoResult(Failed(injected));
+  }
   return ErrnoResult();
 }
 
@@ -174,19 +175,21 @@ ErrnoResult StagedFile::TakeOwnerAndMode(const struct stat& like) {
 
 ErrnoResult StagedFile::Sync() {
   if (!file_.IsOpen()) return ErrnoResult(EBADF);
-  if (const int error = SyncToDisk(FileCall::Fsync, file_.Get()); error != 0)
+  if (const int error = SyncToDisk(FileCall::Fsync, file_.Get()); error != 0) {
     return ErrnoResult(error);
+  }
   // A close reports what some file systems only find out then; a duplicate is closed, so that
   // the file stays open and locked.
-  return ErrnoResult(FileHandle(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0)).Close());
+  return FileHandle(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0)).Close();
 }
 
 ErrnoResult StagedFile::Name() {
   if (!file_.IsOpen()) return ErrnoResult(EBADF);
   if (!name_.empty()) return ErrnoResult();
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    if (const int error = NameAs(StagingName(folder_)).Code(); error != EEXIST)
-      return ErrnoResult(error);
+    if (const ErrnoResult named = NameAs(StagingName(folder_)); named.Code() != EEXIST) {
+      return named;
+    }
   }
   return ErrnoResult(EEXIST);
 }
@@ -220,8 +223,9 @@ ErrnoResult StagedFile::NameAs(const std::filesystem::path& name) {
     name_ = name;
     return ErrnoResult();
   }
-  if (const int error = Failed(injected); error != EINVAL && !DiskRefuses(error))
+  if (const int error = Failed(injected); error != EINVAL && !DiskRefuses(error)) {
     return ErrnoResult(error);
+  }
   // Without either, the name is claimed by a new empty file of its own and renamed over.
   injected = InjectedError(FileCall::OpenNamed, name);
   FileHandle claim;
