@@ -8,13 +8,18 @@
 
 namespace bextu {
 
-int OverflowFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
+int OverflowFile::Open(std::u16string_view folder, bool ownFolder, bool keepName,
+                       std::u16string& failed) {
   int fd = -1;
   int error = CreatePageFile(folder, ownFolder, failed, fd);
   if (error != 0) return error;
   handle_ = FileHandle(fd);
-  error = RemovePageFileName(failed, fd);
-  if (error != 0) return error;
+  if (keepName) {
+    path_ = failed;
+  } else {
+    error = RemovePageFileName(failed, fd);
+    if (error != 0) return error;
+  }
   end_ = 0;
   space_.assign(kMaxPages, Space{});
   return 0;
@@ -49,6 +54,9 @@ int OverflowFile::ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
 }
 
 void OverflowFile::Close() {
+  if (handle_.IsOpen() && !path_.empty())
+    static_cast<void>(RemovePageFileName(path_, handle_.Get()));
+  path_.clear();
   static_cast<void>(handle_.Close());
   space_.clear();
   end_ = 0;

@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <bitset>
@@ -189,6 +191,11 @@ int RemovePageFileName(std::u16string_view path, int fd) {
   if (lstat(file.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
   if (!SameFile(open, named)) return 0;
   return unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+bool HidesRemovedOpenFiles(int fd) {
+  struct statfs fs {};
+  return fstatfs(fd, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
 }
 
 int PageFile::Open(std::u16string_view folder, bool ownFolder, bool freshWhenRefused,

@@ -66,7 +66,8 @@ void PageStore::OpenFile(AppState& s) {
 void PageStore::OpenOverflow(AppState& s) {
   std::u16string failed;
   // Beside the page file, which is open by now, in whatever folder it was made.
-  const int error = overflow_.Open(file_.Folder(), s.tempDirOwn, failed);
+  const int error = overflow_.Open(file_.Folder(), s.tempDirOwn,
+                                   HidesRemovedOpenFiles(file_.Descriptor()), failed);
   if (error != 0) Fail(s, error, failed);
 }
 

@@ -170,6 +170,53 @@ TEST_F(PageStoreTest, APageFileLeftByAKilledRunIsRemovedAndItsNameUsedAgain) {
   EXPECT_EQ(TextAt(0), u"this run\r\n");
 }
 
+// On a disk that cannot keep an open file without a name (FAT through FUSE) the long texts' file
+// keeps a page file's name, held as the page file is, until it closes; one left by a killed run
+// goes when the next page file is made there. Elsewhere it has no name from the start.
+TEST_F(PageStoreTest, ALongTextsFileThatKeepsItsNameIsHeldAndGoesWhenClosed) {
+  const std::string text(20000, 'x');
+  for (const bool keepName : {false, true}) {
+    SCOPED_TRACE(keepName);
+    OverflowFile overflow;
+    std::u16string failed;
+    ASSERT_EQ(overflow.Open(s.tempDir, false, keepName, failed), 0);
+    OverflowRef ref{};
+    ASSERT_EQ(overflow.Write(0, text, 20000, ref), 0);
+    std::string back;
+    ASSERT_EQ(overflow.Read(ref, back), 0);
+    EXPECT_EQ(back, text);
+    if (keepName) {
+      EXPECT_EQ(overflow.Path(), s.tempDir + u"bexTU.$00");
+      EXPECT_EQ(PageFiles(), std::vector<std::string>{"bexTU.$00"});
+      EXPECT_TRUE(IsHeld(dir / "bexTU.$00"));
+    } else {
+      EXPECT_TRUE(overflow.Path().empty());
+      EXPECT_TRUE(PageFiles().empty());
+    }
+    overflow.Close();
+    EXPECT_TRUE(PageFiles().empty());
+  }
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    OverflowFile overflow;
+    std::u16string failed;
+    OverflowRef ref{};
+    if (overflow.Open(s.tempDir, false, true, failed) != 0) std::_Exit(1);
+    if (overflow.Write(0, text, 20000, ref) != 0) std::_Exit(1);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(PageFiles(), std::vector<std::string>{"bexTU.$00"});
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"this run\r\n"), 0);
+  EXPECT_EQ(PageFiles(), std::vector<std::string>{"bexTU.$00"});
+  EXPECT_EQ(ReadBytes(dir / "bexTU.$00").size(), static_cast<size_t>(kRecordSize));
+}
+
 // The user's own page-file folder is made when missing and must be a folder of the user's that
 // is no link; a failure names the folder.
 TEST_F(PageStoreTest, AnOwnPageFolderIsMadePrivateAndMustBeTheUsersAndNoLink) {
