@@ -3,18 +3,19 @@
 #include <cerrno>
 
 #include "paging/page_file.h"
+#include "platform/file_faults.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 #include "state/page_table.h"
 
 namespace bextu {
 
-int OverflowFile::Open(std::u16string_view folder, bool ownFolder, bool keepName,
-                       std::u16string& failed) {
+int OverflowFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
   int fd = -1;
   int error = CreatePageFile(folder, ownFolder, failed, fd);
   if (error != 0) return error;
   handle_ = FileHandle(fd);
-  if (keepName) {
+  if (InjectedError(FileCall::UnlinkOpen, ToFsPath(failed), fd) != 0 || HidesRemovedOpenFiles(fd)) {
     path_ = failed;
   } else {
     error = RemovePageFileName(failed, fd);

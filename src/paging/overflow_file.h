@@ -17,12 +17,11 @@ namespace bextu {
 class OverflowFile {
  public:
   // Makes the file as a page file in `folder` and removes its name at once: the file lives as
-  // long as its descriptor, and nothing of it is left behind however the program ends. With
-  // `keepName` (a disk that cannot keep an open file without a name) it stays a locked page file
-  // until Close, and one left by a run that died is removed as page files are. 0, or the error
-  // with `failed` naming what failed.
-  [[nodiscard]] int Open(std::u16string_view folder, bool ownFolder, bool keepName,
-                         std::u16string& failed);
+  // long as its descriptor, and nothing of it is left behind however the program ends. On a disk
+  // that cannot keep an open file without a name it stays a locked page file until Close, and
+  // one left by a run that died is removed as page files are. 0, or the error with `failed`
+  // naming what failed.
+  [[nodiscard]] int Open(std::u16string_view folder, bool ownFolder, std::u16string& failed);
 
   // True while the file is open.
   bool IsOpen() const { return handle_.IsOpen(); }

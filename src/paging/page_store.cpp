@@ -66,8 +66,7 @@ void PageStore::OpenFile(AppState& s) {
 void PageStore::OpenOverflow(AppState& s) {
   std::u16string failed;
   // Beside the page file, which is open by now, in whatever folder it was made.
-  const int error = overflow_.Open(file_.Folder(), s.tempDirOwn,
-                                   HidesRemovedOpenFiles(file_.Descriptor()), failed);
+  const int error = overflow_.Open(file_.Folder(), s.tempDirOwn, failed);
   if (error != 0) Fail(s, error, failed);
 }
 
@@ -234,8 +233,9 @@ void PageStore::Close() {
     batch_.reset();
   }
   lostError_ = 0;
-  file_.Close();
+  // The long texts' file may have a name in a fresh folder that the page file's Close removes.
   overflow_.Close();
+  file_.Close();
 }
 
 void PageStore::BeginBatch() {

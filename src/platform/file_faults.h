@@ -21,6 +21,7 @@ enum class FileCall {
   SyncFolder,       // fsync(2) of a folder whose names changed (path: the folder)
   Fchown,           // fchown(2) of a new file (path: empty)
   Fchmod,           // fchmod(2) of a new file (path: empty) or of a folder (path: the folder)
+  UnlinkOpen,       // unlink(2) of a file that stays open, which FUSE only hides (path: the name)
 };
 
 // Decides a call's fate: the error it fails with, or 0 to make the call. `fd` is the descriptor

@@ -171,50 +171,49 @@ TEST_F(PageStoreTest, APageFileLeftByAKilledRunIsRemovedAndItsNameUsedAgain) {
 }
 
 // On a disk that cannot keep an open file without a name (FAT through FUSE) the long texts' file
-// keeps a page file's name, held as the page file is, until it closes; one left by a killed run
-// goes when the next page file is made there. Elsewhere it has no name from the start.
-TEST_F(PageStoreTest, ALongTextsFileThatKeepsItsNameIsHeldAndGoesWhenClosed) {
-  const std::string text(20000, 'x');
-  for (const bool keepName : {false, true}) {
-    SCOPED_TRACE(keepName);
-    OverflowFile overflow;
-    std::u16string failed;
-    ASSERT_EQ(overflow.Open(s.tempDir, false, keepName, failed), 0);
-    OverflowRef ref{};
-    ASSERT_EQ(overflow.Write(0, text, 20000, ref), 0);
-    std::string back;
-    ASSERT_EQ(overflow.Read(ref, back), 0);
-    EXPECT_EQ(back, text);
-    if (keepName) {
-      EXPECT_EQ(overflow.Path(), s.tempDir + u"bexTU.$00");
-      EXPECT_EQ(PageFiles(), std::vector<std::string>{"bexTU.$00"});
-      EXPECT_TRUE(IsHeld(dir / "bexTU.$00"));
-    } else {
-      EXPECT_TRUE(overflow.Path().empty());
-      EXPECT_TRUE(PageFiles().empty());
-    }
-    overflow.Close();
-    EXPECT_TRUE(PageFiles().empty());
-  }
+// keeps a page file's name, held as the page file is, until the document closes, even in a fresh
+// folder that goes with it; one left by a killed run goes when the next page file is made there.
+TEST_F(PageStoreTest, LongTextsKeepAHeldNameWhereAnOpenFileCannotLoseIt) {
+  const std::u16string longText = PageText(u'長', 9000);
+  const InjectedFault hidden([](FileCall call, const std::filesystem::path&, int) {
+    return call == FileCall::UnlinkOpen ? EOPNOTSUPP : 0;
+  });
+  const std::string own = U16ToUtf8(OwnPageFolderName());
+  WriteBytes(own, "theirs");  // taken: the pages go to a fresh folder beside it
+  s.tempDir = PathOf(own) + kFolderSeparator;
+  s.tempDirOwn = true;
+  s.tempDirShared = true;
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  ASSERT_EQ(Commit(position, longText), 0);
+  EXPECT_EQ(AllText(), u"a\r\n" + longText);
+  const std::filesystem::path fresh = ToFsPath(PageStoreOf(s).file().Folder());
+  EXPECT_EQ(PageStoreOf(s).overflow().Path(), PageStoreOf(s).file().Folder() + u"bexTU.$01");
+  EXPECT_TRUE(IsHeld(fresh / "bexTU.$00"));
+  EXPECT_TRUE(IsHeld(fresh / "bexTU.$01"));
+  ResetPageStore(s);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_EQ(ReadBytes(dir / own), "theirs");
+  std::filesystem::remove(dir / own);
 
+  s.tempDir = temp.folder();
+  s.tempDirOwn = false;
+  s.tempDirShared = false;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    OverflowFile overflow;
-    std::u16string failed;
-    OverflowRef ref{};
-    if (overflow.Open(s.tempDir, false, true, failed) != 0) std::_Exit(1);
-    if (overflow.Write(0, text, 20000, ref) != 0) std::_Exit(1);
+    int16_t at = 0;
+    if (Commit(at, u"a\r\n") != 0 || Commit(at, longText) != 0) std::_Exit(1);
     raise(SIGKILL);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  ASSERT_EQ(PageFiles(), std::vector<std::string>{"bexTU.$00"});
-  int16_t position = 0;
+  ASSERT_EQ(PageFiles(), (std::vector<std::string>{"bexTU.$00", "bexTU.$01"}));
+  position = 0;
   ASSERT_EQ(Commit(position, u"this run\r\n"), 0);
   EXPECT_EQ(PageFiles(), std::vector<std::string>{"bexTU.$00"});
-  EXPECT_EQ(ReadBytes(dir / "bexTU.$00").size(), static_cast<size_t>(kRecordSize));
+  EXPECT_EQ(TextAt(0), u"this run\r\n");
 }
 
 // The user's own page-file folder is made when missing and must be a folder of the user's that
