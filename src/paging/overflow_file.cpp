@@ -3,7 +3,9 @@
 #include <cerrno>
 
 #include "paging/page_file.h"
+#include "platform/file_faults.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 #include "state/page_table.h"
 
 namespace bextu {
@@ -14,8 +16,12 @@ ErrnoResult OverflowFile::Open(std::u16string_view folder, bool ownFolder, std::
     return made;
   }
   handle_ = FileHandle(fd);
-  if (const ErrnoResult removed = RemovePageFileName(failed, fd); removed.Failed()) {
-    return removed;
+  if (InjectedError(FileCall::UnlinkOpen, ToFsPath(failed), fd) != 0 || HidesRemovedOpenFiles(fd)) {
+    path_ = failed;
+  } else {
+    if (const ErrnoResult removed = RemovePageFileName(failed, fd); removed.Failed()) {
+      return removed;
+    }
   }
   end_ = 0;
   space_.assign(kMaxPages, Space{});
@@ -52,6 +58,9 @@ ErrnoResult OverflowFile::ReadPiece(const OverflowRef& ref, int64_t from, size_t
 }
 
 void OverflowFile::Close() {
+  if (handle_.IsOpen() && !path_.empty())
+    static_cast<void>(RemovePageFileName(path_, handle_.Get()));
+  path_.clear();
   static_cast<void>(handle_.Close());
   space_.clear();
   end_ = 0;
