@@ -48,6 +48,8 @@ class LogFollower {
   // following ends, or None; Changed() tells whether pages changed.
   [[nodiscard]] FollowStop Check(AppState& s, bool whole = false);
 
+  // The path followed.
+  const std::filesystem::path& Path() const { return path_; }
   // Whether the last check changed the pages or their count.
   bool Changed() const { return changed_; }
   // The file as the last check found it.

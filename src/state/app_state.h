@@ -137,6 +137,8 @@ struct AppState {
 
   // While the document follows its log as it grows: what was read of the log and is to come.
   LogFollowerHolder follower{nullptr, nullptr};
+  // Set by the command line's --follow: the log paged at start-up is followed once it is in.
+  bool followAtStart = false;
 
   // The pager.
   int16_t headerLinesLeft = 0;
