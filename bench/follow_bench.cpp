@@ -53,7 +53,9 @@ int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
   FileIdentity read;
   if (!PageLog(s, log, &read)) return 1;
   LogFollower follower;
-  if (const int error = follower.Open(log, read, PageStoreOf(s).ByteOrderMark()); error != 0) {
+  if (const int error =
+          follower.Open(log, read, PageStoreOf(s).Encoding(), PageStoreOf(s).ByteOrderMark());
+      error != 0) {
     std::fprintf(stderr, "cannot follow %s: error %d\n", log, error);
     return 1;
   }

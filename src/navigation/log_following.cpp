@@ -87,7 +87,8 @@ bool StartFollowing(AppState& s) {
   if (s.follower || s.docState == DocState::None || !s.docRead) return false;
   LogFollowerHolder follower = NewFollower();
   const std::u16string path = DocumentPath(s);
-  const int error = follower->Open(ToFsPath(path), *s.docRead, PageStoreOf(s).ByteOrderMark());
+  const int error = follower->Open(ToFsPath(path), *s.docRead, PageStoreOf(s).Encoding(),
+                                   PageStoreOf(s).ByteOrderMark());
   if (error != 0) {
     ShowFailure(s, error == kNotAsRead
                        ? path + u"は読み込んだ後に置き換えられたため、追従できません。"

@@ -10,6 +10,7 @@
 
 #include "paging/page_store.h"
 #include "paging/pager.h"
+#include "platform/byte_runs.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 #include "state/app_state.h"
@@ -76,7 +77,8 @@ int16_t HeaderLinesLeft(const AppState& s, std::u16string_view text, int16_t hea
 
 }  // namespace
 
-int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& read, bool bom) {
+int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& read,
+                      TextEncoding encoding, bool bom) {
   path_ = path;
   file_ = OpenFile(path, O_RDONLY | O_NONBLOCK);
   if (!file_.IsOpen()) return errno != 0 ? errno : EIO;
@@ -100,6 +102,16 @@ int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& rea
       return error == EIO ? kNotAsRead : error;
     }
     back.insert(0, bytes);
+  }
+  // Whether the log is ASCII so far: looked at up to its first other byte, as a read decides.
+  asciiSoFar_ = encoding == TextEncoding::Cp932 && !bom;
+  std::string piece;
+  for (int64_t at = 0; asciiSoFar_ && at < read.size; at += static_cast<int64_t>(piece.size())) {
+    piece.resize(static_cast<size_t>(std::min<int64_t>(kBackRead, read.size - at)));
+    if (const int error = ReadAllAt(file_.Get(), piece.data(), piece.size(), at); error != 0) {
+      return error == EIO ? kNotAsRead : error;
+    }
+    asciiSoFar_ = AsciiPrefixLength(piece) == piece.size();
   }
   tail_ = back.substr(back.size() - std::min(back.size(), kTailBytes));
   carry_ = back.substr(WholeLinesEnd(back));
@@ -159,6 +171,21 @@ FollowStop LogFollower::ReadNew() {
   return gone;
 }
 
+void LogFollower::DecideEncoding(AppState& s, size_t& end) {
+  const std::string_view bytes(carry_.data(), end);
+  if (AsciiPrefixLength(bytes) == bytes.size()) return;
+  asciiSoFar_ = false;
+  const bool atStart = readEnd_ == static_cast<int64_t>(carry_.size());
+  static_cast<void>(sniffer_.Take(bytes));
+  const bool bom = atStart && sniffer_.ByteOrderMark();
+  // Edited pages may hold text in the encoding they have.
+  if (s.docState != DocState::Changed) PageStoreOf(s).SetEncoding(sniffer_.Result(), bom);
+  if (bom) {
+    carry_.erase(0, kUtf8Bom.size());
+    end -= kUtf8Bom.size();
+  }
+}
+
 void LogFollower::Reopen(AppState& s, int16_t& position) {
   s.articleBytes.text.clear();
   s.articleBytes.units = 0;
@@ -211,6 +238,7 @@ void LogFollower::Reopen(AppState& s, int16_t& position) {
 }
 
 bool LogFollower::TakeLines(AppState& s, size_t end) {
+  if (asciiSoFar_) DecideEncoding(s, end);
   const std::string_view bytes(carry_.data(), end);
   const TextEncoding encoding = PageStoreOf(s).Encoding();
   std::u16string text(bytes.size() + 2, u'\0');

@@ -14,6 +14,7 @@
 
 #include "platform/file_handle.h"
 #include "platform/file_identity.h"
+#include "platform/text_codec.h"
 #include "state/app_state.h"
 
 namespace bextu {
@@ -38,10 +39,12 @@ class LogFollower {
   LogFollower(const LogFollower&) = delete;
   LogFollower& operator=(const LogFollower&) = delete;
 
-  // Follows the file at `path` from the end of what the document read of it, `read`; `bom`: the
-  // file begins with the UTF-8 byte-order mark, which no page holds. The line the read ended in
-  // without a line end, if any, is taken again once it is whole. 0, or kNotAsRead or the error.
-  [[nodiscard]] int Open(const std::filesystem::path& path, const FileIdentity& read, bool bom);
+  // Follows the file at `path` from the end of what the document read of it, `read`, in the
+  // document's `encoding`; `bom`: the file begins with the UTF-8 byte-order mark, which no page
+  // holds. The line the read ended in without a line end, if any, is taken again once it is
+  // whole. 0, or kNotAsRead or the error.
+  [[nodiscard]] int Open(const std::filesystem::path& path, const FileIdentity& read,
+                         TextEncoding encoding, bool bom);
 
   // Takes the whole lines written since the last check into the document; with `whole` (and when
   // following stops) a last line without its end too, as a read of the whole file takes it. Why
@@ -66,6 +69,10 @@ class LogFollower {
   // Pages the first `end` bytes of carry_, whole lines, after the document's last page, which
   // grows in place; false when the pager refused a line or a page.
   [[nodiscard]] bool TakeLines(AppState& s, size_t end);
+  // Gives the document the encoding that the first bytes of a log ASCII so far tell, when its
+  // pages hold nothing else than the log's ASCII; a byte-order mark at the log's start is no
+  // line's.
+  void DecideEncoding(AppState& s, size_t& end);
   // Makes the document's last page the page under construction again, without the line the
   // opening read ended in when that is still its last line; `position` is where its commit goes.
   void Reopen(AppState& s, int16_t& position);
@@ -82,6 +89,11 @@ class LogFollower {
   // of the last page again when the line is taken whole. Empty with none.
   std::string openLine_;
   bool hasOpenLine_ = false;
+  // A log that was ASCII up to now (or empty) tells its encoding by the first bytes that are not:
+  // the document, whose pages are the same text in either, takes it then, as a read of the log
+  // at once would have.
+  bool asciiSoFar_ = false;
+  EncodingSniffer sniffer_;
   bool changed_ = false;
   int16_t firstChanged_ = 0;
   int error_ = 0;

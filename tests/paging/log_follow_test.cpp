@@ -83,7 +83,9 @@ class LogFollowTest : public PagingTest {
     int16_t position = 0;
     FileIdentity read;
     ASSERT_EQ(ReadLogFile(s, PathOf("follow.log"), position, &read), 0);
-    ASSERT_EQ(follower->Open(LogPath(), read, PageStoreOf(s).ByteOrderMark()), 0);
+    ASSERT_EQ(
+        follower->Open(LogPath(), read, PageStoreOf(s).Encoding(), PageStoreOf(s).ByteOrderMark()),
+        0);
   }
 
   // The pages of the log as it is now, read at once into a document of their own.
@@ -294,10 +296,10 @@ TEST_F(LogFollowTest, OpenRefusesAFileThatIsNoLongerTheOneRead) {
   ASSERT_EQ(ReadLogFile(s, PathOf("follow.log"), position, &read), 0);
   std::filesystem::rename(LogPath(), dir / "old.log");
   WriteBytes("follow.log", "From a\r\none\r\n");
-  EXPECT_EQ(follower->Open(LogPath(), read, false), kNotAsRead);
+  EXPECT_EQ(follower->Open(LogPath(), read, TextEncoding::Cp932, false), kNotAsRead);
   FileIdentity shorter = *IdentityAt(LogPath());
   shorter.size += 1;
-  EXPECT_EQ(follower->Open(LogPath(), shorter, false), kNotAsRead);
+  EXPECT_EQ(follower->Open(LogPath(), shorter, TextEncoding::Cp932, false), kNotAsRead);
 }
 
 TEST_F(LogFollowTest, The5001stPageStopsFollowingWithEveryPageKept) {
@@ -317,6 +319,30 @@ TEST_F(LogFollowTest, The5001stPageStopsFollowingWithEveryPageKept) {
   int16_t last = s.lastPage;
   ASSERT_EQ(FetchPage(s, last), 0);
   EXPECT_EQ(s.articleText, u"From 4999\r\nbody\r\nmore body\r\n");
+}
+
+TEST_F(LogFollowTest, ALogAsciiSoFarTakesTheEncodingItsFirstOtherBytesTell) {
+  const std::string japanese = Encoded(TextEncoding::Utf8, u"件名：テスト\r\n本文\r\n");
+  struct Case {
+    std::string first, rest;
+    TextEncoding encoding;
+  };
+  const std::vector<Case> cases = {
+      {"", "From a\r\n" + japanese, TextEncoding::Utf8},
+      {"From a\r\nascii\r\n", japanese, TextEncoding::Utf8},
+      {"", std::string(kUtf8Bom) + "From a\r\n", TextEncoding::Utf8},
+      {"From a\r\n", EncodeCp932(u"件名：テスト\r\n"), TextEncoding::Cp932},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest);
+    CloseDocument(s);
+    follower = std::make_unique<LogFollower>();
+    ReadAndFollow(c.first);
+    Append(c.rest);
+    ASSERT_EQ(follower->Check(s), FollowStop::None);
+    EXPECT_EQ(PageStoreOf(s).Encoding(), c.encoding);
+    EXPECT_EQ(PagesOf(s), WholeRead());
+  }
 }
 
 TEST_F(LogFollowTest, AByteOrderMarkStaysOutOfTheFirstLine) {
