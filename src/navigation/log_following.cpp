@@ -45,11 +45,15 @@ void ShowChanges(AppState& s, bool shownChanged) {
   if (shownChanged && s.displayMode == DisplayMode::Article &&
       s.pageEdited != PendingChange::Unwritten) {
     TextBox& article = s.frmArticle.Article;
-    const int32_t start = article.SelStart;
+    int32_t start = article.SelStart;
     const int32_t length = article.SelLength;
+    const bool atEnd = length == 0 && start == static_cast<int32_t>(article.Text().size());
     (void)ShowPage(s, s.currentPage);  // a page of the document, or the empty one
-    // The place the user read at stays where it was.
-    if (start <= static_cast<int32_t>(article.Text().size())) {
+    // The place the user read at stays where it was; at the end, it stays at the end, as a tail
+    // follows.
+    const auto size = static_cast<int32_t>(article.Text().size());
+    if (atEnd) start = size;
+    if (start <= size) {
       article.SelStart = start;
       article.SelLength = length;
     }

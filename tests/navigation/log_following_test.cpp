@@ -96,6 +96,20 @@ TEST_F(LogFollowingTest, NewLinesShowOnTheLastPageAndOnlyCountElsewhere) {
   ExpectSettled();
 }
 
+TEST_F(LogFollowingTest, TheReadingPlaceStaysAndTheEndStaysAtTheEnd) {
+  OpenAndFollow("From a\r\none\r\n");
+  TextBox& article = s.frmArticle.Article;
+  article.SelStart = 3;
+  Append("two\r\n");
+  Wake();
+  EXPECT_EQ(article.SelStart, 3);
+  article.SelStart = static_cast<int32_t>(article.Text().size());
+  Append("three\r\n");
+  Wake();
+  EXPECT_EQ(article.Text(), u"From a\r\none\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(article.SelStart, static_cast<int32_t>(article.Text().size()));
+}
+
 TEST_F(LogFollowingTest, AnEditOfTheLastPageHoldsTheLinesBackUntilWrittenBack) {
   s.settings.defaultEditMode = -1;
   CloseDocument(s);
