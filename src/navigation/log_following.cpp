@@ -1,6 +1,5 @@
 #include "navigation/log_following.h"
 
-#include <optional>
 #include <string>
 
 #include "edit/commit_edit.h"
