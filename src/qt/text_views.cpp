@@ -207,9 +207,10 @@ TextBoxView::TextBoxView(TextBox& model, Skin& skin, QWidget* parent)
 
 void TextBoxView::render() {
   const QSignalBlocker blocker(widget_);
-  const bool newText =
-      windowed_ ? TextDigest(model_.Text()) != shownDigest_ : model_.Text() != shownText_;
-  if (newText) showText();
+  std::optional<uint64_t> digest;
+  if (windowed_) digest = TextDigest(model_.Text());
+  const bool newText = windowed_ ? *digest != shownDigest_ : model_.Text() != shownText_;
+  if (newText) showText(digest);
   if (!windowed_) {
     showSelection();
   } else if (!rewindowPending_) {
@@ -234,7 +235,7 @@ void TextBoxView::render() {
   }
 }
 
-void TextBoxView::showText() {
+void TextBoxView::showText(std::optional<uint64_t> digest) {
   const std::u16string& text = model_.Text();
   windows_.Build(text, 0);
   windowed_ = windows_.Windowed();
@@ -245,7 +246,7 @@ void TextBoxView::showText() {
     // The model's text is not copied: a digest tells when it changes.
     std::u16string().swap(shownText_);
     std::u16string().swap(shownDisplay_);
-    shownDigest_ = TextDigest(text);
+    shownDigest_ = digest ? *digest : TextDigest(text);
     anchor_ = caret_ = -1;  // taken from the model
     return;
   }
@@ -432,7 +433,7 @@ void TextBoxView::rewindow() {
       const int top = widget_->verticalScrollBar()->value();
       const int side = widget_->horizontalScrollBar()->value();
       windowed_ = false;
-      showText();
+      showText({});
       leftEdgePending_ = false;
       showSelection();
       widget_->verticalScrollBar()->setValue(top);

@@ -35,8 +35,8 @@ class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
   bool windowed() const { return windowed_; }
 
  private:
-  // Shows the model's new text, whole or windowed.
-  void showText();
+  // Shows the model's new text, whole or windowed; `digest` is the text's where it is known.
+  void showText(std::optional<uint64_t> digest);
   // Copies the model's selection into the widget, showing the text whole.
   void showSelection();
   // Copies the model's selection into the windows, moving them to the caret where it needs.
