@@ -77,12 +77,28 @@ int32_t LineWindows::ToShown(int32_t offset) const {
   return line.shownStart + column;
 }
 
-int32_t LineWindows::FromShown(int32_t offset) const {
+const LineWindows::Line& LineWindows::LineOfShown(int32_t offset) const {
   auto it =
       std::upper_bound(lines_.begin(), lines_.end(), offset,
                        [](int32_t value, const Line& line) { return value < line.shownStart; });
-  const Line& line = it == lines_.begin() ? lines_.front() : *(it - 1);
+  return it == lines_.begin() ? lines_.front() : *(it - 1);
+}
+
+int32_t LineWindows::FromShown(int32_t offset) const {
+  const Line& line = LineOfShown(offset);
   return line.textStart + line.hidden + std::clamp(offset - line.shownStart, 0, line.shown());
+}
+
+int32_t LineWindows::RangeStartFromShown(int32_t offset) const {
+  const Line& line = LineOfShown(offset);
+  if (offset - line.shownStart >= line.shown()) return line.textStart + line.length;
+  return FromShown(offset);
+}
+
+int32_t LineWindows::RangeEndFromShown(int32_t offset) const {
+  const Line& line = LineOfShown(offset);
+  if (offset <= line.shownStart) return line.textStart;
+  return FromShown(offset);
 }
 
 int32_t LineWindows::StartFor(int32_t offset) const {

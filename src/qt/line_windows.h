@@ -34,6 +34,11 @@ class LineWindows {
   int32_t ToShown(int32_t offset) const;
   // The text offset of a shown offset.
   int32_t FromShown(int32_t offset) const;
+  // The text offsets of the start and the end of a shown range that is not empty: a start at the
+  // end of a line's shown part is its line's end, an end at the start of one its line's start, so
+  // that a range taking a line end takes the line end, not the window's edge.
+  int32_t RangeStartFromShown(int32_t offset) const;
+  int32_t RangeEndFromShown(int32_t offset) const;
   // Where windows must be placed so that `offset` lies inside its line's window, clear of its
   // edges where the line goes on past them; Start() when it does already.
   int32_t StartFor(int32_t offset) const;
@@ -50,6 +55,7 @@ class LineWindows {
     int32_t shown() const { return length < kWindowUnits ? length : kWindowUnits; }
   };
   const Line& LineOfText(int32_t offset) const;
+  const Line& LineOfShown(int32_t offset) const;
 
   std::vector<Line> lines_;
   int32_t start_ = 0;

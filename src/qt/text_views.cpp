@@ -361,17 +361,35 @@ void TextBoxView::windowedEdit() {
   }
   changeCount_ = 0;
   // The text that the change replaced: the whole kept selection where it took the selection
-  // shown, hidden parts and all.
-  int32_t textFrom = windows_.FromShown(static_cast<int32_t>(from));
-  int32_t textTo = windows_.FromShown(static_cast<int32_t>(removedEnd));
+  // shown, hidden parts and all; else the text the widget showed there, line ends included.
+  const int32_t shownFrom = static_cast<int32_t>(from);
+  const int32_t shownTo = static_cast<int32_t>(removedEnd);
+  int32_t textFrom = windows_.FromShown(shownFrom);
+  int32_t textTo = textFrom;
+  if (shownTo > shownFrom) {
+    textFrom = windows_.RangeStartFromShown(shownFrom);
+    textTo = std::max(windows_.RangeEndFromShown(shownTo), textFrom);
+  }
   const int32_t selFrom = std::min(anchor_, caret_);
   const int32_t selTo = std::max(anchor_, caret_);
-  if (selFrom != selTo && from == windows_.ToShown(selFrom) &&
-      removedEnd == windows_.ToShown(selTo)) {
+  const bool tookSelection = selFrom != selTo && from == windows_.ToShown(selFrom) &&
+                             removedEnd == windows_.ToShown(selTo);
+  if (tookSelection) {
     textFrom = selFrom;
     textTo = selTo;
+  } else {
+    // A change that would take text the widget did not show (a drop across windows) is not
+    // taken: the model keeps its text and the widget shows it again.
+    const std::u16string_view taken =
+        std::u16string_view(model_.Text())
+            .substr(static_cast<size_t>(textFrom), static_cast<size_t>(textTo - textFrom));
+    if (ToDisplayText(taken) != DisplayTextOfRaw(before.mid(from, removedEnd - from))) {
+      shownWindows_ = now;
+      linesStale_ = true;
+      scheduleRewindow();
+      return;
+    }
   }
-  textTo = std::max(textTo, textFrom);
   const QString inserted = now.mid(from, addedEnd - from);
   const std::u16string insertedText = FromDisplayText(DisplayTextOfRaw(inserted));
   const int caretShown = widget_->textCursor().position();

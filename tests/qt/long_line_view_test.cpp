@@ -306,6 +306,29 @@ TEST_F(LongLineViewTest, TypingEditsTheWholeLineWhereTheCaretIs) {
   EXPECT_EQ(m.Article.SelStart, deep + 3);
 }
 
+TEST_F(LongLineViewTest, AnEditKeepsWhatTheWindowHides) {
+  EditingOn();
+  // Backspace at the start of the line after it joins the lines at the long line's true end,
+  // although its window ends at its start.
+  Select(static_cast<int32_t>(page.size()), 0);
+  ASSERT_EQ(article()->document()->findBlockByNumber(0).text().size(), kWindow);
+  Key(Qt::Key_Backspace);
+  EXPECT_TRUE(SameText(m.Article.Text(), line));
+  EXPECT_EQ(m.Article.SelStart, lineEnd);
+  // A change across a hidden part that is not the selection (as a drop of text makes) would
+  // take text the widget did not show: it is not taken, and the widget shows the text again.
+  skin.dispatch([&] { m.Article.SetText(page); });
+  Select(100, 0);
+  QTextCursor drop(article()->document());
+  drop.setPosition(200);
+  drop.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  drop.insertText("Z");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
+  EXPECT_EQ(FromQString(article()->document()->findBlockByNumber(0).text()),
+            line.substr(0, kWindow));
+}
+
 TEST_F(LongLineViewTest, AnInputMethodComposesIntoTheLine) {
   EditingOn();
   const int32_t deep = lineAt + 25 * kWindow + 11;
