@@ -24,19 +24,19 @@ class PressedArrow : public QObject {
 
   void pressed(int16_t index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     index_ = index;
-    window_.skin().dispatch(
+    window_.dispatchUser(
         [&] { window_.model().Arrow_MouseDown(index, ButtonCode(button), ShiftCode(modifiers)); });
   }
   // A press from an assistive tool: the left button goes down and up on the button.
   void pressedAndReleased(int16_t index) {
-    window_.skin().dispatch([&] {
+    window_.dispatchUser([&] {
       window_.model().Arrow_MouseDown(index, ButtonCode(Qt::LeftButton), 0);
       window_.model().Arrow_MouseUp(index, ButtonCode(Qt::LeftButton), 0);
     });
   }
   void doubleClicked(int16_t index) {
     index_ = index;
-    window_.skin().dispatch([&] { window_.model().Arrow_DblClick(index); });
+    window_.dispatchUser([&] { window_.model().Arrow_DblClick(index); });
   }
 
  protected:
@@ -86,7 +86,7 @@ void WireArrowStrip(ArticleWindow& window) {
   }
   PictureLabel* strip = window.backArrow();
   QObject::connect(strip, &PictureLabel::clicked, strip, [&window] {
-    window.skin().dispatch([&window] { window.model().imgBackArrow_Click(); });
+    window.dispatchUser([&window] { window.model().imgBackArrow_Click(); });
   });
 
   auto* timer = new QTimer(&window);

@@ -16,12 +16,12 @@ ArticleMenus::ArticleMenus(ArticleWindow& window) : QObject(&window), window_(wi
   FrmArticle& m = window.model();
   auto run = [this](void (FrmArticle::*handler)()) {
     return [this, handler] {
-      window_.skin().dispatch([this, handler] { (window_.model().*handler)(); });
+      window_.dispatchUser([this, handler] { (window_.model().*handler)(); });
     };
   };
   auto runIndex = [this](void (FrmArticle::*handler)(int16_t)) {
     return [this, handler](int16_t index) {
-      window_.skin().dispatch([this, handler, index] { (window_.model().*handler)(index); });
+      window_.dispatchUser([this, handler, index] { (window_.model().*handler)(index); });
     };
   };
 

@@ -1,5 +1,6 @@
 #include "qt/article_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QSignalBlocker>
@@ -70,6 +71,11 @@ FrmArticle& ArticleWindow::model() const {
   return s_.frmArticle;
 }
 
+void ArticleWindow::dispatchUser(const std::function<void()>& handler) {
+  if (QApplication::activeModalWidget() != nullptr) return;
+  skin_.dispatch(handler);
+}
+
 void ArticleWindow::addRenderer(std::function<void()> renderer) {
   renderers_.push_back(std::move(renderer));
 }
@@ -99,9 +105,10 @@ void ArticleWindow::render() {
     if (lblPageInfo_->accessibleName() != spoken) lblPageInfo_->setAccessibleName(spoken);
     RenderControl(imgClip_, m.imgClip);
     RenderControl(imgCheck_, m.ImgCheck);
+    // Enabled before the renderers: a disabled window loses its focus, which is given back then.
+    if (isEnabled() != m.Enabled) setEnabled(m.Enabled);
     for (const auto& renderer : renderers_) renderer();
     renderGeometry();
-    if (isEnabled() != m.Enabled) setEnabled(m.Enabled);
     if (m.Visible && !isVisible()) {
       show();
       raise();

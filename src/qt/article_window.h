@@ -27,6 +27,11 @@ class ArticleWindow : public QMainWindow, public SkinWindow {
   // Adds a part of the window that renders itself with the window (the menus, for one).
   void addRenderer(std::function<void()> renderer);
 
+  // Runs a handler of the window that the user raised, as Skin::dispatch() does, unless a modal
+  // window is open: Qt keeps the mouse and the keys from a window under a dialog, but assistive
+  // tools press its buttons and menu entries directly.
+  void dispatchUser(const std::function<void()>& handler);
+
   AppState& state() const { return s_; }
   Skin& skin() const { return skin_; }
   FrmArticle& model() const;

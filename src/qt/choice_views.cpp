@@ -1,6 +1,9 @@
 #include "qt/choice_views.h"
 
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include "qt/qt_text.h"
 #include "qt/skin.h"
@@ -28,6 +31,23 @@ class ChoiceList : public QListWidget {
       QListWidget::focusInEvent(event);
       if (currentRow() != row) setCurrentRow(row);
     }
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+  }
+  // The toolkit draws the focus on the current line; with none, it is drawn on the first line,
+  // where the keys begin, as the toolkit draws it.
+  void paintEvent(QPaintEvent* event) override {
+    QListWidget::paintEvent(event);
+    if (!hasFocus() || currentRow() >= 0 || count() == 0) return;
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = visualItemRect(item(0));
+    option.backgroundColor = palette().color(QPalette::Base);
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
   }
 };
 

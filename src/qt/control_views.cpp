@@ -81,6 +81,10 @@ void LabelView::labels(ControlView& box) {
   widget_->setBuddy(box_);
 }
 
+void LabelView::captions(ControlView& value) {
+  widget_->setBuddy(value.widget());
+}
+
 ImageView::ImageView(Image& model, Skin&, QWidget* parent, PictureLabel::Painter painter)
     : ViewOf(model, new PictureLabel(std::move(painter), parent)) {}
 

@@ -80,6 +80,9 @@ class LabelView : public ViewOf<Label, QLabel> {
   void render() override;
   // Makes the label the caption of `box`: assistive tools name the box after the label.
   void labels(ControlView& box);
+  // Makes the label the caption of a shown value (a count): assistive tools read them together,
+  // the value by its own text.
+  void captions(ControlView& value);
 
  private:
   QWidget* box_ = nullptr;

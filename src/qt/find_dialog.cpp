@@ -15,7 +15,9 @@ FindDialog::FindDialog(FrmFind& model, Skin& skin) : ModalDialog(model, skin), m
   findString.labels(*cmbFindString_);
   chkRegex_ = &place<CheckBoxView>(model_.chkRegex, this, [] {});
 
+  // The frames have no caption; assistive tools name them, since the two check boxes read alike.
   QWidget* scopes = place<FrameView>(model_.fraFindMode, this).widget();
+  scopes->setAccessibleName(QString::fromUtf8("検索範囲"));
   // Placed from the top down, so that Tab visits them in the order in which they stand.
   std::array<size_t, 3> topDown{0, 1, 2};
   std::ranges::sort(topDown, {}, [this](size_t i) { return model_.optFindMode[i].Top; });
@@ -27,9 +29,11 @@ FindDialog::FindDialog(FrmFind& model, Skin& skin) : ModalDialog(model, skin), m
   }
 
   QWidget* stepwise = place<FrameView>(model_.frmFind1, this).widget();
+  stepwise->setAccessibleName(QString::fromUtf8("次・前を検索"));
   chkFindClip_ =
       &place<CheckBoxView>(model_.chkFindClip, stepwise, [this] { model_.chkFindClip_Click(); });
   QWidget* all = place<FrameView>(model_.frmFind2, this).widget();
+  all->setAccessibleName(QString::fromUtf8("全ページを検索"));
   place<CheckBoxView>(model_.ChkDummyFindMode, all, [] {});
 
   for (size_t i = 0; i < cmdFind_.size(); ++i) {

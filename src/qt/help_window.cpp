@@ -2,17 +2,24 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
 
 namespace bextu {
 
-HelpWindow::HelpWindow() {
-  setAttribute(Qt::WA_DeleteOnClose);
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
   // Links are followed inside the window only; nothing is handed to the desktop's URL handlers.
   setOpenExternalLinks(false);
+  setAccessibleName(QString::fromUtf8("ヘルプの本文"));
+}
+
+HelpWindow::HelpWindow() : browser_(new HelpBrowser(this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf8("bexTU ヘルプ"));
+  setCentralWidget(browser_);
+  setFocusProxy(browser_);
   resize(640, 480);
 }
 
@@ -30,7 +37,7 @@ void HelpWindow::placeOver(const QWidget* owner) {
   move(outer.topLeft());
 }
 
-void HelpWindow::showFile(const QString& path) {
+void HelpBrowser::showFile(const QString& path) {
   if (!QFileInfo(path).isFile()) {
     // The path first, then the message, as the program's messages read.
     setPlainText(path + u'\n' + QString::fromUtf8("ヘルプファイルが見つかりません。"));
@@ -40,7 +47,7 @@ void HelpWindow::showFile(const QString& path) {
   setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
 }
 
-bool HelpWindow::inHelpFolder(const QUrl& url) const {
+bool HelpBrowser::inHelpFolder(const QUrl& url) const {
   if (folder_.isEmpty()) return false;
   const QUrl resolved = source().isValid() ? source().resolved(url) : url;
   if (!resolved.isLocalFile()) return false;
@@ -48,21 +55,28 @@ bool HelpWindow::inHelpFolder(const QUrl& url) const {
   return !file.isEmpty() && file.startsWith(folder_ + u'/');
 }
 
-QVariant HelpWindow::loadResource(int type, const QUrl& name) {
-  if (!inHelpFolder(name)) return {};
-  return QTextBrowser::loadResource(type, name);
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
+  if (inHelpFolder(name)) return QTextBrowser::loadResource(type, name);
+  // An empty answer would make the document read the file itself, and a picture it cannot make
+  // of the answer it loads from the path: a refused resource is a blank one.
+  if (type == QTextDocument::ImageResource) {
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+  }
+  return QByteArray();
 }
 
-void HelpWindow::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
   const bool sameDocument = name.isRelative() && name.path().isEmpty();
   if (sameDocument || inHelpFolder(name)) QTextBrowser::doSetSource(name, type);
 }
 
-void HelpWindow::keyPressEvent(QKeyEvent* event) {
+void HelpBrowser::keyPressEvent(QKeyEvent* event) {
   const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
   const bool ctrlW = event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier;
   if (escape || ctrlW) {
-    close();
+    window()->close();
     return;
   }
   QTextBrowser::keyPressEvent(event);

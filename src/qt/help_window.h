@@ -1,8 +1,10 @@
-// HelpWindow: the help viewer, a window of its own that shows the help file and closes on Escape
-// or Ctrl+W. It shows only files of the help file's folder and opens nothing outside the program.
+// HelpWindow: the help viewer, a window of its own whose browser shows the help file and which
+// closes on Escape or Ctrl+W. It shows only files of the help file's folder and opens nothing
+// outside the program.
 #pragma once
 
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -10,16 +12,14 @@
 
 namespace bextu {
 
-class HelpWindow : public QTextBrowser {
+// The help window's page: it follows links and loads pictures of the help folder only.
+class HelpBrowser : public QTextBrowser {
  public:
-  HelpWindow();
+  explicit HelpBrowser(QWidget* parent);
 
   // Shows the HTML help file at `path` from its start, or says in the window that it is missing.
   void showFile(const QString& path);
-  // Places the window at the top-left corner of `owner` (the screen's, without one), its whole
-  // frame inside the screen's free area.
-  void placeOver(const QWidget* owner);
-  // Loads a page or picture of the help folder; anything else loads as nothing.
+  // Loads a page or picture of the help folder; anything else loads as a blank one.
   QVariant loadResource(int type, const QUrl& name) override;
 
  protected:
@@ -33,6 +33,22 @@ class HelpWindow : public QTextBrowser {
   bool inHelpFolder(const QUrl& url) const;
 
   QString folder_;  // the help file's folder, links resolved; empty before a file is shown
+};
+
+// The window around the page: screen readers meet it as a window, titled, holding the page.
+class HelpWindow : public QMainWindow {
+ public:
+  HelpWindow();
+
+  // Shows the help file at `path` (HelpBrowser::showFile).
+  void showFile(const QString& path) { browser_->showFile(path); }
+  // Places the window at the top-left corner of `owner` (the screen's, without one), its whole
+  // frame inside the screen's free area.
+  void placeOver(const QWidget* owner);
+  HelpBrowser* browser() const { return browser_; }
+
+ private:
+  HelpBrowser* browser_;
 };
 
 }  // namespace bextu

@@ -1,5 +1,7 @@
 #include "qt/key_codes.h"
 
+#include <algorithm>
+
 #include "platform/controls.h"
 
 namespace bextu {
@@ -59,6 +61,12 @@ int16_t ButtonCode(Qt::MouseButton button) {
     default:
       return 0;
   }
+}
+
+bool IsChordWithText(const QKeyEvent& key) {
+  if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+  const QString text = key.text();
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
 }  // namespace bextu

@@ -1,6 +1,7 @@
 // Qt's keys, modifiers and mouse buttons as the codes of the models' key and mouse events.
 #pragma once
 
+#include <QKeyEvent>
 #include <Qt>
 #include <cstdint>
 
@@ -12,5 +13,8 @@ int16_t KeyCode(int qtKey);
 int16_t ShiftCode(Qt::KeyboardModifiers modifiers);
 // The model's mouse button code (left 1, right 2, middle 4), or 0.
 int16_t ButtonCode(Qt::MouseButton button);
+// True for a key pressed with Ctrl or Alt that carries a printable character: such a chord is a
+// command or nothing, never text that a box types.
+bool IsChordWithText(const QKeyEvent& key);
 
 }  // namespace bextu

@@ -37,9 +37,21 @@ void KeyPreview::keepFocus() {
   }
 }
 
-bool KeyPreview::isWindowKey(QObject* watched) const {
+bool KeyPreview::isWindowKey(QObject* watched, const QEvent& event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != &window_) return false;
+  // One key press is one command: the deliveries of the same event to the parents of the widget
+  // that got it first are not keys of their own.
+  if (&event == lastKey_ && event.type() == lastType_ && firstReceiver_ &&
+      widget->isAncestorOf(firstReceiver_)) {
+    return false;
+  }
+  lastKey_ = &event;
+  lastType_ = event.type();
+  firstReceiver_ = widget;
+  // A disabled window takes no keys: a command that lets the event loop run is not interrupted
+  // by another.
+  if (!window_.isEnabled()) return false;
   QWidget* focus = QApplication::focusWidget();
   return focus ? widget == focus : widget == &window_;
 }
@@ -49,7 +61,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
     return false;
   }
-  if (window_.skin().ending() || !isWindowKey(watched)) return false;
+  if (window_.skin().ending() || !isWindowKey(watched, *event)) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
   if (type == QEvent::ShortcutOverride) {
     // The menus' shortcuts come as key presses to the model, which hands them to the menu;
@@ -83,7 +95,9 @@ bool KeyPreview::keyPressed(const QKeyEvent& key) {
     window_.skin().dispatch([&] { m.Form_KeyDown(code, shift); });
     if (code == 0) return true;
   }
-  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  // A chord is no typed character. One that carries a printable one stops here, since the text
+  // box would type it; the others (Ctrl+A, Ctrl+Left) go on to the text box's own commands.
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return IsChordWithText(key);
   bool swallowed = false;
   for (QChar c : key.text()) {
     if (!IsTypedCharacter(c)) continue;

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace bextu {
 
@@ -18,14 +20,20 @@ class KeyPreview : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // True for the one delivery of a key event that the window's key preview sees.
-  bool isWindowKey(QObject* watched) const;
+  // True for the one delivery of a key event that the window's key preview sees: the first, to
+  // the focused widget (to the window when none has the focus), while the window is enabled.
+  bool isWindowKey(QObject* watched, const QEvent& event);
   // KeyDown, then KeyPress for each typed character; true when the model swallowed the key.
   bool keyPressed(const QKeyEvent& key);
   // Gives the focus to the shown text box when the focused one was hidden.
   void keepFocus();
 
   ArticleWindow& window_;
+  // The key event last seen and the widget it went to first: Qt passes a key that a widget
+  // ignores on to the widget's parents, and a command may have moved the focus meanwhile.
+  const QEvent* lastKey_ = nullptr;
+  QEvent::Type lastType_ = QEvent::None;
+  QPointer<QWidget> firstReceiver_;
 };
 
 }  // namespace bextu

@@ -19,8 +19,8 @@ bool IsPlain(const QKeyEvent& key) {
 }  // namespace
 
 ModalDialog::ModalDialog(Form& form, Skin& skin) : QDialog(nullptr), form_(form), skin_(skin) {
-  // No parent: the main window is disabled while the pager yields, and a child window would be
-  // disabled with it.
+  // No parent widget: the main window is disabled while the pager yields, and a child window
+  // would be disabled with it. QtPlatform::ShowModal makes it a transient of its opener instead.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
@@ -79,6 +79,8 @@ bool ModalDialog::handleKey(const QKeyEvent& key, ControlView* view) {
     skin_.dispatch([&] { view->KeyDown(code, shift); });
     if (code == 0 || skin_.ending()) return true;
   }
+  // A chord that carries a character is no button's access key: no box types it.
+  if (IsChordWithText(key)) return true;
   if (!IsPlain(key)) return false;
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
     // The focused button takes Enter, as on the desktop; elsewhere the Default button does.

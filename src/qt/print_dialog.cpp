@@ -16,6 +16,7 @@ PrintDialog::PrintDialog(FrmPrint& model, Skin& skin) : ModalDialog(model, skin)
     LabelView& label = place<LabelView>(model_.lblPrintPage[i], frame);
     auto& box = place<LineEditView>(model_.txtPrintPage[i], frame);
     label.labels(box);
+    box.setNumberBox();
     box.KeyDown = [this, index](int16_t& code, int16_t shift) {
       model_.txtPrintPage_KeyDown(index, code, shift);
     };
@@ -28,6 +29,7 @@ PrintDialog::PrintDialog(FrmPrint& model, Skin& skin) : ModalDialog(model, skin)
   LabelView& marginLabel = place<LabelView>(model_.lblLineTab, this);
   auto& margin = place<LineEditView>(model_.txtLineTab, this);
   marginLabel.labels(margin);
+  margin.setNumberBox();
   margin.KeyDown = [this](int16_t& code, int16_t shift) { model_.txtLineTab_KeyDown(code, shift); };
   margin.GotFocus = [this] { model_.txtLineTab_GotFocus(); };
   margin.LostFocus = [this] { model_.txtLineTab_LostFocus(); };

@@ -34,6 +34,7 @@
 #include "qt/qt_text.h"
 #include "qt/skin.h"
 #include "qt/twips.h"
+#include "qt/window_owner.h"
 
 namespace bextu {
 namespace {
@@ -166,6 +167,7 @@ Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon ic
   ThrowIfEnded();
   skin_.renderAll();
   MessageBoxWindow box(skin_, icon, title, text, buttons);
+  if (box.parentWidget() == nullptr) SetOwnerWindow(box, OwnerWindow());
   box.setTextFormat(Qt::PlainText);
   switch (buttons) {
     case Buttons::Ok:
@@ -205,8 +207,10 @@ void QtPlatform::ShowModal(Form& form) {
   EnsureLoaded(form);
   form.Visible = true;
   std::unique_ptr<QDialog> dialog = (*factory)(form);
-  // The dialogs have no parent window, so the window that opened one gets the focus back here.
-  QPointer<QWidget> opener = QApplication::activeWindow();
+  // The dialogs have no parent widget, so the window that opened one owns it for the window
+  // manager and gets the focus back here.
+  QPointer<QWidget> opener = OwnerWindow();
+  SetOwnerWindow(*dialog, opener);
   {
     ModalWatch watch(skin_, *dialog, form);
     skin_.renderAll();

@@ -1,5 +1,6 @@
 #include "qt/text_views.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -16,6 +17,12 @@
 
 namespace bextu {
 namespace {
+
+// True when a modal window other than the widget's own is open: the widget's window is under it.
+bool UnderModalWindow(const QWidget* widget) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr && modal != widget->window();
+}
 
 // A text widget that holds the input method to its box's rules. A box that takes no text from
 // the input method (a locked box, a number box) gets none: the method is off there, and what it
@@ -318,6 +325,10 @@ void TextBoxView::userEdited() {
     selectionMoved();
     return;
   }
+  if (model_.Locked || UnderModalWindow(widget_)) {
+    refuseEdit();
+    return;
+  }
   const Selection sel = ModelSelection(widget_, display);
   shownDisplay_ = display;
   shownText_ = FromDisplayText(display);
@@ -332,6 +343,10 @@ void TextBoxView::windowedEdit() {
   // Only a change of the committed text is an edit; a composition changing is none.
   if (now == before) {
     selectionMoved();
+    return;
+  }
+  if (model_.Locked || UnderModalWindow(widget_)) {
+    refuseEdit();
     return;
   }
   const qsizetype oldSize = before.size();
@@ -408,6 +423,20 @@ void TextBoxView::windowedEdit() {
   linesStale_ = true;
   scheduleRewindow();
   skin_.dispatch([&] { model_.UserEdit(std::move(text), caret, 0); });
+}
+
+void TextBoxView::refuseEdit() {
+  {
+    const QSignalBlocker blocker(widget_);
+    if (windowed_) {
+      showWindows(false);
+      showWindowedCursor();
+    } else {
+      widget_->setPlainText(ToQString(shownDisplay_));
+    }
+  }
+  leftEdgePending_ = true;
+  render();
 }
 
 void TextBoxView::selectionMoved() {
@@ -535,13 +564,21 @@ ComboBoxView::ComboBoxView(ComboBox& model, Skin& skin, QWidget* parent,
                            std::function<void()> click)
     : ViewOf(model, new QComboBox(parent)), skin_(skin), click_(std::move(click)) {
   widget_->setEditable(true);
-  widget_->setLineEdit(new ComposingLineEdit(
-      skin, [this] { return !model_.Locked; }, widget_));
+  auto* line = new ComposingLineEdit(
+      skin, [this] { return !model_.Locked; }, widget_);
+  // Qt takes the end of an edit (the focus leaving the box) whose text names an item as a choice
+  // of that item. Only a choice from the list is a Click: the end of an edit is marked around
+  // Qt's own handling of it, which runs after the slot connected before it and before the one
+  // connected after it.
+  QObject::connect(line, &QLineEdit::editingFinished, widget_, [this] { editEnding_ = true; });
+  widget_->setLineEdit(line);
+  QObject::connect(line, &QLineEdit::editingFinished, widget_, [this] { editEnding_ = false; });
   // The list is the model's: Enter adds nothing to it and typing completes nothing.
   widget_->setInsertPolicy(QComboBox::NoInsert);
   widget_->setCompleter(nullptr);
   ConnectLine(widget_->lineEdit(), model_, skin_);
   QObject::connect(widget_, &QComboBox::activated, widget_, [this](int index) {
+    if (editEnding_) return;
     skin_.dispatch([this, index] {
       model_.UserChoose(index);
       if (click_) click_();

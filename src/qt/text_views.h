@@ -45,10 +45,14 @@ class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
   void showWindows(bool newText);
   // Sets the widget's selection from the kept one.
   void showWindowedCursor();
-  // The user changed the text: it goes to the model, which raises the box's Change handler.
+  // The user changed the text: it goes to the model, which raises the box's Change handler. A
+  // text written into a locked box, or into one under a dialog, by an assistive tool's editable
+  // text (which passes both) is put back instead.
   void userEdited();
   // The same for a windowed text: the change the widget made goes into the model's text.
   void windowedEdit();
+  // Shows the text the model holds again, in place of an edit the box does not take.
+  void refuseEdit();
   // The caret or selection moved: the model's SelStart and SelLength follow it.
   void selectionMoved();
   // Moves the windows to the caret, and re-cuts the lines after an edit, once the widget is done.
@@ -94,7 +98,8 @@ class LineEditView : public ViewOf<TextBox, QLineEdit> {
 };
 
 // An editable combo box: typing edits the text (Change); choosing an entry of the list sets the
-// text and ListIndex and runs `click`.
+// text and ListIndex and runs `click`. Leaving the box with a text that names an entry is no
+// choice.
 class ComboBoxView : public ViewOf<ComboBox, QComboBox> {
  public:
   ComboBoxView(ComboBox& model, Skin& skin, QWidget* parent, std::function<void()> click);
@@ -105,6 +110,7 @@ class ComboBoxView : public ViewOf<ComboBox, QComboBox> {
   std::function<void()> click_;
   std::vector<std::u16string> shownList_;
   std::optional<Font> shownFont_;
+  bool editEnding_ = false;  // Qt is handling the end of an edit in the box
 };
 
 }  // namespace bextu

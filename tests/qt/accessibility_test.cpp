@@ -3,11 +3,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
+#include "platform/display_text.h"
 #include "platform/text.h"
 #include "print/frm_print.h"
 #include "qt/env_dialog.h"
@@ -25,10 +31,14 @@
 #include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
 #include "qt/print_dialog.h"
+#include "qt/qt_text.h"
+#include "qt/read_log_dialog.h"
 #include "qt_test_support.h"
 #include "search/frm_find.h"
 #include "settings/frm_env.h"
 #include "settings/frm_net_env.h"
+#include "state/frm_read_log.h"
+#include "state/menu_entries.h"
 #include "view/page_view.h"
 
 namespace bextu {
@@ -147,6 +157,66 @@ TEST_F(ArticleAccessibilityTest, PageInformationSpeaksTheIndicators) {
   EXPECT_EQ(Name(window.pageInfo()), QString::fromUtf8("ページ 2/12"));
 }
 
+// Qt keeps the mouse and the keys from the main window while a dialog is open over it; a screen
+// reader's press on its buttons and menu entries reaches nothing either.
+TEST_F(ArticleAccessibilityTest, NothingInTheMainWindowActsUnderAnOpenDialog) {
+  m.mnuFindArray[FindEntry::LastPage].Enabled = true;
+  window.render();
+  QMenu* find = window.menuBar()->actions().at(2)->menu();
+  QAccessibleInterface* lastPage = Accessible(find)->child(FindEntry::LastPage);
+  ASSERT_NE(lastPage, nullptr);
+  ASSERT_EQ(lastPage->object(), find->actions().at(FindEntry::LastPage));
+  auto pressAll = [&] {
+    Press(window.arrow(2));
+    Press(window.arrow(7));
+    lastPage->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  };
+  int16_t pageUnderTheDialog = -1;
+  int16_t clipsUnderTheDialog = -1;
+  QDialog dialog;
+  test::OnNextModalDialog([&](QDialog& d) {
+    pressAll();
+    pageUnderTheDialog = s.currentPage;
+    clipsUnderTheDialog = s.clipCount;
+    d.accept();
+  });
+  dialog.exec();
+  EXPECT_EQ(pageUnderTheDialog, 0);
+  EXPECT_EQ(clipsUnderTheDialog, 0);
+  pressAll();
+  EXPECT_EQ(s.currentPage, s.lastPage);
+  EXPECT_EQ(s.clipCount, 1);
+}
+
+// An assistive tool may write into a text box through its editable text. The article takes no
+// such text while a dialog is open over it, nor while it is locked (the edit function is off).
+TEST_F(ArticleAccessibilityTest, TheArticleTakesNoWrittenTextUnderADialogOrLocked) {
+  QAccessibleEditableTextInterface* editable =
+      Accessible(window.article().widget())->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  const std::u16string before = m.Article.Text();
+  ASSERT_TRUE(m.Article.Locked);
+  editable->insertText(0, "locked ");
+  EXPECT_EQ(m.Article.Text(), before);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(window.article().widget()->toPlainText(), ToQString(ToDisplayText(before)));
+
+  m.mnuOptChgMode_Click(EditModeEntry::On);
+  window.render();
+  QDialog dialog;
+  test::OnNextModalDialog([&](QDialog& d) {
+    editable->insertText(0, "under ");
+    d.accept();
+  });
+  dialog.exec();
+  EXPECT_EQ(m.Article.Text(), before);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(window.article().widget()->toPlainText(), ToQString(ToDisplayText(before)));
+  editable->insertText(0, "x");
+  EXPECT_EQ(m.Article.Text(), u"x" + before);
+  EXPECT_EQ(s.docState, DocState::Changed);
+}
+
 class DialogAccessibilityTest : public testing::Test {
  protected:
   DialogAccessibilityTest() { SetDefaultSettings(s); }
@@ -183,6 +253,44 @@ TEST_F(DialogAccessibilityTest, FindStringIsLabelledAndScopesAreRadioButtonsThat
   EXPECT_FALSE(form.optFindMode[2].Value);
   EXPECT_TRUE(below->isChecked());
   EXPECT_FALSE(dialog.scope(2)->isChecked());
+}
+
+// The find dialog's two check boxes read alike; the frames they stand in tell them apart.
+TEST_F(DialogAccessibilityTest, TheFindDialogsFramesAreNamed) {
+  FrmFind form{s};
+  EnsureLoaded(form);
+  form.Visible = true;
+  FindDialog dialog(form, skin);
+  dialog.render();
+  for (QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
+    EXPECT_EQ(Accessible(frame)->role(), QAccessible::Grouping);
+  }
+  EXPECT_EQ(Name(dialog.scope(0)->parentWidget()), QString::fromUtf8("検索範囲"));
+  QStringList framesOfCheckBoxes;
+  for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+    // The pattern box stands under the search string, outside the frames.
+    if (qobject_cast<QGroupBox*>(box->parentWidget()))
+      framesOfCheckBoxes << Name(box->parentWidget());
+  }
+  framesOfCheckBoxes.sort();
+  EXPECT_EQ(framesOfCheckBoxes,
+            (QStringList{QString::fromUtf8("全ページを検索"), QString::fromUtf8("次・前を検索")}));
+}
+
+// The paging dialog's frame is named, and its count is captioned by "ページ数:" and still read as
+// the count.
+TEST_F(DialogAccessibilityTest, ThePagingDialogsFrameIsNamedAndItsCountCaptioned) {
+  FrmReadLog form{s};
+  EnsureLoaded(form);
+  form.Visible = true;
+  form.lblPageCount.Caption = u"12";
+  ReadLogDialog dialog(form, skin);
+  dialog.render();
+  QGroupBox* frame = dialog.findChild<QGroupBox*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(Name(frame), QString::fromUtf8("ページ処理"));
+  EXPECT_EQ(LabelsOf(dialog.pageCountLabel()), QStringList{QString::fromUtf8("ページ数:")});
+  EXPECT_EQ(Name(dialog.pageCountLabel()), "12");
 }
 
 TEST_F(DialogAccessibilityTest, PageJumpBoxIsNamedAfterItsLabel) {

@@ -30,7 +30,9 @@ class CommonDialogsTest : public testing::Test {
   // The help window that is shown, or nullptr.
   static QTextBrowser* ShownHelp() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* b = qobject_cast<QTextBrowser*>(w); b && b->isVisible()) return b;
+      if (auto* help = dynamic_cast<HelpWindow*>(w); help && help->isVisible()) {
+        return help->browser();
+      }
     }
     return nullptr;
   }

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,44 @@ TEST_F(DialogKitTest, TypingAndChoosingReachTheTextModels) {
   EXPECT_EQ(m.combo.ListIndex, -1);
   EXPECT_EQ(m.events, (std::vector<std::string>{"combo click", "combo change"}));
   EXPECT_EQ(dialog.combo.widget()->count(), 2);  // typing adds nothing to the list
+}
+
+// Alt+Z, no button's access key, types nothing into the boxes.
+TEST_F(DialogKitTest, AChordWithAltTypesNothingIntoABox) {
+  for (QWidget* box : std::initializer_list<QWidget*>{dialog.line.widget(), dialog.box.widget(),
+                                                      dialog.combo.widget()->lineEdit()}) {
+    SCOPED_TRACE(box->metaObject()->className());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::AltModifier, "z");
+    QApplication::sendEvent(box, &press);
+  }
+  EXPECT_EQ(m.line.Text(), u"");
+  EXPECT_EQ(m.box.Text(), u"");
+  EXPECT_EQ(m.combo.Text(), u"");
+  EXPECT_TRUE(m.events.empty());
+}
+
+// Qt takes the focus leaving an editable combo box whose text names an item of its list as a
+// choice of that item. Only a choice from the list is a Click.
+TEST_F(DialogKitTest, LeavingAComboBoxThatNamesAnItemChoosesNothing) {
+  ShowActive();
+  QLineEdit* edit = dialog.combo.widget()->lineEdit();
+  edit->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return edit->hasFocus(); }));
+  for (const char* typed : {"b", "e", "t", "a"}) Key(edit, Qt::Key_A, typed);
+  ASSERT_EQ(m.combo.Text(), u"beta");
+  m.events.clear();
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(edit, &tab);
+  ASSERT_TRUE(test::WaitFor([&] { return !edit->hasFocus(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m.events, std::vector<std::string>{});
+  EXPECT_EQ(m.combo.ListIndex, -1);
+  EXPECT_EQ(m.combo.Text(), u"beta");
+  // A choice from the list still is one.
+  emit dialog.combo.widget()->activated(0);
+  EXPECT_EQ(m.events, std::vector<std::string>{"combo click"});
+  EXPECT_EQ(m.combo.ListIndex, 0);
+  dialog.hide();
 }
 
 struct KeyCase {

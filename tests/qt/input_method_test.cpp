@@ -21,8 +21,10 @@
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
+#include "print/frm_print.h"
 #include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
+#include "qt/print_dialog.h"
 #include "qt/text_views.h"
 #include "qt_test_support.h"
 #include "state/menu_entries.h"
@@ -302,6 +304,30 @@ TEST_F(InputMethodTest, ThePageNumberBoxTakesDigitsOnlyAsTyped) {
     QApplication::sendEvent(number, &key);
   }
   EXPECT_EQ(form.txtNewPage.Text(), u"23");
+  dialog.hide();
+}
+
+// Full-width digits read as no number: a range 7 to 9 would print page 1 alone, a margin of 12
+// none. The print dialog's number boxes take keys as typed, as the page number box does.
+TEST_F(InputMethodTest, ThePrintDialogsNumberBoxesTakeDigitsOnlyAsTyped) {
+  FrmPrint form(s);
+  EnsureLoaded(form);
+  form.Visible = true;
+  PrintDialog dialog(form, skin);
+  dialog.render();
+  dialog.show();
+  for (QLineEdit* box : {dialog.pageBox(0), dialog.pageBox(1), dialog.marginBox()}) {
+    SCOPED_TRACE(box->accessibleName().toStdString());
+    EXPECT_FALSE(TakesInputMethod(box));
+    EXPECT_TRUE(box->inputMethodHints() & Qt::ImhDigitsOnly);
+  }
+  QLineEdit* margin = dialog.marginBox();
+  const std::u16string before = form.txtLineTab.Text();
+  margin->setFocus();
+  margin->selectAll();
+  Compose(margin, QString::fromUtf8("１２"));
+  Commit(margin, QString::fromUtf8("１２"));
+  EXPECT_EQ(form.txtLineTab.Text(), before);
   dialog.hide();
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "platform/text.h"
 #include "qt/fonts.h"
@@ -258,6 +259,63 @@ TEST_F(ShowModalTest, TheWindowThatOpenedTheDialogIsActiveAgainAfterIt) {
   form.onActivate = [this] { form.Hide(); };
   platform.ShowModal(form);
   EXPECT_TRUE(test::WaitFor(openerActive));
+}
+
+// The window manager decorates a dialog by what it asks for and by the window it belongs to: a
+// dialog that belongs to no window of the program is a main window of its own there, which can
+// be minimised alone and leave the blocked window behind with no way back to it.
+TEST_F(ShowModalTest, ADialogAsksForATitleAndACloseBoxAndBelongsToItsOpener) {
+  QWidget opener;
+  opener.show();
+  opener.activateWindow();
+  ASSERT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == &opener; }));
+  QWindow* owner = nullptr;
+  Qt::WindowFlags flags;
+  bool enabledWithOpenerDisabled = false;
+  test::OnNextModalDialog([&](QDialog& d) {
+    owner = d.windowHandle()->transientParent();
+    flags = d.windowHandle()->flags();
+    // Not a child of its opener: the main window is disabled while paging yields.
+    opener.setEnabled(false);
+    enabledWithOpenerDisabled = d.isEnabled();
+    opener.setEnabled(true);
+    static_cast<ProbeDialog&>(d).ok->click();
+  });
+  platform.ShowModal(form);
+  EXPECT_EQ(owner, opener.windowHandle());
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(enabledWithOpenerDisabled);
+}
+
+// A message box opened while its window is disabled (a failure while paging yields) has no
+// parent widget, which would disable it too; it belongs to that window all the same.
+TEST(QtPlatform, AMessageBoxBelongsToTheActiveWindowAlsoWhenItIsDisabled) {
+  Skin skin;
+  QtPlatform platform(skin);
+  QWidget window;
+  window.show();
+  for (bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    window.activateWindow();
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == &window; }));
+    window.setEnabled(enabled);
+    QWindow* owner = nullptr;
+    Qt::WindowFlags flags;
+    bool boxEnabled = false;
+    test::OnNextMessageBox([&](QMessageBox& box) {
+      owner = box.windowHandle()->transientParent();
+      flags = box.windowHandle()->flags();
+      boxEnabled = box.isEnabled();
+      box.button(QMessageBox::Ok)->click();
+    });
+    platform.MessageBox(u"text", Buttons::Ok, Icon::Exclamation, u"bexTU:メッセージ");
+    EXPECT_EQ(owner, window.windowHandle());
+    EXPECT_TRUE(boxEnabled);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  }
 }
 
 TEST_F(ShowModalTest, AnEndInsideTheDialogReachesTheModelAfterShowModal) {

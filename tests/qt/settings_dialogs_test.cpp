@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -147,6 +148,30 @@ TEST_F(SettingsDialogsSkinTest, TheNetDialogsEditLinesAndTakeEnterOnce) {
   EXPECT_EQ(m.cmbNetName.Text(), u"NEW");
 }
 
+// The default net's box shows a net's name: Tab out of it is no choice of that net (whose Click
+// moves the focus to OK), and goes on to the net button.
+TEST_F(SettingsDialogsSkinTest, TabOutOfTheDefaultNetGoesToTheNetButton) {
+  FrmEnv& m = ShownEnv();
+  EnvDialog dialog(m, skin);
+  dialog.render();
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(test::WaitFor([&] { return dialog.isActiveWindow(); }));
+  QComboBox* net = dialog.findChildren<QComboBox*>().front();
+  ASSERT_EQ(net->lineEdit()->text(), "UNIX-MAIL");
+  net->lineEdit()->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return net->lineEdit()->hasFocus(); }));
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(net->lineEdit(), &tab);
+  QPushButton* netButton = Button(dialog, u"ネット別情報編集(&N)");
+  ASSERT_NE(netButton, nullptr);
+  EXPECT_TRUE(test::WaitFor([&] { return netButton->hasFocus(); }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(netButton->hasFocus());
+  EXPECT_EQ(m.ActiveControl, &m.cmdNetEnv);
+  dialog.hide();
+}
+
 TEST_F(SettingsDialogsSkinTest, TabIntoTheSeparatorListChoosesNoLine) {
   EnsureLoaded(env);
   FrmNetEnv m(s, &env);
@@ -170,6 +195,20 @@ TEST_F(SettingsDialogsSkinTest, TabIntoTheSeparatorListChoosesNoLine) {
   EXPECT_EQ(m.lstSeparator.ListIndex, -1);
   EXPECT_EQ(m.txtSeparatorEdit.Text(), u"");
   EXPECT_TRUE(list->hasFocus());
+  // The focus shows on the line the keys act on, as in a list of the toolkit, though no line is
+  // chosen: the first line looks otherwise than without the focus.
+  const QRect firstLine(
+      list->viewport()->mapTo(list, list->visualItemRect(list->item(0)).topLeft()),
+      list->visualItemRect(list->item(0)).size());
+  const QImage focused = list->grab(firstLine).toImage();
+  prefix->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return prefix->hasFocus(); }));
+  EXPECT_NE(list->grab(firstLine).toImage(), focused);
+  EXPECT_EQ(m.lstSeparator.ListIndex, -1);
+  list->setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return list->hasFocus(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(list->grab(firstLine).toImage(), focused);
 
   // An arrow key in the list is the user's choice: the first line is chosen and taken.
   Key(list, Qt::Key_Down);
