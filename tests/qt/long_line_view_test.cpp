@@ -371,5 +371,28 @@ TEST_F(LongLineViewTest, AScreenReaderReadsTheLineAtTheCaret) {
             model.substr(static_cast<size_t>(deep - 10), 20));
 }
 
+TEST_F(LongLineViewTest, TextWrittenByAnAssistiveToolIsTakenOnlyWhereTypingIs) {
+  QAccessibleEditableTextInterface* editable =
+      QAccessible::queryAccessibleInterface(article())->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  const int32_t deep = lineAt + 10 * kWindow;
+  Select(deep, 0);
+  const int shown = article()->textCursor().position();
+  ASSERT_TRUE(m.Article.Locked);
+  editable->insertText(shown, "locked");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_LE(LongestBlock(), kWindow);
+  EXPECT_EQ(article()->document()->toPlainText().indexOf("locked"), -1);
+  EditingOn();
+  Select(deep, 0);
+  editable->insertText(article()->textCursor().position(), "x");
+  QCoreApplication::processEvents();
+  const size_t at = static_cast<size_t>(deep);
+  EXPECT_TRUE(SameText(m.Article.Text(), page.substr(0, at) + u"x" + page.substr(at)));
+  EXPECT_EQ(s.docState, DocState::Changed);
+}
+
 }  // namespace
 }  // namespace bextu
