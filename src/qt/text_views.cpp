@@ -56,6 +56,8 @@ class ComposingWidget : public Base {
   std::function<bool(const QKeyEvent&)> keyHook;
   // Called when a mouse button is let go.
   std::function<void()> mouseReleased;
+  // Called when the widget has handled a key or an input method's event.
+  std::function<void()> inputDone;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -64,6 +66,7 @@ class ComposingWidget : public Base {
       return;
     }
     Base::keyPressEvent(event);
+    if (inputDone) inputDone();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     Base::mouseReleaseEvent(event);
@@ -80,6 +83,7 @@ class ComposingWidget : public Base {
     typing_ = true;
     Base::inputMethodEvent(event);
     typing_ = false;
+    if (inputDone) inputDone();
   }
 
  private:
@@ -207,6 +211,11 @@ TextBoxView::TextBoxView(TextBox& model, Skin& skin, QWidget* parent)
                    });
   auto* composing = static_cast<ComposingTextEdit*>(widget_);
   composing->keyHook = [this](const QKeyEvent& key) { return windowedKey(key); };
+  // An edit's windows are made again before the next key, which may come before the event loop
+  // runs the rewindow it waits for.
+  composing->inputDone = [this] {
+    if (rewindowPending_ && linesStale_) rewindow();
+  };
   composing->mouseReleased = [this] {
     if (windowed_ && windows_.StartFor(caret_) != windows_.Start()) scheduleRewindow();
   };

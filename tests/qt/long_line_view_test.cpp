@@ -304,6 +304,14 @@ TEST_F(LongLineViewTest, TypingEditsTheWholeLineWhereTheCaretIs) {
   for (const char* typed : {"a", "b", "c"}) Key(Qt::Key_A, Qt::NoModifier, typed);
   EXPECT_TRUE(SameText(m.Article.Text(), head + u"abc" + rest));
   EXPECT_EQ(m.Article.SelStart, deep + 3);
+  // Keys that come together, before the event loop runs again, are each taken.
+  for (const char* typed : {"d", "e"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, typed);
+    QApplication::sendEvent(article(), &press);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SameText(m.Article.Text(), head + u"abcde" + rest));
+  EXPECT_EQ(m.Article.SelStart, deep + 5);
 }
 
 TEST_F(LongLineViewTest, AnEditKeepsWhatTheWindowHides) {
