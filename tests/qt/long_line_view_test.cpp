@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <string>
 
@@ -219,6 +220,37 @@ TEST_F(LongLineViewTest, TheCaretMovesThroughTheWholeLine) {
   EXPECT_EQ(m.Article.SelStart, lineEnd + 2);
   Key(Qt::Key_Up);
   EXPECT_EQ(article()->textCursor().blockNumber(), 0);
+}
+
+TEST_F(LongLineViewTest, TheMousePlacesTheCaretAndSelectsInTheLine) {
+  const int32_t deep = lineAt + 33 * kWindow + 17;
+  Select(deep, 0);
+  const int shown = article()->textCursor().position();
+  // The point of the shown offset `offset` on the screen of the article's viewport.
+  const auto pointAt = [&](int offset) {
+    QTextCursor at = article()->textCursor();
+    at.setPosition(offset);
+    const QRect caret = article()->cursorRect(at);
+    return QPoint(caret.left() + 1, caret.center().y());
+  };
+  const auto click = [&](int offset, Qt::KeyboardModifiers modifiers) {
+    const QPoint point = pointAt(offset);
+    QMouseEvent press(QEvent::MouseButtonPress, point, article()->viewport()->mapToGlobal(point),
+                      Qt::LeftButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(article()->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point,
+                        article()->viewport()->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QApplication::sendEvent(article()->viewport(), &release);
+    QCoreApplication::processEvents();
+  };
+  click(shown + 5, Qt::NoModifier);
+  EXPECT_EQ(m.Article.SelStart, deep + 5);
+  EXPECT_EQ(m.Article.SelLength, 0);
+  click(article()->textCursor().position() - 12, Qt::ShiftModifier);
+  EXPECT_EQ(m.Article.SelStart, deep - 7);
+  EXPECT_EQ(m.Article.SelLength, 12);
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
 }
 
 TEST_F(LongLineViewTest, ASelectionReachesPastTheWindow) {
