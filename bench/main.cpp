@@ -9,6 +9,8 @@
 //   bextu_bench search LOG TEXT --regex  the same, with TEXT a regular expression
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
+//   bextu_bench follow LOG SECONDS       pages LOG, follows it while another process writes
+//   bextu_bench grow LOG SOURCE KIB_S    appends SOURCE to LOG at KIB_S KiB a second
 //
 // After the timing, page, save, append and paste check that their result is the log's (the pages'
 // lines, the written bytes) and print their figures only then: a wrong result is said on stderr
@@ -31,6 +33,7 @@
 #include "codec_bench.h"
 #include "edit/article_commands.h"
 #include "files/log_writer.h"
+#include "follow_bench.h"
 #include "make_log.h"
 #include "null_platform.h"
 #include "paging/document.h"
@@ -262,7 +265,9 @@ int Usage() {
                "       bextu_bench codec LOG\n"
                "       bextu_bench search LOG TEXT [--regex]\n"
                "       bextu_bench paste LOG\n"
-               "       bextu_bench make-log OUT ARTICLES\n");
+               "       bextu_bench make-log OUT ARTICLES\n"
+               "       bextu_bench follow LOG SECONDS\n"
+               "       bextu_bench grow LOG SOURCE KIB_S\n");
   return 2;
 }
 
@@ -279,6 +284,12 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "search" && std::string(argv[4]) == "--regex")
     return Search(argv[2], argv[3], true);
   if (argc == 3 && std::string(argv[1]) == "paste") return Paste(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "follow") {
+    BenchDocument doc, whole;
+    return doc.Ready() ? bextu::bench::Follow(doc.s, whole.s, argv[2], argv[3]) : 1;
+  }
+  if (argc == 5 && std::string(argv[1]) == "grow")
+    return bextu::bench::Grow(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::string(argv[1]) == "make-log") {
     long articles = std::strtol(argv[3], nullptr, 10);
     if (articles <= 0) return Usage();

@@ -120,6 +120,13 @@ void InitProgram(AppState& s) {
   CloseDocument(s);
 
   std::u16string arg = s.platform.CommandLine();
+  // "--follow LOG" pages LOG and follows it; a switch only when the whole text names no file.
+  constexpr std::u16string_view kFollow = u"--follow ";
+  s.followAtStart = false;
+  if (arg.starts_with(kFollow) && !std::filesystem::exists(ToFsPath(arg), ec)) {
+    arg.erase(0, kFollow.size());
+    s.followAtStart = true;
+  }
   if (!arg.empty() && std::filesystem::is_regular_file(ToFsPath(arg), ec)) {
     // A name without a folder is taken in the current folder, so that it can be paged.
     std::filesystem::path full = std::filesystem::absolute(ToFsPath(arg), ec);
@@ -131,6 +138,7 @@ void InitProgram(AppState& s) {
   } else if (!arg.empty()) {
     // The window ignores it, as designed; a user who started the program from a shell learns why.
     s.platform.ConsoleNotice(u"bextu: " + arg + u": no such log file; starting without it");
+    s.followAtStart = false;
   }
 
   // In a temp folder that other users share page files live in a folder of the user's own, so

@@ -18,6 +18,10 @@ namespace bextu {
 class FrmTitle;
 class FrmReadLog;
 class FrmFind;
+class LogFollower;
+
+// The follower of a growing log (paging/log_follow.h), which this layer knows only by name.
+using LogFollowerHolder = std::unique_ptr<LogFollower, void (*)(LogFollower*)>;
 
 // Deletes a form that AppState holds. The deleting code is made where the form is: a form moved
 // in from std::make_unique brings it, so that this layer needs no part of a form declared above.
@@ -132,6 +136,11 @@ struct AppState {
 
   // The page store: the page file, the cache and the records' bookkeeping.
   PageStoreHolder store{nullptr, nullptr};
+
+  // While the document follows its log as it grows: what was read of the log and is to come.
+  LogFollowerHolder follower{nullptr, nullptr};
+  // Set by the command line's --follow: the log paged at start-up is followed once it is in.
+  bool followAtStart = false;
 
   // The pager.
   int16_t headerLinesLeft = 0;

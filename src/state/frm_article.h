@@ -45,6 +45,7 @@ class FrmArticle : public Form {
   MenuItem mnuDisp;
   MenuItem mnuDispChg;
   std::array<MenuItem, 2> mnuDispArray;
+  MenuItem mnuDispFollow;  // following the log as it grows (beside the original design)
   MenuItem mnuOpt;
   std::array<MenuItem, 5> mnuOptArray;
   std::array<MenuItem, 5> mnuOptModeArray;
@@ -104,6 +105,7 @@ class FrmArticle : public Form {
   void mnuFindArray_Click(int16_t index);
   void mnuDisp_Click();
   void mnuDispArray_Click(int16_t index);
+  void mnuDispFollow_Click();
   void mnuOpt_Click();
   // Entry 4 opens the environment dialog; the other entries are submenus or separators.
   void mnuOptArray_Click(int16_t index);
