@@ -127,6 +127,10 @@ std::u16string OwnPageFolderName() {
   return u"bexTU-" + DecimalText(static_cast<int64_t>(geteuid()));
 }
 
+int OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandle& dir) {
+  return OpenFolder(FolderPath(folder), ownFolder, dir);
+}
+
 int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path, int& fd) {
   fd = -1;
   path.assign(folder);
