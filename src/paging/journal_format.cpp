@@ -26,18 +26,7 @@ class Payload {
     Number(text.size(), 4);
     for (const char16_t unit : text) Number(unit, 2);
   }
-  // The payload framed by its length and checksum.
-  std::string Framed() const {
-    std::string framed;
-    framed.reserve(kFrameSize + bytes_.size());
-    AppendNumber(framed, bytes_.size(), 4);
-    AppendNumber(framed, XXH32(bytes_.data(), bytes_.size(), 0), 4);
-    framed += bytes_;
-    return framed;
-  }
-  static void AppendNumber(std::string& out, uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
+  std::string Framed() const { return FrameJournalPayload(bytes_); }
 
  private:
   std::string bytes_;
@@ -155,7 +144,20 @@ bool ReadStep(JournalOp op, Reader& in, JournalStep& step) {
   return in.ok() && in.AtEnd();
 }
 
+void AppendNumber(std::string& out, uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
 }  // namespace
+
+std::string FrameJournalPayload(std::string_view payload) {
+  std::string framed;
+  framed.reserve(kFrameSize + payload.size());
+  AppendNumber(framed, payload.size(), 4);
+  AppendNumber(framed, XXH32(payload.data(), payload.size(), 0), 4);
+  framed += payload;
+  return framed;
+}
 
 std::string EncodeJournalBase(const JournalBase& base) {
   Payload out(JournalOp::Base);

@@ -81,6 +81,9 @@ struct JournalContents {
   size_t wholeBytes = 0;              // the header and the whole records read
 };
 
+// A payload (its kind byte and fields) framed by its length and checksum, as a record.
+std::string FrameJournalPayload(std::string_view payload);
+
 // The framed record of a base, a step and a save's marker, as appended to the file.
 std::string EncodeJournalBase(const JournalBase& base);
 std::string EncodeJournalStep(const JournalStep& step);
