@@ -38,7 +38,6 @@ void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
     waiting_.clear();
     baseDue_.reset();
     box_.reset();
-    ++generation_;
   }
   {
     // What the file holds belongs to the document before; this one's is made by its first change.
@@ -160,7 +159,6 @@ std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>&
 
 Journal::Taken Journal::TakeLocked(bool allBox, std::chrono::steady_clock::time_point now) {
   Taken taken;
-  taken.generation = generation_;
   taken.base = std::move(baseDue_);
   taken.read = baseRead_;
   baseDue_.reset();
@@ -171,11 +169,6 @@ Journal::Taken Journal::TakeLocked(bool allBox, std::chrono::steady_clock::time_
     box_.reset();
   }
   return taken;
-}
-
-bool Journal::Current(const Taken& taken) {
-  const std::lock_guard lock(mutex_);
-  return taken.generation == generation_;
 }
 
 std::string Journal::Joined(Taken taken) {
@@ -229,7 +222,6 @@ void Journal::Remove() {
     waiting_.clear();
     baseDue_.reset();
     box_.reset();
-    ++generation_;
   }
   DropFile();
   started_ = false;
@@ -249,10 +241,6 @@ void Journal::Keep() {
   if (Recording()) static_cast<void>(Sync());  // what it cannot sync is lost either way
   base_.reset();
   const std::lock_guard fileLock(fileMutex_);
-  {
-    const std::lock_guard lock(mutex_);
-    ++generation_;
-  }
   static_cast<void>(file_.Close());
   path_.clear();
   started_ = false;
@@ -286,11 +274,16 @@ void Journal::Run(std::stop_token stop) {
       }
       continue;
     }
-    Taken taken = TakeLocked(false, now);
+    // What is taken is written before a Sync on the caller's thread can look: the file's lock
+    // is held from the taking on.
     lock.unlock();
     {
       const std::lock_guard fileLock(fileMutex_);
-      if (!Current(taken)) taken = Taken{};
+      Taken taken;
+      {
+        const std::lock_guard again(mutex_);
+        taken = TakeLocked(false, Clock::now());
+      }
       const std::string bytes = Joined(std::move(taken));
       int error = WriteOut(bytes);
       unsynced = unsynced || !bytes.empty();

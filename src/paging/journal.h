@@ -88,11 +88,7 @@ class Journal {
     std::optional<JournalBase> base;
     std::optional<FileIdentity> read;
     std::string bytes;
-    uint64_t generation = 0;
   };
-  // True while `taken` still belongs to the document recorded: a Begin or Remove since makes it
-  // the last document's, which the file no longer holds.
-  bool Current(const Taken& taken);
   // Takes what waits (the box's text only when `allBox` or old enough); the lock is held.
   Taken TakeLocked(bool allBox, std::chrono::steady_clock::time_point now);
   // The bytes to write for `taken`, the base's digest taken first when it is due.
@@ -122,7 +118,6 @@ class Journal {
   std::optional<FileIdentity> baseRead_;
   std::optional<JournalStep> box_;
   std::chrono::steady_clock::time_point boxNoted_;
-  uint64_t generation_ = 0;  // counts Begin and Remove
 
   std::mutex fileMutex_;  // one writer of the file at a time
   FileHandle file_;
