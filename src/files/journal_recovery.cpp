@@ -122,18 +122,28 @@ bool Apply(AppState& s, const JournalStep& step) {
   }
 }
 
+// The box's text that no page operation followed, on the page at `position`; none at -1.
+struct LastBox {
+  int16_t position = -1;
+  std::u16string text;
+  bool Held() const { return position >= 0; }
+  void Take(const JournalStep& step) {
+    position = step.position;
+    text = step.box;
+  }
+  void Clear() { position = -1; }
+};
+
 // Replays the steps as far as they fit; the box's last text that no page operation followed
 // goes to `box`, and the page last worked on to `page`.
-void Replay(AppState& s, const std::vector<JournalStep>& steps, std::optional<JournalStep>& box,
-            int16_t& page) {
+void Replay(AppState& s, const std::vector<JournalStep>& steps, LastBox& box, int16_t& page) {
   for (const JournalStep& step : steps) {
     if (step.op == JournalOp::Box) {
-      box.reset();
-      if (step.position >= 0) box = step;
+      box.Take(step);
       continue;
     }
     if (!Apply(s, step)) break;
-    box.reset();
+    box.Clear();
     page = step.op == JournalOp::Commit ? static_cast<int16_t>(step.position + 1) : step.position;
   }
   s.articleBytes.valid = false;
@@ -142,21 +152,20 @@ void Replay(AppState& s, const std::vector<JournalStep>& steps, std::optional<Jo
 // The journal's page texts and the box's text, each as a page of a new document.
 void CollectTexts(AppState& s, const JournalContents& contents) {
   int16_t q = 0;
-  std::optional<JournalStep> box;
+  LastBox box;
   for (const JournalStep& step : contents.steps) {
     if (step.op == JournalOp::Box) {
-      box.reset();
-      if (step.position >= 0) box = step;
+      box.Take(step);
     } else if (step.op == JournalOp::Store || step.op == JournalOp::Commit) {
-      box.reset();
+      box.Clear();
       LoadBuffer(s, step.bytes, step.headerLength, ClipMark::None);
       q = s.lastPage;
       if (CommitPage(s, q) != 0) break;
     }
   }
   s.articleBytes.valid = false;
-  if (box) {
-    s.articleText = box->box;
+  if (box.Held()) {
+    s.articleText = box.text;
     s.headerLength = 0;
     s.clipFlag = ClipMark::None;
     q = s.lastPage;
@@ -173,17 +182,16 @@ void CountClips(AppState& s) {
 }
 
 // Shows the rebuilt document changed, at `page`, with `box` back in the box in edit mode.
-void ShowRebuilt(AppState& s, std::u16string_view path, int16_t page,
-                 const std::optional<JournalStep>& box) {
+void ShowRebuilt(AppState& s, std::u16string_view path, int16_t page, const LastBox& box) {
   CountClips(s);
   s.frmArticle.Article.Enabled = true;
   s.currentPage = std::clamp<int16_t>(page, 0, std::max<int16_t>(s.lastPage, 0));
-  if (box && s.pageCount > 0) s.currentPage = std::min(box->position, s.lastPage);
+  if (box.Held() && s.pageCount > 0) s.currentPage = std::min(box.position, s.lastPage);
   static_cast<void>(ShowPage(s, s.currentPage));  // a page of the document
-  if (box && s.pageCount > 0) {
+  if (box.Held() && s.pageCount > 0) {
     s.editEnabled = -1;
     s.frmArticle.Article.Locked = false;
-    s.frmArticle.Article.SetText(box->box);
+    s.frmArticle.Article.SetText(box.text);
   }
   SplitPath(s, path);
   s.docDir = s.splitDir;
@@ -249,7 +257,7 @@ void RemoveWaitingJournal(WaitingJournal& journal) {
 Rebuilt RebuildDocument(AppState& s, const JournalContents& contents) {
   CloseDocument(s);
   const JournalBase& base = *contents.base;
-  std::optional<JournalStep> box;
+  LastBox box;
   int16_t page = 0;
   bool built = false;
   std::optional<FileIdentity> read;
@@ -290,7 +298,7 @@ Rebuilt RebuildDocument(AppState& s, const JournalContents& contents) {
   BeginJournal(s, fresh);
   CollectTexts(s, contents);
   std::u16string folder = base.path.substr(0, base.path.rfind(kFolderSeparator) + 1);
-  ShowRebuilt(s, folder, 0, std::nullopt);
+  ShowRebuilt(s, folder, 0, LastBox{});
   static_cast<void>(PageStoreOf(s).journal().Sync());  // the writer's own syncs follow
   return Rebuilt::Texts;
 }

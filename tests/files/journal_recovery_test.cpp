@@ -177,6 +177,24 @@ TEST_F(JournalTest, ARebuiltDocumentSavesTheBytesOfARunThatWasNeverKilled) {
   EXPECT_EQ(Bytes("rebuilt.log"), Bytes("saved.log"));
 }
 
+TEST_F(JournalTest, AnEditOfOnePageOfAFullDocumentJournalsThatPageAlone) {
+  Open("big.log", Mailbox(1, 5000));
+  Show(1233);
+  Type(u"From 1234\r\nedited on page 1234\r\n");
+  MovePage(s, Move::Next);  // F4 writes the edit back
+  const std::string bytes = JournalBytes();
+  EXPECT_LT(bytes.size(), 1024u) << "the page, not the page file";
+  ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
+
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+  EXPECT_EQ(next.s.pageCount, 5000);
+  EXPECT_EQ(next.s.currentPage, 1233);
+  ASSERT_EQ(SaveLog(next.s, Path("rebuilt.log")), u"OK");
+  EXPECT_EQ(Bytes("rebuilt.log"), Bytes("saved.log"));
+  EXPECT_NE(Bytes("saved.log").find("edited on page 1234"), std::string::npos);
+}
+
 TEST_F(JournalTest, ChangesAfterASaveAreRebuiltOverTheSavedFile) {
   Open("a.log", Mailbox(1, 4));
   Show(1);
