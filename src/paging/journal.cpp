@@ -79,16 +79,19 @@ void Journal::Append(std::string record) {
     if (error_ != 0) return;
   }
   if (!writer_.joinable()) writer_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+  bool idle = false;
   {
     const std::lock_guard lock(mutex_);
     if (!started_) {
       baseDue_ = *base_;
       baseRead_ = read_;
     }
+    idle = waiting_.empty();
     waiting_ += record;
   }
   started_ = true;
-  wake_.notify_one();
+  // A writer told of what waited already takes this with it.
+  if (idle) wake_.notify_one();
 }
 
 void Journal::Add(const JournalStep& step) {
