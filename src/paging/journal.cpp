@@ -62,8 +62,10 @@ int Journal::Create() {
       if (errno == EEXIST) continue;
       return errno;
     }
-    // Held while this run lives: a journal that nobody holds is a dead run's.
-    if (flock(made.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
+    // Held while this run lives: a journal that nobody holds is a dead run's. Another run's
+    // offer may have locked the new file first and removed it as empty: the next name is tried.
+    const bool lost = flock(made.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (lost || !NameHolds(dir.Get(), name, made.Get())) continue;
     const std::lock_guard fileLock(fileMutex_);
     file_ = std::move(made);
     path_ = folder_ + AsciiToU16(name);

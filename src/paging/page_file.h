@@ -24,6 +24,10 @@ std::u16string OwnPageFolderName();
 // the error.
 [[nodiscard]] int OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandle& dir);
 
+// True when `name` in the folder open at `dir` still names the file open at `fd`, no link: a
+// sweep of another run may have removed it between its making and its locking.
+bool NameHolds(int dir, const std::string& name, int fd);
+
 // Makes a new page file in `folder` (ending in the folder separator) under the first free name,
 // after removing the page files there of the user's that no running bexTU holds; the file is
 // locked for as long as `fd` stays open. With `ownFolder`, `folder` is the user's own folder for
