@@ -255,8 +255,9 @@ void PageStore::Reset(AppState& s) {
   s.articleBytes.text.clear();
   s.articleBytes.valid = false;
   SetEncoding(TextEncoding::Cp932, false);
-  Close();
+  // First, so that closing the page file does not sync a journal about to go.
   journal_.Remove();
+  Close();
 }
 
 void PageStore::SetEncoding(TextEncoding encoding, bool byteOrderMark) {
