@@ -75,7 +75,7 @@ int Journal::Create() {
 }
 
 void Journal::Append(std::string record) {
-  if (!Recording() || paused_ || error_ != 0) return;
+  if (!Recording() || error_ != 0) return;
   if (!file_.IsOpen()) {
     error_ = Create();
     if (error_ != 0) return;
@@ -97,7 +97,7 @@ void Journal::Append(std::string record) {
 }
 
 void Journal::Add(const JournalStep& step) {
-  if (!Recording() || paused_) return;
+  if (!Recording()) return;
   {
     const std::lock_guard lock(mutex_);
     box_.reset();
@@ -107,7 +107,7 @@ void Journal::Add(const JournalStep& step) {
 }
 
 void Journal::NoteBox(int16_t position, std::u16string text) {
-  if (!Recording() || paused_ || error_ != 0) return;
+  if (!Recording() || error_ != 0) return;
   if (!file_.IsOpen() || !started_) {
     // The file and its base are made now, so that the writer only has the box to add.
     Append(std::string());
@@ -127,7 +127,7 @@ void Journal::NoteBox(int16_t position, std::u16string text) {
 }
 
 void Journal::DropBox() {
-  if (!Recording() || paused_) return;
+  if (!Recording()) return;
   {
     const std::lock_guard lock(mutex_);
     box_.reset();

@@ -48,8 +48,6 @@ class Journal {
   void Begin(JournalBase base, std::optional<FileIdentity> read = std::nullopt);
   // True while changes are recorded.
   bool Recording() const { return base_.has_value(); }
-  // Stops recording, or recording nothing, while the document is rebuilt from a journal.
-  void Pause(bool paused) { paused_ = paused; }
 
   // Appends an operation of the page table; it supersedes the box's text noted before it.
   void Add(const JournalStep& step);
@@ -107,7 +105,6 @@ class Journal {
   bool folderOwn_ = false;
   std::optional<JournalBase> base_;
   std::optional<FileIdentity> read_;
-  bool paused_ = false;
   bool started_ = false;  // the header and base are in the file or waiting
   bool boxWritten_ = false;
 
