@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -205,8 +206,11 @@ void ShowRebuilt(AppState& s, std::u16string_view path, int16_t page, const Last
 
 std::vector<WaitingJournal> WaitingJournals(std::u16string_view folder, bool own) {
   std::vector<WaitingJournal> found;
+  // A folder that is not there holds no journal, and is not made for looking.
+  std::error_code missing;
+  if (folder.empty() || !std::filesystem::is_directory(ToFsPath(folder), missing)) return found;
   FileHandle dir;
-  if (folder.empty() || OpenPageFolder(folder, own, dir) != 0) return found;
+  if (OpenPageFolder(folder, own, dir) != 0) return found;
   DIR* list = fdopendir(dup(dir.Get()));
   if (list == nullptr) return found;
   const uid_t user = geteuid();

@@ -123,5 +123,12 @@ TEST_F(JournalOfferTest, ARunningCopysJournalAndAnEmptyOneAreNotOffered) {
   EXPECT_TRUE(Exists(PageStoreOf(running.s).journal().Path()));
 }
 
+TEST_F(JournalOfferTest, LookingForJournalsMakesNoFolder) {
+  SetJournalFolder(s, journals.folder() + u"state/bexTU/", true);
+  OfferJournals(s);
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_FALSE(std::filesystem::exists(journals.path() / "state"));
+}
+
 }  // namespace
 }  // namespace bextu
