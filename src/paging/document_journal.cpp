@@ -35,6 +35,7 @@ void NoteArticleBox(AppState& s) {
   } else {
     journal.NoteBox(s.currentPage, text);
   }
+  TellJournalFailure(s);
 }
 
 void Watch(AppState& s) {
@@ -81,6 +82,15 @@ void RebaseJournal(AppState& s, std::u16string_view path, const SavedPages& save
   }
   PageStoreOf(s).journal().Begin(std::move(base));
   Watch(s);
+}
+
+void TellJournalFailure(AppState& s) {
+  Journal& journal = PageStoreOf(s).journal();
+  const int error = journal.UntoldError();
+  if (error == 0) return;
+  s.platform.MessageBox(journal.Folder() + u"に編集の記録を書けません。" + DecimalText(error) +
+                            u"\n異常終了すると、保存されていない編集は失われます。",
+                        Buttons::Ok, Icon::Exclamation, u"bexTU");
 }
 
 void RemoveJournal(AppState& s) {

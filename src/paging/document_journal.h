@@ -40,6 +40,10 @@ struct SavedPages {
 // again from it.
 void RebaseJournal(AppState& s, std::u16string_view path, const SavedPages& saved);
 
+// Tells the user, once per run, that the journal stopped: changes made from now on would be lost
+// with the program.
+void TellJournalFailure(AppState& s);
+
 // Removes the journal: the document's changes need no keeping any more.
 void RemoveJournal(AppState& s);
 

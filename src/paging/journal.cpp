@@ -44,10 +44,13 @@ void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
     const std::lock_guard fileLock(fileMutex_);
     DropFile();
   }
-  base_ = std::move(base);
-  read_ = read;
   started_ = false;
   boxWritten_ = false;
+  base_.reset();
+  // Without a folder (a state record that no start-up placed) nothing is recorded.
+  if (folder_.empty()) return;
+  base_ = std::move(base);
+  read_ = read;
 }
 
 int Journal::Create() {

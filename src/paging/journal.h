@@ -41,7 +41,8 @@ class Journal {
   bool FolderOwn() const { return folderOwn_; }
 
   // Records the changes of a document built from `base` from now on, in place of the file of the
-  // document before, which is removed; the new file is made by the first change. With `read`,
+  // document before, which is removed; the new file is made by the first change. Without a
+  // folder nothing is recorded. With `read`,
   // base's digest is taken by the writer, from the file as it is then, and only while it is still
   // in that state (else it is 0, which no recovery trusts), so that opening a log reads it no
   // second time.
@@ -70,6 +71,9 @@ class Journal {
   const std::u16string& Path() const { return path_; }
   // The error that stopped the journal, 0 while it works.
   int Error() const { return error_; }
+  // The error that stopped the journal the first time it is asked for, else 0: the user is told
+  // once.
+  int UntoldError() { return error_ != 0 && !told_.exchange(true) ? error_.load() : 0; }
 
   // Called by the writer before each sync it makes, for tests that count them.
   void SetSyncHook(std::function<void()> hook);
@@ -121,6 +125,7 @@ class Journal {
   std::u16string path_;
   std::function<void()> syncHook_;
   std::atomic<int> error_{0};
+  std::atomic<bool> told_{false};
 
   std::jthread writer_;  // last: it ends before the members it uses
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "paging/document.h"
+#include "paging/document_journal.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
 #include "state/app_state.h"
@@ -40,6 +41,7 @@ int16_t StoreAt(AppState& s, int16_t position, std::optional<JournalOp> op, int1
   }
   const JournalStep step = JournalStepOf(*op, asked, ClipMark::None);
   store.Store(s, s.pageOrder[position], &step);
+  TellJournalFailure(s);
   return 0;
 }
 
@@ -356,6 +358,7 @@ int16_t StoreClipFlag(AppState& s, int16_t position) {
   PageStore& store = PageStoreOf(s);
   store.StoreClip(s, s.pageOrder[position]);
   store.journal().Add(JournalStepOf(JournalOp::Clip, position, s.clipFlag));
+  TellJournalFailure(s);
   return 0;
 }
 
@@ -403,6 +406,7 @@ int16_t RemovePage(AppState& s, int16_t& position) {
   --s.lastPage;
   --s.pageCount;
   PageStoreOf(s).journal().Add(JournalStepOf(JournalOp::Remove, asked, ClipMark::None));
+  TellJournalFailure(s);
   return 0;
 }
 

@@ -288,6 +288,26 @@ TEST_F(JournalTest, ItLivesFromTheFirstChangeUntilSaveOpenOrExit) {
   EXPECT_TRUE(std::filesystem::is_empty(journals.path())) << "after Exit and No";
 }
 
+TEST_F(JournalTest, AJournalThatCannotBeWrittenIsToldOnce) {
+  logs.Write("state", "a file where the folder should be");
+  SetJournalFolder(s, logs.folder() + u"state/bexTU/", true);
+  Open("a.log", Mailbox(1, 3));
+  Show(0);
+  Type(u"From 1\r\nfirst\r\n");
+  CommitEdit(s);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.starts_with(logs.folder() +
+                                                    u"state/bexTU/に編集の記録を書けません。"));
+  EXPECT_TRUE(
+      platform.messages[0].text.ends_with(u"\n異常終了すると、保存されていない編集は失われます。"));
+  EXPECT_EQ(platform.messages[0].icon, Icon::Exclamation);
+  Show(1);
+  Type(u"From 2\r\nsecond\r\n");
+  CommitEdit(s);
+  EXPECT_EQ(platform.messages.size(), 1u) << "once per run";
+  EXPECT_EQ(TextAt(1), u"From 2\r\nsecond\r\n") << "the edit itself goes on";
+}
+
 TEST_F(JournalTest, AJournalOfASaveThatWasPutInPlaceIsDroppedUnasked) {
   Open("a.log", Mailbox(1, 3));
   Show(1);
