@@ -72,6 +72,7 @@ int Journal::Create() {
     const std::lock_guard fileLock(fileMutex_);
     file_ = std::move(made);
     path_ = folder_ + AsciiToU16(name);
+    folderToSync_ = std::move(dir);
     return 0;
   }
   return EEXIST;
@@ -192,7 +193,12 @@ int Journal::WriteOut(std::string_view bytes) {
 int Journal::SyncFile() {
   if (!file_.IsOpen()) return 0;
   if (syncHook_) syncHook_();
-  return fdatasync(file_.Get()) == 0 ? 0 : errno;
+  if (fdatasync(file_.Get()) != 0) return errno;
+  // A new file's name reaches the disk with its folder: once, with its first sync.
+  if (!folderToSync_.IsOpen()) return 0;
+  const int error = fsync(folderToSync_.Get()) == 0 ? 0 : errno;
+  static_cast<void>(folderToSync_.Close());  // a folder opened for reading has nothing to lose
+  return error;
 }
 
 int Journal::Sync() {
@@ -237,6 +243,7 @@ void Journal::Remove() {
 }
 
 void Journal::DropFile() {
+  static_cast<void>(folderToSync_.Close());  // read only
   if (file_.IsOpen()) {
     // Only while the name still leads to this file, as the page file's is removed.
     static_cast<void>(RemovePageFileName(path_, file_.Get()));
@@ -249,6 +256,7 @@ void Journal::Keep() {
   if (Recording()) static_cast<void>(Sync());  // what it cannot sync is lost either way
   base_.reset();
   const std::lock_guard fileLock(fileMutex_);
+  static_cast<void>(folderToSync_.Close());  // read only
   static_cast<void>(file_.Close());
   path_.clear();
   started_ = false;

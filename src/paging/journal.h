@@ -122,6 +122,7 @@ class Journal {
 
   std::mutex fileMutex_;  // one writer of the file at a time
   FileHandle file_;
+  FileHandle folderToSync_;  // the new file's folder until its first sync
   std::u16string path_;
   std::function<void()> syncHook_;
   std::atomic<int> error_{0};
