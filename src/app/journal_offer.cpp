@@ -12,7 +12,9 @@ namespace bextu {
 namespace {
 
 std::u16string TwoDigits(int value) {
-  return (value < 10 ? u"0" : u"") + DecimalText(value);
+  std::u16string digits = DecimalText(value);
+  if (value < 10) digits.insert(digits.begin(), u'0');
+  return digits;
 }
 
 // The local time of `ns` as "2027/01/04 21:30".
