@@ -56,13 +56,22 @@ class JournalWriterTest : public ::testing::Test {
 };
 
 TEST_F(JournalWriterTest, TheFirstChangeIsSyncedAtOnceAndLaterOnesInOneBatch) {
+  // What the file holds at each sync, which the hook sees after the records were written.
+  std::vector<size_t> steps;
+  journal.SetSyncHook([this, &steps] {
+    const size_t held = Contents().steps.size();
+    const std::lock_guard lock(mutex);
+    steps.push_back(held);
+    syncs.push_back(Clock::now());
+    synced.notify_all();
+  });
   journal.Add(Commit(0));
   ASSERT_TRUE(WaitForSyncs(1));
   for (int16_t p = 1; p <= 20; ++p) journal.Add(Commit(p));
   ASSERT_TRUE(WaitForSyncs(2));
-  EXPECT_EQ(Contents().steps.size(), 21u);
   const std::lock_guard lock(mutex);
-  EXPECT_GE(syncs[1] - syncs[0], Journal::kSyncGap);
+  EXPECT_EQ(steps[0], 1u);
+  EXPECT_EQ(steps[1], 21u) << "the twenty changes that came during the pause, in one sync";
 }
 
 TEST_F(JournalWriterTest, TheBoxsNewestTextIsWrittenAfterTheTypingPauses) {
