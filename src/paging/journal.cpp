@@ -117,8 +117,10 @@ void Journal::NoteBox(int16_t position, std::u16string text) {
     Append(std::string());
     if (error_ != 0) return;
   }
+  bool first = false;
   {
     const std::lock_guard lock(mutex_);
+    first = !box_.has_value();
     JournalStep step;
     step.op = JournalOp::Box;
     step.position = position;
@@ -127,7 +129,8 @@ void Journal::NoteBox(int16_t position, std::u16string text) {
     boxNoted_ = std::chrono::steady_clock::now();
   }
   boxWritten_ = true;
-  wake_.notify_one();
+  // A writer waiting for a text noted before reads the newer time when it wakes.
+  if (first) wake_.notify_one();
 }
 
 void Journal::DropBox() {
