@@ -3,7 +3,9 @@
 #include <cerrno>
 
 #include "paging/page_file.h"
+#include "platform/file_faults.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 #include "state/page_table.h"
 
 namespace bextu {
@@ -13,8 +15,12 @@ int OverflowFile::Open(std::u16string_view folder, bool ownFolder, std::u16strin
   int error = CreatePageFile(folder, ownFolder, failed, fd);
   if (error != 0) return error;
   handle_ = FileHandle(fd);
-  error = RemovePageFileName(failed, fd);
-  if (error != 0) return error;
+  if (InjectedError(FileCall::UnlinkOpen, ToFsPath(failed), fd) != 0 || HidesRemovedOpenFiles(fd)) {
+    path_ = failed;
+  } else {
+    error = RemovePageFileName(failed, fd);
+    if (error != 0) return error;
+  }
   end_ = 0;
   space_.assign(kMaxPages, Space{});
   return 0;
@@ -49,6 +55,9 @@ int OverflowFile::ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
 }
 
 void OverflowFile::Close() {
+  if (handle_.IsOpen() && !path_.empty())
+    static_cast<void>(RemovePageFileName(path_, handle_.Get()));
+  path_.clear();
   static_cast<void>(handle_.Close());
   space_.clear();
   end_ = 0;

@@ -1,5 +1,6 @@
-// Page texts too long for a record, kept in a second file without a name beside the page file: the
-// page file holds nothing but records, and a long text takes only the room it needs.
+// Page texts too long for a record, kept in a second file without a name beside the page file (on
+// a disk that cannot keep an open file without a name, under a page file's name while it is open):
+// the page file holds nothing but records, and a long text takes only the room it needs.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +17,10 @@ namespace bextu {
 class OverflowFile {
  public:
   // Makes the file as a page file in `folder` and removes its name at once: the file lives as
-  // long as its descriptor, and nothing of it is left behind however the program ends. 0, or
-  // the error with `failed` naming what failed.
+  // long as its descriptor, and nothing of it is left behind however the program ends. On a disk
+  // that cannot keep an open file without a name it stays a locked page file until Close, and
+  // one left by a run that died is removed as page files are. 0, or the error with `failed`
+  // naming what failed.
   [[nodiscard]] int Open(std::u16string_view folder, bool ownFolder, std::u16string& failed);
 
   // True while the file is open.
@@ -39,7 +42,11 @@ class OverflowFile {
   // The size of the room that the long texts take.
   int64_t End() const { return end_; }
 
-  // Closes the file, which goes with its descriptor.
+  // The name the file keeps while it is open; empty when it has none.
+  const std::u16string& Path() const { return path_; }
+
+  // Closes the file, which goes with its descriptor; a name it kept is removed first, while the
+  // file is still locked.
   void Close();
 
  private:
@@ -50,6 +57,7 @@ class OverflowFile {
   };
 
   FileHandle handle_;
+  std::u16string path_;
   int64_t end_ = 0;
   std::vector<Space> space_;  // per record
 };

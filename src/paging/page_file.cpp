@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <bitset>
@@ -12,7 +14,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_faults.h"
 #include "platform/file_io.h"
+#include "platform/staged_file.h"
 #include "platform/text.h"
 
 namespace bextu {
@@ -99,8 +103,12 @@ std::filesystem::path FolderPath(std::u16string_view folder) {
   struct stat st {};
   if (fstat(dir.Get(), &st) != 0) return errno;
   if (st.st_uid != geteuid()) return EPERM;
-  if ((st.st_mode & 077) != 0 && fchmod(dir.Get(), 0700) != 0) return errno;
-  return 0;
+  if ((st.st_mode & 077) == 0) return 0;
+  const int injected = InjectedError(FileCall::Fchmod, folder, dir.Get());
+  if (injected == 0 && fchmod(dir.Get(), 0700) == 0) return 0;
+  // A disk that keeps no modes (FAT) refuses the change: its folders have the mode it mounts with.
+  const int error = injected != 0 ? injected : errno;
+  return DiskRefuses(error) ? 0 : error;
 }
 
 // True when `error` refused the own folder `folder` that is there: a link, not a folder, or
@@ -183,6 +191,11 @@ int RemovePageFileName(std::u16string_view path, int fd) {
   if (lstat(file.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
   if (!SameFile(open, named)) return 0;
   return unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+bool HidesRemovedOpenFiles(int fd) {
+  struct statfs fs {};
+  return fstatfs(fd, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
 }
 
 int PageFile::Open(std::u16string_view folder, bool ownFolder, bool freshWhenRefused,

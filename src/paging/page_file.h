@@ -33,6 +33,11 @@ std::u16string OwnPageFolderName();
 // error. The page file's maker calls it before closing, while the file is still locked.
 [[nodiscard]] int RemovePageFileName(std::u16string_view path, int fd);
 
+// True when the disk of the file open at `fd` keeps a removed file that is still open under a
+// hidden name until it is closed, as FUSE does: FAT through FUSE loses track of such a file while
+// it is written, and its contents stay on the disk under a broken name.
+bool HidesRemovedOpenFiles(int fd);
+
 // The open page file: its locked descriptor and its name, and whole reads and writes at an offset.
 class PageFile {
  public:

@@ -233,8 +233,9 @@ void PageStore::Close() {
     batch_.reset();
   }
   lostError_ = 0;
-  file_.Close();
+  // The long texts' file may have a name in a fresh folder that the page file's Close removes.
   overflow_.Close();
+  file_.Close();
 }
 
 void PageStore::BeginBatch() {

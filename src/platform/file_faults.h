@@ -20,7 +20,8 @@ enum class FileCall {
   Fsync,            // fsync(2) of new or appended contents (path: empty)
   SyncFolder,       // fsync(2) of a folder whose names changed (path: the folder)
   Fchown,           // fchown(2) of a new file (path: empty)
-  Fchmod,           // fchmod(2) of a new file (path: empty)
+  Fchmod,           // fchmod(2) of a new file (path: empty) or of a folder (path: the folder)
+  UnlinkOpen,       // unlink(2) of a file that stays open, which FUSE only hides (path: the name)
 };
 
 // Decides a call's fate: the error it fails with, or 0 to make the call. `fd` is the descriptor

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <list>
 #include <optional>
+#include <vector>
 
 #include "paging/page_file.h"
 #include "paging/page_store.h"
 #include "paging_fixture.h"
 #include "platform/file_io.h"
 #include "platform/processors.h"
+#include "support/file_checks.h"
 #include "support/file_size_limit.h"
 #include "support/one_processor.h"
 #include "support/page_records.h"
@@ -168,6 +170,52 @@ TEST_F(PageStoreTest, APageFileLeftByAKilledRunIsRemovedAndItsNameUsedAgain) {
   EXPECT_EQ(TextAt(0), u"this run\r\n");
 }
 
+// On a disk that cannot keep an open file without a name (FAT through FUSE) the long texts' file
+// keeps a page file's name, held as the page file is, until the document closes, even in a fresh
+// folder that goes with it; one left by a killed run goes when the next page file is made there.
+TEST_F(PageStoreTest, LongTextsKeepAHeldNameWhereAnOpenFileCannotLoseIt) {
+  const std::u16string longText = PageText(u'長', 9000);
+  const InjectedFault hidden([](FileCall call, const std::filesystem::path&, int) {
+    return call == FileCall::UnlinkOpen ? EOPNOTSUPP : 0;
+  });
+  const std::string own = U16ToUtf8(OwnPageFolderName());
+  WriteBytes(own, "theirs");  // taken: the pages go to a fresh folder beside it
+  s.tempDir = PathOf(own) + kFolderSeparator;
+  s.tempDirOwn = true;
+  s.tempDirShared = true;
+  int16_t position = 0;
+  ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+  ASSERT_EQ(Commit(position, longText), 0);
+  EXPECT_EQ(AllText(), u"a\r\n" + longText);
+  const std::filesystem::path fresh = ToFsPath(PageStoreOf(s).file().Folder());
+  EXPECT_EQ(PageStoreOf(s).overflow().Path(), PageStoreOf(s).file().Folder() + u"bexTU.$01");
+  EXPECT_TRUE(IsHeld(fresh / "bexTU.$00"));
+  EXPECT_TRUE(IsHeld(fresh / "bexTU.$01"));
+  ResetPageStore(s);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_EQ(ReadBytes(dir / own), "theirs");
+  std::filesystem::remove(dir / own);
+
+  s.tempDir = temp.folder();
+  s.tempDirOwn = false;
+  s.tempDirShared = false;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int16_t at = 0;
+    if (Commit(at, u"a\r\n") != 0 || Commit(at, longText) != 0) std::_Exit(1);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(PageFiles(), (std::vector<std::string>{"bexTU.$00", "bexTU.$01"}));
+  position = 0;
+  ASSERT_EQ(Commit(position, u"this run\r\n"), 0);
+  EXPECT_EQ(PageFiles(), std::vector<std::string>{"bexTU.$00"});
+  EXPECT_EQ(TextAt(0), u"this run\r\n");
+}
+
 // The user's own page-file folder is made when missing and must be a folder of the user's that
 // is no link; a failure names the folder.
 TEST_F(PageStoreTest, AnOwnPageFolderIsMadePrivateAndMustBeTheUsersAndNoLink) {
@@ -211,6 +259,43 @@ TEST_F(PageStoreTest, AnOwnPageFolderIsMadePrivateAndMustBeTheUsersAndNoLink) {
   struct stat st {};
   ASSERT_EQ(stat((dir / "new").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// On a disk that keeps no modes (FAT) the own folder shows the mode the disk mounts with and its
+// change is refused in one of three ways: paging goes on there. Any other failure still ends it.
+TEST_F(PageStoreTest, AnOwnFolderOnADiskWithoutModesIsUsedAsTheDiskGivesIt) {
+  struct Case {
+    int refusal;
+    int error;  // 0: used
+  };
+  for (const Case& c : {Case{EPERM, 0}, Case{ENOSYS, 0}, Case{EOPNOTSUPP, 0}, Case{EIO, EIO}}) {
+    SCOPED_TRACE(c.refusal);
+    platform.messages.clear();
+    const std::filesystem::path folder = dir / ("fat" + std::to_string(c.refusal));
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    s.tempDir = PathOf("fat" + std::to_string(c.refusal)) + kFolderSeparator;
+    s.tempDirOwn = true;
+    std::vector<FileCall> calls;
+    const InjectedFault refused([&](FileCall call, const std::filesystem::path& path, int) {
+      calls.push_back(call);
+      return call == FileCall::Fchmod && path == folder ? c.refusal : 0;
+    });
+    int16_t position = 0;
+    if (c.error == 0) {
+      ASSERT_EQ(Commit(position, u"a\r\n"), 0);
+      ASSERT_EQ(Commit(position, PageText(u'長', 9000)), 0);
+      EXPECT_TRUE(platform.messages.empty()) << U16ToUtf8(platform.LastMessage());
+      EXPECT_EQ(AllText(), u"a\r\n" + PageText(u'長', 9000));
+      EXPECT_EQ(PageStoreOf(s).file().Path(), s.tempDir + u"bexTU.$00");
+      ResetPageStore(s);
+      EXPECT_TRUE(std::filesystem::is_empty(folder));
+    } else {
+      EXPECT_THROW(Commit(position, u"a\r\n"), ProgramEnd);
+      EXPECT_EQ(platform.LastMessage(), FailureText(s.tempDir, c.error));
+    }
+    EXPECT_NE(std::find(calls.begin(), calls.end(), FileCall::Fchmod), calls.end());
+  }
 }
 
 // In a shared temp folder anyone may take the name of the user's own folder first: a link, a
