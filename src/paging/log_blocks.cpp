@@ -90,10 +90,10 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
   }
   const size_t needed = size + want + 2;
   if (needed > buffer.capacity()) {
-    // A line longer than the room grows it fourfold, and never past the rest of the file: each
-    // growth copies the line and touches fresh memory, which doubling would do twice as often.
+    // A line longer than the room grows it kLongLineGrowth times, and never past the rest of the
+    // file: each growth copies the line and touches fresh memory again.
     const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
-    buffer.reserve(std::min(rest, std::max(needed, 4 * size)));
+    buffer.reserve(std::min(rest, std::max(needed, kLongLineGrowth * size)));
   }
   if (buffer.capacity() > kBlockRoom) {
     // Room beyond a block's usual (a long line's, or a short file's whole rest) is fresh: what a

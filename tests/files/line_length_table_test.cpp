@@ -117,6 +117,9 @@ std::vector<size_t> Lengths(const TextKind& kind, const LineEndKind& end) {
       kLongLineBytes,
       kWholeRestRoom,
       kLargeBuffer,
+      // A long line's room grown from a block's.
+      kLongLineGrowth * kReadChunk,
+      kLongLineGrowth * kBlockRoom,
       kDecodePiece * u,
       // The encoder's room, made a piece of units at a time.
       kEncodePiece * u,
@@ -131,7 +134,8 @@ std::vector<size_t> Lengths(const TextKind& kind, const LineEndKind& end) {
   for (size_t size : sizes) {
     for (size_t length : {size - u, size - 1, size, size + 1, size + u}) lengths.insert(length);
   }
-  const size_t largest = std::max(kLargeBuffer, static_cast<size_t>(kThreadedBytes));
+  const size_t largest =
+      std::max({kLargeBuffer, static_cast<size_t>(kThreadedBytes), kLongLineGrowth * kBlockRoom});
   lengths.insert(3 * largest);
   return {lengths.begin(), lengths.end()};
 }
