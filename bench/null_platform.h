@@ -29,6 +29,9 @@ class NullPlatform : public Platform {
   std::optional<Font> ShowFontDialog(const Font&) override { return std::nullopt; }
   void ShowHelp(std::u16string_view) override {}
   void CloseHelp() override {}
+  // The benchmark checks a followed log itself.
+  void WatchFile(std::u16string_view, std::function<void()>) override {}
+  void StopWatch() override {}
   void ClearClipboard() override { clipboard.clear(); }
   void SetClipboardText(std::u16string_view text) override { clipboard = text; }
   std::u16string ClipboardText() override { return clipboard; }

@@ -7,6 +7,7 @@
 
 #include "files/split_path.h"
 #include "paging/document.h"
+#include "paging/document_journal.h"
 #include "paging/page_file.h"
 #include "platform/text.h"
 #include "settings/settings_file.h"
@@ -73,6 +74,18 @@ std::u16string CacheFolder(AppState& s) {
   return WithSeparator(base) + u"bexTU/";
 }
 
+// The journal folder of an installed copy: $XDG_STATE_HOME/bexTU/, else ~/.local/state/bexTU/;
+// empty without either.
+std::u16string StateFolder(AppState& s) {
+  std::u16string base = XdgFolder(s, u"XDG_STATE_HOME");
+  if (base.empty()) {
+    const std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
+    if (home.empty()) return {};
+    base = WithSeparator(home) + u".local/state";
+  }
+  return WithSeparator(base) + u"bexTU/";
+}
+
 // The page-file folder named by the environment: temp, then TEMP, then TMPDIR.
 std::u16string TempFromEnvironment(AppState& s) {
   for (const char16_t* name : {u"temp", u"TEMP", u"TMPDIR"}) {
@@ -120,6 +133,13 @@ void InitProgram(AppState& s) {
   CloseDocument(s);
 
   std::u16string arg = s.platform.CommandLine();
+  // "--follow LOG" pages LOG and follows it; a switch only when the whole text names no file.
+  constexpr std::u16string_view kFollow = u"--follow ";
+  s.followAtStart = false;
+  if (arg.starts_with(kFollow) && !std::filesystem::exists(ToFsPath(arg), ec)) {
+    arg.erase(0, kFollow.size());
+    s.followAtStart = true;
+  }
   if (!arg.empty() && std::filesystem::is_regular_file(ToFsPath(arg), ec)) {
     // A name without a folder is taken in the current folder, so that it can be paged.
     std::filesystem::path full = std::filesystem::absolute(ToFsPath(arg), ec);
@@ -131,6 +151,7 @@ void InitProgram(AppState& s) {
   } else if (!arg.empty()) {
     // The window ignores it, as designed; a user who started the program from a shell learns why.
     s.platform.ConsoleNotice(u"bextu: " + arg + u": no such log file; starting without it");
+    s.followAtStart = false;
   }
 
   // In a temp folder that other users share page files live in a folder of the user's own, so
@@ -145,6 +166,11 @@ void InitProgram(AppState& s) {
   s.tempDirOwn = !s.tempDir.empty();
   if (s.tempDir.empty()) s.tempDir = settingsFolder;
   s.tempDir = WithSeparator(s.tempDir);
+
+  // Unsaved changes must outlive a crash, a kill or a logout: they are the user's state, kept on
+  // a local disk rather than in the runtime folder, which a logout empties.
+  const std::u16string state = ownFolder ? std::u16string() : StateFolder(s);
+  SetJournalFolder(s, state.empty() ? settingsFolder : state, !state.empty());
 }
 
 }  // namespace bextu

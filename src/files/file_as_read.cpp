@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "navigation/log_following.h"
+#include "paging/document.h"
+#include "paging/log_follow.h"
 #include "platform/file_identity.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -17,6 +20,10 @@ bool MayWriteOver(AppState& s, std::u16string_view path, WriteKind kind) {
   if (!now) return true;
   // The document's file under its own name, or under another name of the same file.
   const bool documentsFile = path == s.docDir + s.docName || now->SameFile(*s.docRead);
+  // A followed log has its own question, which stands for this one.
+  if (documentsFile && s.follower && kind == WriteKind::Replace) {
+    return MayReplaceFollowed(s, path);
+  }
   if (!documentsFile || *now == *s.docRead) return true;
   std::u16string text(path);
   text += kind == WriteKind::Append ? u"は読み込んだ後に変更されています。追加保存しますか？"
@@ -27,6 +34,11 @@ bool MayWriteOver(AppState& s, std::u16string_view path, WriteKind kind) {
 void NoteSaved(AppState& s, std::u16string_view path) {
   if (path != s.docDir + s.docName) return;
   s.docRead = IdentityAt(ToFsPath(path));
+  // Saved under a new name, the document is that file's, which nothing writes.
+  if (s.follower && s.follower->Path() != ToFsPath(path)) {
+    EndFollowing(s);
+    UpdateCaption(s);
+  }
 }
 
 }  // namespace bextu

@@ -15,7 +15,8 @@ enum class WriteKind : int16_t { Replace, Append };
 
 // True when a write of kind `kind` to `path` may go on: `path` is not the document's file, no
 // file is there, the file is as the document read or last saved it, or the user chose OK when
-// asked. On Cancel nothing has been written.
+// asked (for a replacement of a followed log, whether to end following). On Cancel nothing has
+// been written.
 [[nodiscard]] bool MayWriteOver(AppState& s, std::u16string_view path, WriteKind kind);
 
 // After a save of the whole document to `path`: when that is the document's file, the document

@@ -1,5 +1,6 @@
 #include "paging/document.h"
 
+#include "paging/log_follow.h"
 #include "paging/page_store.h"
 #include "state/app_state.h"
 
@@ -8,6 +9,7 @@ namespace bextu {
 void CloseDocument(AppState& s) {
   FrmArticle& w = s.frmArticle;
   EnsureLoaded(w);
+  EndFollowing(s);
   ResetPageStore(s);
   s.clipFlag = ClipMark::None;
   s.headerLength = 0;
@@ -40,6 +42,7 @@ void CloseDocument(AppState& s) {
 void UpdateCaption(AppState& s) {
   std::u16string caption = u"bexTU:" + s.nets.netName[s.currentNet];
   if (!s.docName.empty()) caption += u" [" + s.docName + u"]";
+  if (s.follower) caption += u" (追従中)";
   s.frmArticle.Caption = caption;
 }
 

@@ -200,16 +200,10 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
   return 0;
 }
 
-// FeedLine with the patterns collected; `file`, when not null, tells where the line was read.
-// The body line within the page limits, the most common, is taken here.
-[[nodiscard]] inline int16_t FeedLineWithBytes(AppState& s, int16_t& position,
-                                               std::u16string_view line, const FileLine* file,
-                                               NetSeparators& separators) {
-  if ((position + 1) % 10 == 0) {
-    AppendPending(s, file);
-    YieldForProgress(s);
-    separators.Collect(s);
-  }
+// FeedLine after its yield, with the patterns collected; `file`, when not null, tells where the
+// line was read. The body line within the page limits, the most common, is taken here.
+[[nodiscard]] inline int16_t FeedCollected(AppState& s, int16_t& position, std::u16string_view line,
+                                           const FileLine* file, const NetSeparators& separators) {
   const int16_t a = separators.Result(line);
   if (a == -1) return -1;
   if (a >= 1) return FeedSeparatorLine(s, position, line, file, a);
@@ -221,6 +215,18 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
   ++s.lineCount;
   AppendText(s, line, file);
   return 0;
+}
+
+// FeedLine with the patterns collected, yielding first while the position asks for it.
+[[nodiscard]] inline int16_t FeedLineWithBytes(AppState& s, int16_t& position,
+                                               std::u16string_view line, const FileLine* file,
+                                               NetSeparators& separators) {
+  if ((position + 1) % 10 == 0) {
+    AppendPending(s, file);
+    YieldForProgress(s);
+    separators.Collect(s);
+  }
+  return FeedCollected(s, position, line, file, separators);
 }
 
 // Keeps the page buffer's bytes valid while a log is read, in place of its text (which holds only
@@ -344,6 +350,12 @@ void NetSeparators::Collect(const AppState& s) {
 int16_t LineFeeder::Feed(int16_t& position, std::u16string_view line) {
   s_.articleBytes.valid = false;
   return FeedLineWithBytes(s_, position, line, nullptr, separators_);
+}
+
+int16_t FeedReadLine(AppState& s, int16_t& position, std::u16string_view line,
+                     std::string_view bytes, const NetSeparators& separators) {
+  const FileLine file{bytes, nullptr, false, nullptr};
+  return FeedCollected(s, position, line, &file, separators);
 }
 
 int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {

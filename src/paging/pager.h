@@ -61,6 +61,12 @@ class LineFeeder {
   NetSeparators separators_;
 };
 
+// Takes `line`, read from a log as `bytes` in the document's encoding, into the page under
+// construction while the page buffer's bytes stand for its text (articleBytes valid), as a read of
+// a log does, but without yielding: a followed log's check takes a few lines between events.
+[[nodiscard]] int16_t FeedReadLine(AppState& s, int16_t& position, std::u16string_view line,
+                                   std::string_view bytes, const NetSeparators& separators);
+
 // Reads the whole log file at `path` into the page store after `position`, giving `read`, when
 // there is one, the file as it was read; on failure or a cancel the user has been told and the
 // pages read so far stay after `position`'s start.

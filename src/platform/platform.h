@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,14 @@ class Platform {
   virtual void ShowHelp(std::u16string_view helpFile) = 0;
   // Closes a help window the program opened.
   virtual void CloseHelp() = 0;
+
+  // Watches the file at `path` and its folder until StopWatch: `wake` runs from the event loop
+  // soon after the file system reports a change there, and about once a second in any case (a
+  // network disk reports none), never while a handler of the program runs. A new watch replaces
+  // the one before.
+  virtual void WatchFile(std::u16string_view path, std::function<void()> wake) = 0;
+  // Ends the watch, if any.
+  virtual void StopWatch() = 0;
 
   // The clipboard in its plain-text format. Line ends are CR LF in the text the program gives.
   // Empties the clipboard.

@@ -37,6 +37,9 @@ ArticleMenus::ArticleMenus(ArticleWindow& window) : QObject(&window), window_(wi
   QMenu* disp = addTopMenu(m.mnuDisp, run(&FrmArticle::mnuDisp_Click));
   addEntries(addSubmenu(disp, m.mnuDispChg), m.mnuDispArray,
              runIndex(&FrmArticle::mnuDispArray_Click));
+  addEntry(
+      disp, m.mnuDispFollow,
+      [follow = run(&FrmArticle::mnuDispFollow_Click)](int16_t) { follow(); }, 0);
 
   QMenu* opt = addTopMenu(m.mnuOpt, run(&FrmArticle::mnuOpt_Click));
   addEntries(addSubmenu(opt, m.mnuOptArray[OptEntry::ChooseNet]), m.mnuOptModeArray,

@@ -12,16 +12,18 @@ namespace bextu {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: bextu [LOG]\n"
+    "usage: bextu [LOG | --follow LOG]\n"
     "Pages the log LOG (a text log in Shift-JIS or UTF-8, or a mailbox) in a window; the whole\n"
-    "argument text is the log's path.\n"
+    "argument text is the log's path. With --follow (when no file has the whole text as its name)\n"
+    "the log is followed as it grows, as the Display menu's entry does.\n"
     "Settings and nets live in bexTU.ini beside the program (or in ~/.config/bexTU/ for an\n"
     "installed copy and when the program's folder cannot be written). While a log is open, its\n"
     "pages are kept in a page file bexTU.$00 (..$99): beside the settings for a copy that keeps\n"
     "them beside it, else in $XDG_CACHE_HOME/bexTU/ (~/.cache/bexTU/), or, when the setting\n"
     "tempEnv is Yes, in bexTU-<uid>/ inside the folder named by temp, TEMP or TMPDIR.\n"
-    "  --help     show this text\n"
-    "  --version  show the program's version\n";
+    "  --follow LOG  page LOG and follow it as it grows\n"
+    "  --help        show this text\n"
+    "  --version     show the program's version\n";
 
 std::string Hex(const char* format, unsigned value) {
   char text[8];

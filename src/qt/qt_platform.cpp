@@ -158,6 +158,19 @@ QtPlatform::~QtPlatform() {
   delete help_.data();
 }
 
+FileWatch& QtPlatform::fileWatch() {
+  if (!watch_) watch_ = std::make_unique<FileWatch>(skin_);
+  return *watch_;
+}
+
+void QtPlatform::WatchFile(std::u16string_view path, std::function<void()> wake) {
+  fileWatch().start(path, std::move(wake));
+}
+
+void QtPlatform::StopWatch() {
+  if (watch_) watch_->stop();
+}
+
 void QtPlatform::ThrowIfEnded() const {
   if (skin_.ending()) throw ProgramEnd{};
 }

@@ -6,9 +6,11 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <set>
 
 #include "platform/platform.h"
+#include "qt/file_watch.h"
 #include "qt/help_window.h"
 #include "qt/printer.h"
 
@@ -47,6 +49,10 @@ class QtPlatform : public Platform {
   std::optional<Font> ShowFontDialog(const Font& preset) override;
   void ShowHelp(std::u16string_view helpFile) override;
   void CloseHelp() override;
+  void WatchFile(std::u16string_view path, std::function<void()> wake) override;
+  void StopWatch() override;
+  // The file watch, made at its first use; tests turn its notices off to try the poll alone.
+  FileWatch& fileWatch();
   void ClearClipboard() override;
   void SetClipboardText(std::u16string_view text) override;
   std::u16string ClipboardText() override;
@@ -72,6 +78,7 @@ class QtPlatform : public Platform {
   QtPrinter printer_;
   bool failed_ = false;
   std::string argumentText_;
+  std::unique_ptr<FileWatch> watch_;
 };
 
 }  // namespace bextu

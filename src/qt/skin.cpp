@@ -31,12 +31,15 @@ void Skin::dispatchTyping(const std::function<void()>& handler) {
 
 void Skin::run(const std::function<void()>& handler) {
   if (ending_) return;
+  ++running_;
   try {
     handler();
   } catch (const ProgramEnd&) {
+    --running_;
     endProgram();
     return;
   }
+  --running_;
   renderAll();
 }
 

@@ -39,6 +39,8 @@ class Skin {
   void renderAll();
   // True once the program has ended; no handler runs after that.
   bool ending() const { return ending_; }
+  // True while a handler runs (the event loop may run inside it: a dialog, a yield).
+  bool running() const { return running_ > 0; }
   // Marks the program as ended, closes every window and leaves the event loops.
   void endProgram();
 
@@ -69,6 +71,7 @@ class Skin {
   void run(const std::function<void()>& handler);
 
   bool ending_ = false;
+  int running_ = 0;  // handlers running, one inside another's event loop
   std::vector<SkinWindow*> windows_;
   std::vector<std::pair<const void*, std::function<void()>>> composers_;
   std::unordered_map<std::type_index, DialogFactory> factories_;

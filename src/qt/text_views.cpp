@@ -6,8 +6,10 @@
 #include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 
+#include "platform/byte_digest.h"
 #include "platform/display_text.h"
 #include "qt/fonts.h"
 #include "qt/qt_text.h"
@@ -50,7 +52,27 @@ class ComposingWidget : public Base {
     if (this->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
   }
 
+  // A key that the box's view takes before the widget; true when taken.
+  std::function<bool(const QKeyEvent&)> keyHook;
+  // Called when a mouse button is let go.
+  std::function<void()> mouseReleased;
+  // Called when the widget has handled a key or an input method's event.
+  std::function<void()> inputDone;
+
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (keyHook && keyHook(*event)) {
+      event->accept();
+      return;
+    }
+    Base::keyPressEvent(event);
+    if (inputDone) inputDone();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    Base::mouseReleaseEvent(event);
+    if (mouseReleased) mouseReleased();
+  }
+
   void inputMethodEvent(QInputMethodEvent* event) override {
     if (!takesInput_()) {
       event->ignore();
@@ -61,6 +83,7 @@ class ComposingWidget : public Base {
     typing_ = true;
     Base::inputMethodEvent(event);
     typing_ = false;
+    if (inputDone) inputDone();
   }
 
  private:
@@ -89,13 +112,24 @@ class ComposingWidget : public Base {
 using ComposingTextEdit = ComposingWidget<QPlainTextEdit>;
 using ComposingLineEdit = ComposingWidget<QLineEdit>;
 
-// The widget's text with one "\n" per line. Raw text keeps characters that toPlainText() would
-// change (a no-break space becomes a blank there).
-std::u16string DisplayTextOf(const QPlainTextEdit* widget) {
-  QString raw = widget->document()->toRawText();
+// A widget's raw text with one "\n" per line.
+std::u16string DisplayTextOfRaw(QString raw) {
   raw.replace(QChar::ParagraphSeparator, u'\n');
   raw.replace(QChar::LineSeparator, u'\n');
   return FromQString(raw);
+}
+
+// The widget's text with one "\n" per line. Raw text keeps characters that toPlainText() would
+// change (a no-break space becomes a blank there).
+std::u16string DisplayTextOf(const QPlainTextEdit* widget) {
+  return DisplayTextOfRaw(widget->document()->toRawText());
+}
+
+// Tells whether the model's text is still the one shown, without a copy of it.
+uint64_t TextDigest(std::u16string_view text) {
+  ByteDigest digest;
+  digest.Add(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+  return digest.Value();
 }
 
 struct Selection {
@@ -168,25 +202,35 @@ TextBoxView::TextBoxView(TextBox& model, Skin& skin, QWidget* parent)
                    [this] { selectionMoved(); });
   QObject::connect(widget_, &QPlainTextEdit::selectionChanged, widget_,
                    [this] { selectionMoved(); });
+  QObject::connect(widget_->document(), &QTextDocument::contentsChange, widget_,
+                   [this](int from, int removed, int added) {
+                     ++changeCount_;
+                     changeFrom_ = from;
+                     changeRemoved_ = removed;
+                     changeAdded_ = added;
+                   });
+  auto* composing = static_cast<ComposingTextEdit*>(widget_);
+  composing->keyHook = [this](const QKeyEvent& key) { return windowedKey(key); };
+  // An edit's windows are made again before the next key, which may come before the event loop
+  // runs the rewindow it waits for.
+  composing->inputDone = [this] {
+    if (rewindowPending_ && linesStale_) rewindow();
+  };
+  composing->mouseReleased = [this] {
+    if (windowed_ && windows_.StartFor(caret_) != windows_.Start()) scheduleRewindow();
+  };
 }
 
 void TextBoxView::render() {
   const QSignalBlocker blocker(widget_);
-  if (model_.Text() != shownText_) {
-    shownText_ = model_.Text();
-    shownDisplay_ = ToDisplayText(shownText_);
-    widget_->setPlainText(ToQString(shownDisplay_));
-    leftEdgePending_ = true;
-  }
-  const int last = static_cast<int>(shownDisplay_.size());
-  const int start = std::min(ToDisplayOffset(shownText_, model_.SelStart), last);
-  const int end =
-      std::clamp(ToDisplayOffset(shownText_, model_.SelStart + model_.SelLength), start, last);
-  QTextCursor cursor = widget_->textCursor();
-  if (cursor.selectionStart() != start || cursor.selectionEnd() != end) {
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    widget_->setTextCursor(cursor);
+  std::optional<uint64_t> digest;
+  if (windowed_) digest = TextDigest(model_.Text());
+  const bool newText = windowed_ ? *digest != shownDigest_ : model_.Text() != shownText_;
+  if (newText) showText(digest);
+  if (!windowed_) {
+    showSelection();
+  } else if (!rewindowPending_) {
+    showWindowedSelection(newText);
   }
   RenderFont(widget_, model_.font, shownFont_);
   if (widget_->isReadOnly() != model_.Locked) {
@@ -207,7 +251,83 @@ void TextBoxView::render() {
   }
 }
 
+void TextBoxView::showText(std::optional<uint64_t> digest) {
+  const std::u16string& text = model_.Text();
+  windows_.Build(text, 0);
+  windowed_ = windows_.Windowed();
+  rewindowPending_ = false;
+  linesStale_ = false;
+  leftEdgePending_ = true;
+  if (windowed_) {
+    // The model's text is not copied: a digest tells when it changes.
+    std::u16string().swap(shownText_);
+    std::u16string().swap(shownDisplay_);
+    shownDigest_ = digest ? *digest : TextDigest(text);
+    anchor_ = caret_ = -1;  // taken from the model
+    return;
+  }
+  shownWindows_.clear();
+  shownText_ = text;
+  shownDisplay_ = ToDisplayText(shownText_);
+  widget_->setPlainText(ToQString(shownDisplay_));
+  changeCount_ = 0;
+}
+
+void TextBoxView::showSelection() {
+  const int last = static_cast<int>(shownDisplay_.size());
+  const int start = std::min(ToDisplayOffset(shownText_, model_.SelStart), last);
+  const int end =
+      std::clamp(ToDisplayOffset(shownText_, model_.SelStart + model_.SelLength), start, last);
+  QTextCursor cursor = widget_->textCursor();
+  if (cursor.selectionStart() != start || cursor.selectionEnd() != end) {
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    widget_->setTextCursor(cursor);
+  }
+}
+
+void TextBoxView::showWindowedSelection(bool newText) {
+  const int32_t size = static_cast<int32_t>(model_.Text().size());
+  const int32_t start = std::clamp(model_.SelStart, 0, size);
+  const int32_t end = std::clamp(model_.SelStart + model_.SelLength, start, size);
+  // The kept selection stays as it is, its direction with it, while the model's is the same.
+  if (std::min(anchor_, caret_) != start || std::max(anchor_, caret_) != end) {
+    anchor_ = start;
+    caret_ = end;
+  }
+  const int32_t place = windows_.StartFor(caret_);
+  const bool moved = place != windows_.Start();
+  if (moved) windows_.Place(place);
+  if (newText || moved) showWindows(newText);
+  showWindowedCursor();
+  if (moved && !newText) widget_->ensureCursorVisible();
+}
+
+void TextBoxView::showWindows(bool newText) {
+  QScrollBar* vertical = widget_->verticalScrollBar();
+  const int top = vertical->value();
+  widget_->setPlainText(windows_.ShownText(model_.Text()));
+  shownWindows_ = widget_->document()->toRawText();
+  changeCount_ = 0;
+  if (!newText) vertical->setValue(top);
+}
+
+void TextBoxView::showWindowedCursor() {
+  const int anchor = windows_.ToShown(anchor_);
+  const int caret = windows_.ToShown(caret_);
+  QTextCursor cursor = widget_->textCursor();
+  if (cursor.anchor() != anchor || cursor.position() != caret) {
+    cursor.setPosition(anchor);
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    widget_->setTextCursor(cursor);
+  }
+}
+
 void TextBoxView::userEdited() {
+  if (windowed_) {
+    windowedEdit();
+    return;
+  }
   const std::u16string display = DisplayTextOf(widget_);
   // Only a change of the committed text is an edit; a composition changing is none.
   if (display == shownDisplay_) {
@@ -225,22 +345,199 @@ void TextBoxView::userEdited() {
   skin_.dispatch([&] { model_.UserEdit(std::move(text), sel.start, sel.length); });
 }
 
+void TextBoxView::windowedEdit() {
+  if (rewindowPending_ && linesStale_) return;  // an earlier edit waits to be taken in
+  const QString now = widget_->document()->toRawText();
+  const QString& before = shownWindows_;
+  // Only a change of the committed text is an edit; a composition changing is none.
+  if (now == before) {
+    selectionMoved();
+    return;
+  }
+  if (model_.Locked || UnderModalWindow(widget_)) {
+    refuseEdit();
+    return;
+  }
+  const qsizetype oldSize = before.size();
+  const qsizetype newSize = now.size();
+  // Where the change lies in the widget's text: as the document said, when it said it once and
+  // that fits both texts; else what differs between them.
+  qsizetype from = 0;
+  qsizetype removedEnd = 0;
+  qsizetype addedEnd = 0;
+  const bool told =
+      changeCount_ == 1 && changeFrom_ >= 0 && changeFrom_ + changeRemoved_ <= oldSize &&
+      changeFrom_ + changeAdded_ <= newSize && oldSize - changeRemoved_ == newSize - changeAdded_ &&
+      QStringView(now).left(changeFrom_) == QStringView(before).left(changeFrom_) &&
+      QStringView(now).mid(changeFrom_ + changeAdded_) ==
+          QStringView(before).mid(changeFrom_ + changeRemoved_);
+  if (told) {
+    from = changeFrom_;
+    removedEnd = from + changeRemoved_;
+    addedEnd = from + changeAdded_;
+  } else {
+    const qsizetype common = std::min(oldSize, newSize);
+    while (from < common && before[from] == now[from]) ++from;
+    qsizetype tail = 0;
+    while (tail < common - from && before[oldSize - 1 - tail] == now[newSize - 1 - tail]) ++tail;
+    removedEnd = oldSize - tail;
+    addedEnd = newSize - tail;
+  }
+  changeCount_ = 0;
+  // The text that the change replaced: the whole kept selection where it took the selection
+  // shown, hidden parts and all; else the text the widget showed there, line ends included.
+  const int32_t shownFrom = static_cast<int32_t>(from);
+  const int32_t shownTo = static_cast<int32_t>(removedEnd);
+  int32_t textFrom = windows_.FromShown(shownFrom);
+  int32_t textTo = textFrom;
+  if (shownTo > shownFrom) {
+    textFrom = windows_.RangeStartFromShown(shownFrom);
+    textTo = std::max(windows_.RangeEndFromShown(shownTo), textFrom);
+  }
+  const int32_t selFrom = std::min(anchor_, caret_);
+  const int32_t selTo = std::max(anchor_, caret_);
+  const bool tookSelection = selFrom != selTo && from == windows_.ToShown(selFrom) &&
+                             removedEnd == windows_.ToShown(selTo);
+  if (tookSelection) {
+    textFrom = selFrom;
+    textTo = selTo;
+  } else {
+    // A change that would take text the widget did not show (a drop across windows) is not
+    // taken: the model keeps its text and the widget shows it again.
+    const std::u16string_view taken =
+        std::u16string_view(model_.Text())
+            .substr(static_cast<size_t>(textFrom), static_cast<size_t>(textTo - textFrom));
+    if (ToDisplayText(taken) != DisplayTextOfRaw(before.mid(from, removedEnd - from))) {
+      shownWindows_ = now;
+      linesStale_ = true;
+      scheduleRewindow();
+      return;
+    }
+  }
+  const QString inserted = now.mid(from, addedEnd - from);
+  const std::u16string insertedText = FromDisplayText(DisplayTextOfRaw(inserted));
+  const int caretShown = widget_->textCursor().position();
+  const int32_t caret =
+      textFrom +
+      static_cast<int32_t>(
+          caretShown >= from && caretShown <= addedEnd
+              ? FromDisplayText(DisplayTextOfRaw(inserted.left(caretShown - from))).size()
+              : insertedText.size());
+  std::u16string text = model_.Text();
+  text.replace(static_cast<size_t>(textFrom), static_cast<size_t>(textTo - textFrom), insertedText);
+  shownWindows_ = now;
+  shownDigest_ = TextDigest(text);
+  anchor_ = caret_ = caret;
+  // The lines are cut again once the widget has finished the edit.
+  linesStale_ = true;
+  scheduleRewindow();
+  skin_.dispatch([&] { model_.UserEdit(std::move(text), caret, 0); });
+}
+
 void TextBoxView::refuseEdit() {
   {
     const QSignalBlocker blocker(widget_);
-    widget_->setPlainText(ToQString(shownDisplay_));
+    if (windowed_) {
+      showWindows(false);
+      showWindowedCursor();
+    } else {
+      widget_->setPlainText(ToQString(shownDisplay_));
+    }
   }
   leftEdgePending_ = true;
   render();
 }
 
 void TextBoxView::selectionMoved() {
+  if (windowed_) {
+    if (rewindowPending_ && linesStale_) return;
+    if (widget_->document()->toRawText() != shownWindows_) return;  // an edit in progress
+    const QTextCursor cursor = widget_->textCursor();
+    caret_ = windows_.FromShown(cursor.position());
+    if (cursor.anchor() != windows_.ToShown(anchor_)) anchor_ = windows_.FromShown(cursor.anchor());
+    model_.SelStart = std::min(anchor_, caret_);
+    model_.SelLength = std::abs(anchor_ - caret_);
+    if (windows_.StartFor(caret_) != windows_.Start()) scheduleRewindow();
+    return;
+  }
   const std::u16string display = DisplayTextOf(widget_);
   if (display != shownDisplay_) return;  // an edit in progress; userEdited() copies it all
   // No handler runs on a caret move: copied without dispatch(), so no render runs mid-drag.
   const Selection sel = ModelSelection(widget_, display);
   model_.SelStart = sel.start;
   model_.SelLength = sel.length;
+}
+
+void TextBoxView::scheduleRewindow() {
+  if (rewindowPending_) return;
+  rewindowPending_ = true;
+  QTimer::singleShot(0, widget_, [this] { rewindow(); });
+}
+
+void TextBoxView::rewindow() {
+  if (!rewindowPending_) return;
+  rewindowPending_ = false;
+  if (!windowed_) return;
+  // A drag keeps its windows until the button is let go.
+  if (!linesStale_ && QGuiApplication::mouseButtons() != Qt::NoButton) return;
+  const QSignalBlocker blocker(widget_);
+  if (linesStale_) {
+    linesStale_ = false;
+    windows_.Build(model_.Text(), windows_.Start());
+    if (!windows_.Windowed()) {
+      // No line is long any more: the text is shown whole again.
+      const int top = widget_->verticalScrollBar()->value();
+      const int side = widget_->horizontalScrollBar()->value();
+      windowed_ = false;
+      showText({});
+      leftEdgePending_ = false;
+      showSelection();
+      widget_->verticalScrollBar()->setValue(top);
+      widget_->horizontalScrollBar()->setValue(side);
+      widget_->ensureCursorVisible();
+      return;
+    }
+  }
+  windows_.Place(windows_.StartFor(caret_));
+  const int side = widget_->horizontalScrollBar()->value();
+  showWindows(false);
+  showWindowedCursor();
+  widget_->horizontalScrollBar()->setValue(side);
+  widget_->ensureCursorVisible();
+}
+
+bool TextBoxView::windowedKey(const QKeyEvent& key) {
+  if (!windowed_) return false;
+  const bool selectAll = key.matches(QKeySequence::SelectAll);
+  const bool home = key.key() == Qt::Key_Home;
+  const bool end = key.key() == Qt::Key_End;
+  if (!selectAll && !home && !end) return false;
+  if (key.modifiers() & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier)) {
+    return false;
+  }
+  if (rewindowPending_) rewindow();
+  if (!windowed_) return false;
+  const int32_t size = static_cast<int32_t>(model_.Text().size());
+  const bool control = key.modifiers() & Qt::ControlModifier;
+  if (selectAll) {
+    anchor_ = 0;
+    caret_ = size;
+  } else {
+    caret_ = home ? (control ? 0 : windows_.LineStart(caret_))
+                  : (control ? size : windows_.LineEnd(caret_));
+    if (!(key.modifiers() & Qt::ShiftModifier)) anchor_ = caret_;
+  }
+  model_.SelStart = std::min(anchor_, caret_);
+  model_.SelLength = std::abs(anchor_ - caret_);
+  const QSignalBlocker blocker(widget_);
+  const int32_t place = windows_.StartFor(caret_);
+  if (place != windows_.Start()) {
+    windows_.Place(place);
+    showWindows(false);
+  }
+  showWindowedCursor();
+  widget_->ensureCursorVisible();
+  return true;
 }
 
 LineEditView::LineEditView(TextBox& model, Skin& skin, QWidget* parent)

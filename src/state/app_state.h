@@ -18,6 +18,10 @@ namespace bextu {
 class FrmTitle;
 class FrmReadLog;
 class FrmFind;
+class LogFollower;
+
+// The follower of a growing log (paging/log_follow.h), which this layer knows only by name.
+using LogFollowerHolder = std::unique_ptr<LogFollower, void (*)(LogFollower*)>;
 
 // Deletes a form that AppState holds. The deleting code is made where the form is: a form moved
 // in from std::make_unique brings it, so that this layer needs no part of a form declared above.
@@ -97,6 +101,8 @@ struct AppState {
   // The document's file as the document last read or saved it: a save over it asks first when
   // it is no longer so. None for a document that holds no file's contents as read.
   std::optional<FileIdentity> docRead;
+  // Whether the journals of runs that died were offered yet: once, before the first paging.
+  bool journalsOffered = false;
   std::u16string pendingDir;
   std::u16string pendingName;
   std::u16string splitDir;
@@ -132,6 +138,11 @@ struct AppState {
 
   // The page store: the page file, the cache and the records' bookkeeping.
   PageStoreHolder store{nullptr, nullptr};
+
+  // While the document follows its log as it grows: what was read of the log and is to come.
+  LogFollowerHolder follower{nullptr, nullptr};
+  // Set by the command line's --follow: the log paged at start-up is followed once it is in.
+  bool followAtStart = false;
 
   // The pager.
   int16_t headerLinesLeft = 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class FrmArticle : public Form {
   MenuItem mnuDisp;
   MenuItem mnuDispChg;
   std::array<MenuItem, 2> mnuDispArray;
+  MenuItem mnuDispFollow;  // following the log as it grows (beside the original design)
   MenuItem mnuOpt;
   std::array<MenuItem, 5> mnuOptArray;
   std::array<MenuItem, 5> mnuOptModeArray;
@@ -76,6 +78,9 @@ class FrmArticle : public Form {
 
   // The text box's change: an edit of the shown article.
   void Article_Change();
+  // Told of each change of the text in edit mode, so that the journal keeps the text that only
+  // the box holds; set by the journal while it records.
+  std::function<void()> ArticleEdited;
 
   // Keys, seen before the focused control (key preview). Setting the key to 0 swallows it.
   void Form_KeyDown(int16_t& keyCode, int16_t shift);
@@ -104,6 +109,7 @@ class FrmArticle : public Form {
   void mnuFindArray_Click(int16_t index);
   void mnuDisp_Click();
   void mnuDispArray_Click(int16_t index);
+  void mnuDispFollow_Click();
   void mnuOpt_Click();
   // Entry 4 opens the environment dialog; the other entries are submenus or separators.
   void mnuOptArray_Click(int16_t index);

@@ -133,6 +133,36 @@ TEST_F(StartupTest, CommandLineNamingNoFileIsIgnored) {
   EXPECT_NE(fake.consoleNotices[0].find(dir.folder() + u"missing.log"), std::u16string::npos);
 }
 
+TEST_F(StartupTest, FollowSwitchPagesTheLogAndFollowsIt) {
+  const std::u16string log = dir.Write("0601.log", "From a\r\nbody\r\n");
+  fake.commandLine = u"--follow " + log;
+  InitProgram(s);
+  s.frmArticle.Form_GotFocus();
+  EXPECT_EQ(s.pageCount, 1);
+  EXPECT_NE(s.follower, nullptr);
+  EXPECT_EQ(fake.watchedPath, log);
+  EXPECT_EQ(s.frmArticle.Caption, u"bexTU:UNIX-MAIL [0601.log] (追従中)");
+  CloseDocument(s);
+  EXPECT_TRUE(fake.watchedPath.empty());
+
+  // A file named by the whole text is that file, as "--help" is.
+  TempDir cwd;
+  cwd.Write("--follow x", "From a\r\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(cwd.path());
+  FakePlatform plain;
+  plain.programFolder = dir.folder();
+  plain.commandLine = u"--follow x";
+  AppState t{plain};
+  InitProgram(t);
+  t.frmArticle.Form_GotFocus();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(t.docName, u"--follow x");
+  EXPECT_EQ(t.pageCount, 1);
+  EXPECT_EQ(t.follower, nullptr);
+  CloseDocument(t);
+}
+
 TEST_F(StartupTest, TempEnvChoosesThePageFileFolder) {
   dir.Write("bexTU.ini", "[bexTU.Env]\r\ntempEnv=Yes\r\n");
   fake.environment[u"temp"] = u"  /var/tmp  ";
@@ -192,6 +222,34 @@ TEST_F(StartupTest, PageFilesOfACopyThatDoesNotUseItsFolderGoToTheCacheFolder) {
     InitProgram(t);
     EXPECT_EQ(t.tempDir, c.pageFolder);
     EXPECT_TRUE(t.tempDirOwn);
+  }
+}
+
+TEST_F(StartupTest, TheJournalLivesInTheStateFolderOrBesideACopyThatKeepsItsSettingsThere) {
+  struct Case {
+    bool besideIt;
+    std::map<std::u16string, std::u16string> environment;
+    std::u16string folder;  // empty: the program's folder
+  };
+  const Case cases[] = {
+      {false, {{u"XDG_STATE_HOME", u"/s"}, {u"HOME", u"/h"}}, u"/s/bexTU/"},
+      {false, {{u"XDG_STATE_HOME", u"state"}, {u"HOME", u"/h"}}, u"/h/.local/state/bexTU/"},
+      {false, {{u"HOME", u"/h/"}}, u"/h/.local/state/bexTU/"},
+      {true, {{u"XDG_STATE_HOME", u"/s"}, {u"HOME", u"/h"}}, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U16ToUtf8(c.folder));
+    FakePlatform copy;
+    copy.programFolder = dir.folder() + u"bin";
+    std::filesystem::create_directories(dir.path() / "bin");
+    copy.folderWritable = c.besideIt;
+    copy.environment = c.environment;
+    copy.environment[u"XDG_CONFIG_HOME"] = dir.folder() + u"conf";
+    AppState t{copy};
+    InitProgram(t);
+    const Journal& journal = PageStoreOf(t).journal();
+    EXPECT_EQ(journal.Folder(), c.besideIt ? dir.folder() + u"bin/" : c.folder);
+    EXPECT_EQ(journal.FolderOwn(), !c.besideIt);
   }
 }
 

@@ -135,6 +135,21 @@ TEST_F(ArticleMenusTest, DisplayEditSwitchAndHelpEntriesReachTheirHandlers) {
   EXPECT_EQ(platform.helpShown, std::vector<std::u16string>{u"/opt/bexTU/bexTU.Hlp"});
 }
 
+TEST_F(ArticleMenusTest, TheFollowEntryComesAfterTheViewSubmenuAndRunsItsHandler) {
+  const QList<QAction*> disp = Top(3)->actions();
+  ASSERT_EQ(disp.size(), 2);
+  EXPECT_EQ(disp[1]->text(), QString::fromUtf8("ﾌｧｲﾙの末尾を追従(&F)"));
+  emit Top(3)->aboutToShow();
+  EXPECT_FALSE(disp[1]->isEnabled());  // no document
+  EXPECT_FALSE(disp[1]->isChecked());
+  s.docState = DocState::Loaded;
+  emit Top(3)->aboutToShow();
+  EXPECT_TRUE(disp[1]->isEnabled());
+  // Without a file as read the handler refuses quietly: the entry reached it and nothing changed.
+  disp[1]->trigger();
+  EXPECT_EQ(s.follower, nullptr);
+}
+
 TEST_F(ArticleMenusTest, FileEntriesRunTheFileCommands) {
   m.Caption = u"stale";
   Entries(Top(0)).at(0)->trigger();

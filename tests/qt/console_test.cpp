@@ -17,7 +17,8 @@ TEST(Console, HelpAndVersionAnswerWhenNoFileHasTheirName) {
 
   const std::optional<std::string> help = CommandLineReply("--help");
   ASSERT_TRUE(help.has_value());
-  EXPECT_TRUE(help->starts_with("usage: bextu [LOG]\n"));
+  EXPECT_TRUE(help->starts_with("usage: bextu [LOG | --follow LOG]\n"));
+  EXPECT_NE(help->find("  --follow LOG  page LOG and follow it as it grows\n"), std::string::npos);
   EXPECT_NE(help->find("bexTU.ini"), std::string::npos);
   EXPECT_NE(help->find("Shift-JIS or UTF-8"), std::string::npos);
   EXPECT_NE(help->find("bexTU.$00"), std::string::npos);

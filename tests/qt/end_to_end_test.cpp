@@ -93,7 +93,7 @@ TEST_F(EndToEnd, HelpAndVersionPrintAndExitWithoutAWindow) {
   Start({"--help"});
   ASSERT_TRUE(program.waitForFinished(15000));
   EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_TRUE(program.readAllStandardOutput().startsWith("usage: bextu [LOG]\n"));
+  EXPECT_TRUE(program.readAllStandardOutput().startsWith("usage: bextu [LOG | --follow LOG]\n"));
   // Neither started the program: it made no settings file.
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("bexTU.ini")));
 }

@@ -64,6 +64,11 @@ class FakePlatform : public Platform {
   std::vector<std::u16string> helpShown;
   int helpClosed = 0;
 
+  // The file watch: the path watched (empty with none) and its wake-up, which a test calls in
+  // place of the file system's notice or the poll.
+  std::u16string watchedPath;
+  std::function<void()> watchWake;
+
   // The clipboard: its text, or nullopt while it holds none.
   std::optional<std::u16string> clipboard;
 
@@ -107,6 +112,15 @@ class FakePlatform : public Platform {
   PrintEnd PrinterEnd() override;
   void PrinterAbort() override;
   int32_t PrinterCharWidth() override { return printerCharWidth; }
+
+  void WatchFile(std::u16string_view path, std::function<void()> wake) override {
+    watchedPath = path;
+    watchWake = std::move(wake);
+  }
+  void StopWatch() override {
+    watchedPath.clear();
+    watchWake = nullptr;
+  }
 
   void ClearClipboard() override { clipboard.reset(); }
   void SetClipboardText(std::u16string_view text) override { clipboard = std::u16string(text); }

@@ -1,0 +1,119 @@
+#include "follow_bench.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "null_platform.h"
+#include "paging/log_follow.h"
+#include "paging/page_store.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+#include "state/app_state.h"
+#include "view/log_paging.h"
+
+namespace bextu::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every page's header length and stored bytes, one after another.
+std::string PagesDump(AppState& s) {
+  std::string dump;
+  for (int16_t p = 0; p <= s.lastPage; ++p) {
+    FetchKnownPage(s, p);
+    dump += std::to_string(s.headerLength) + ":";
+    static_cast<void>(ReadPageBytes(s, p, [&dump](std::string_view piece) {
+      dump.append(piece);
+      return 0;
+    }));
+    dump += '\n';
+  }
+  return dump;
+}
+
+bool PageLog(AppState& s, const char* log, FileIdentity* read) {
+  int16_t position = 0;
+  if (ReadLogFile(s, Utf8ToU16(log), position, read) == 0) return true;
+  std::fprintf(stderr, "%s\n",
+               U16ToUtf8(static_cast<NullPlatform&>(s.platform).lastMessage).c_str());
+  return false;
+}
+
+}  // namespace
+
+int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
+  FileIdentity read;
+  if (!PageLog(s, log, &read)) return 1;
+  LogFollower follower;
+  if (const int error =
+          follower.Open(log, read, PageStoreOf(s).Encoding(), PageStoreOf(s).ByteOrderMark());
+      error != 0) {
+    std::fprintf(stderr, "cannot follow %s: error %d\n", log, error);
+    return 1;
+  }
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(std::atof(seconds)));
+  long checks = 0;
+  double longest = 0;
+  double total = 0;
+  bool last = false;
+  while (!last) {
+    const auto next = Clock::now() + std::chrono::seconds(1);
+    last = next >= end;
+    std::this_thread::sleep_until(last ? end : next);
+    const auto start = Clock::now();
+    const FollowStop stop = follower.Check(s, last);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    ++checks;
+    longest = std::max(longest, ms);
+    total += ms;
+    if (stop != FollowStop::None) {
+      std::fprintf(stderr, "following stopped (%d)\n", static_cast<int>(stop));
+      return 1;
+    }
+  }
+  std::printf("pages: %d\n", s.pageCount);
+  std::printf("checks: %ld\n", checks);
+  std::printf("check_ms_max: %.3f\n", longest);
+  std::printf("check_ms_mean: %.3f\n", total / static_cast<double>(checks));
+  if (!PageLog(whole, log, nullptr)) return 1;
+  std::printf("same_as_whole_read: %s\n", PagesDump(s) == PagesDump(whole) ? "yes" : "no");
+  return 0;
+}
+
+int Grow(const char* log, const char* source, const char* kibPerSecond) {
+  std::string bytes;
+  if (ReadWholeFile(source, bytes) != 0) {
+    std::fprintf(stderr, "cannot read %s\n", source);
+    return 1;
+  }
+  const int fd = open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::perror(log);
+    return 1;
+  }
+  const auto piece = static_cast<size_t>(std::max(1.0, std::atof(kibPerSecond) * 1024 / 100));
+  auto next = Clock::now();
+  for (size_t at = 0; at < bytes.size(); at += piece) {
+    if (WriteAll(fd, std::string_view(bytes).substr(at, piece)) != 0) {
+      std::perror(log);
+      close(fd);
+      return 1;
+    }
+    next += std::chrono::milliseconds(10);
+    std::this_thread::sleep_until(next);
+  }
+  close(fd);
+  std::printf("bytes: %zu\n", bytes.size());
+  return 0;
+}
+
+}  // namespace bextu::bench

@@ -1,0 +1,124 @@
+#include "qt/line_windows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace bextu {
+namespace {
+
+// The offset of the first LF at or after `at`, or the text's size: a search of its bytes, which
+// runs many times faster than a unit-by-unit one over a line of megabytes.
+size_t FindLineFeed(std::u16string_view text, size_t at) {
+  const char* bytes = reinterpret_cast<const char*>(text.data());
+  const size_t size = text.size() * 2;
+  size_t from = at * 2;
+  while (from < size) {
+    const void* hit = std::memchr(bytes + from, '\n', size - from);
+    if (!hit) break;
+    const size_t offset = static_cast<size_t>(static_cast<const char*>(hit) - bytes);
+    if (offset % 2 == 0 && text[offset / 2] == u'\n') return offset / 2;
+    from = offset + 1;
+  }
+  return text.size();
+}
+
+}  // namespace
+
+void LineWindows::Build(std::u16string_view text, int32_t start) {
+  lines_.clear();
+  windowed_ = false;
+  const size_t size = text.size();
+  size_t at = 0;
+  while (true) {
+    const size_t end = FindLineFeed(text, at);
+    size_t length = end - at;
+    if (end < size && length > 0 && text[end - 1] == u'\r') --length;
+    lines_.push_back({static_cast<int32_t>(at), static_cast<int32_t>(length), 0, 0});
+    if (length > kWindowUnits) windowed_ = true;
+    if (end >= size) break;
+    at = end + 1;
+  }
+  Place(start);
+}
+
+void LineWindows::Place(int32_t start) {
+  start_ = std::max(start, 0);
+  int32_t shownAt = 0;
+  for (Line& line : lines_) {
+    line.hidden = line.length > kWindowUnits ? std::min(start_, line.length - kWindowUnits) : 0;
+    line.shownStart = shownAt;
+    shownAt += line.shown() + 1;
+  }
+}
+
+QString LineWindows::ShownText(std::u16string_view text) const {
+  qsizetype total = 0;
+  for (const Line& line : lines_) total += line.shown() + 1;
+  QString shown;
+  shown.reserve(total);
+  for (const Line& line : lines_) {
+    if (&line != &lines_.front()) shown.append(u'\n');
+    shown.append(reinterpret_cast<const QChar*>(text.data() + line.textStart + line.hidden),
+                 line.shown());
+  }
+  return shown;
+}
+
+const LineWindows::Line& LineWindows::LineOfText(int32_t offset) const {
+  auto it =
+      std::upper_bound(lines_.begin(), lines_.end(), offset,
+                       [](int32_t value, const Line& line) { return value < line.textStart; });
+  return it == lines_.begin() ? lines_.front() : *(it - 1);
+}
+
+int32_t LineWindows::ToShown(int32_t offset) const {
+  const Line& line = LineOfText(offset);
+  const int32_t column = std::clamp(offset - line.textStart - line.hidden, 0, line.shown());
+  return line.shownStart + column;
+}
+
+const LineWindows::Line& LineWindows::LineOfShown(int32_t offset) const {
+  auto it =
+      std::upper_bound(lines_.begin(), lines_.end(), offset,
+                       [](int32_t value, const Line& line) { return value < line.shownStart; });
+  return it == lines_.begin() ? lines_.front() : *(it - 1);
+}
+
+int32_t LineWindows::FromShown(int32_t offset) const {
+  const Line& line = LineOfShown(offset);
+  return line.textStart + line.hidden + std::clamp(offset - line.shownStart, 0, line.shown());
+}
+
+int32_t LineWindows::RangeStartFromShown(int32_t offset) const {
+  const Line& line = LineOfShown(offset);
+  if (offset - line.shownStart >= line.shown()) return line.textStart + line.length;
+  return FromShown(offset);
+}
+
+int32_t LineWindows::RangeEndFromShown(int32_t offset) const {
+  const Line& line = LineOfShown(offset);
+  if (offset <= line.shownStart) return line.textStart;
+  return FromShown(offset);
+}
+
+int32_t LineWindows::StartFor(int32_t offset) const {
+  const Line& line = LineOfText(offset);
+  if (line.length <= kWindowUnits) return start_;
+  const int32_t column = std::clamp(offset - line.textStart, 0, line.length);
+  const bool clearOfLeft = line.hidden == 0 || column >= line.hidden + kMarginUnits;
+  const bool clearOfRight = line.hidden + kWindowUnits == line.length ||
+                            column <= line.hidden + kWindowUnits - kMarginUnits;
+  if (clearOfLeft && clearOfRight) return start_;
+  return std::max(column - kWindowUnits / 2, 0);
+}
+
+int32_t LineWindows::LineStart(int32_t offset) const {
+  return LineOfText(offset).textStart;
+}
+
+int32_t LineWindows::LineEnd(int32_t offset) const {
+  const Line& line = LineOfText(offset);
+  return line.textStart + line.length;
+}
+
+}  // namespace bextu

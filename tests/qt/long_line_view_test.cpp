@@ -1,0 +1,438 @@
+// A page with a line too long to lay out is shown through windows of its long lines: the widget
+// holds a bounded piece of each, and the caret, the selection, typing, the input method and the
+// screen reader's text work on the whole line as they do on a short one.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <string>
+
+#include "article_window_fixture.h"
+#include "paging/page_store.h"
+#include "qt/line_windows.h"
+#include "qt_test_support.h"
+#include "state/menu_entries.h"
+
+namespace bextu {
+namespace {
+
+constexpr int32_t kWindow = LineWindows::kWindowUnits;
+
+// A line of `length` units that differs from place to place, so that a unit put in the wrong
+// place shows.
+std::u16string LongLine(size_t length, char16_t base = u'a') {
+  std::u16string line(length, u' ');
+  for (size_t i = 0; i < length; ++i) line[i] = static_cast<char16_t>(base + (i * 7 + i / 26) % 26);
+  return line;
+}
+
+// Two long texts alike, or where they first differ: a failure prints no megabytes.
+testing::AssertionResult SameText(const std::u16string& got, const std::u16string& want) {
+  if (got == want) return testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  return testing::AssertionFailure()
+         << "sizes " << got.size() << " and " << want.size() << ", first difference at " << at;
+}
+
+TEST(LineWindowsTest, ShowsLongLinesThroughWindowsAndMapsOffsetsBothWays) {
+  const std::u16string line = LongLine(3 * kWindow);
+  const std::u16string text = u"ab\r\n" + line + u"\r\ncd\nef";
+  LineWindows windows;
+  windows.Build(text, kWindow);
+  ASSERT_TRUE(windows.Windowed());
+  const std::u16string shown = u"ab\n" + line.substr(kWindow, kWindow) + u"\ncd\nef";
+  EXPECT_EQ(FromQString(windows.ShownText(text)), shown);
+  const int32_t lineAt = 4;
+  const int32_t cdAt = lineAt + 3 * kWindow + 2;
+  struct Case {
+    const char* name;
+    int32_t text;
+    int32_t shown;
+    int32_t back;  // the text offset the shown one maps to
+  };
+  const Case cases[] = {
+      {"short line", 1, 1, 1},
+      {"inside a CR LF", 3, 2, 2},
+      {"hidden head", lineAt + 5, 3, lineAt + kWindow},
+      {"window's start", lineAt + kWindow, 3, lineAt + kWindow},
+      {"inside the window", lineAt + kWindow + 9, 3 + 9, lineAt + kWindow + 9},
+      {"window's end", lineAt + 2 * kWindow, 3 + kWindow, lineAt + 2 * kWindow},
+      {"hidden tail", lineAt + 2 * kWindow + 7, 3 + kWindow, lineAt + 2 * kWindow},
+      {"line after", cdAt + 1, 3 + kWindow + 2, cdAt + 1},
+      {"lone LF line", cdAt + 4, 3 + kWindow + 5, cdAt + 4},
+      {"text's end", static_cast<int32_t>(text.size()), static_cast<int32_t>(shown.size()),
+       static_cast<int32_t>(text.size())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(windows.ToShown(c.text), c.shown);
+    EXPECT_EQ(windows.FromShown(c.shown), c.back);
+  }
+  EXPECT_EQ(windows.LineStart(lineAt + 100), lineAt);
+  EXPECT_EQ(windows.LineEnd(lineAt + 100), lineAt + 3 * kWindow);
+  // The caret inside the window, clear of its edges, keeps it; near an edge that the line goes
+  // on past, or outside, moves it; at the line's ends a window at the end stays.
+  EXPECT_EQ(windows.StartFor(lineAt + kWindow + kWindow / 2), kWindow);
+  EXPECT_EQ(windows.StartFor(lineAt + kWindow + 1), kWindow / 2 + 1);
+  EXPECT_EQ(windows.StartFor(lineAt + 2 * kWindow + 100), kWindow + kWindow / 2 + 100);
+  EXPECT_EQ(windows.StartFor(1), kWindow);
+  windows.Place(10 * kWindow);  // kept within the line
+  EXPECT_EQ(windows.ToShown(lineAt + 3 * kWindow), 3 + kWindow);
+  EXPECT_EQ(windows.StartFor(lineAt + 3 * kWindow), windows.Start());
+  windows.Build(u"short\r\nlines", 0);
+  EXPECT_FALSE(windows.Windowed());
+  EXPECT_EQ(FromQString(windows.ShownText(u"short\r\nlines")), u"short\nlines");
+}
+
+class LongLineViewTest : public ArticleWindowFixture {
+ protected:
+  void SetUp() override {
+    ArticleWindowFixture::SetUp();
+    // A line too long for a page's buffer is a page of its own: the second.
+    LoadLines({u"From a", u"body a", line, u"From b", u"body b"});
+    m.Visible = true;
+    window.render();
+    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
+    window.activateWindow();
+    article()->setFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return article()->hasFocus(); }));
+    Key(Qt::Key_F4);
+    ASSERT_EQ(s.currentPage, 1);
+    ASSERT_TRUE(SameText(m.Article.Text(), page));
+  }
+  void TearDown() override {
+    window.hide();
+    ResetPageStore(s);
+  }
+
+  QPlainTextEdit* article() { return window.article().widget(); }
+  void EditingOn() {
+    skin.dispatch([&] { m.mnuOptChgMode_Click(EditModeEntry::On); });
+  }
+  void Select(int32_t start, int32_t length) {
+    m.Article.SelStart = start;
+    m.Article.SelLength = length;
+    window.render();
+  }
+  // A key pressed and let go in the article, and what the widget left for later done.
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(article(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(article(), &release);
+    QCoreApplication::processEvents();
+  }
+  // The widget's longest block: what it lays out of a line at most.
+  int LongestBlock() {
+    int longest = 0;
+    for (QTextBlock b = article()->document()->begin(); b.isValid(); b = b.next()) {
+      longest = std::max(longest, b.length() - 1);
+    }
+    return longest;
+  }
+  // The text the widget shows around its caret, and the model's text at the same place.
+  void ExpectCaretShowsModelText() {
+    const QTextCursor cursor = article()->textCursor();
+    const QString block = cursor.block().text();
+    const int column = cursor.positionInBlock();
+    const int32_t caret = m.Article.SelStart + m.Article.SelLength;
+    const int before = std::min(column, 20);
+    const int after = std::min<int>(static_cast<int>(block.size()) - column, 20);
+    EXPECT_EQ(FromQString(block.mid(column - before, before + after)),
+              m.Article.Text().substr(static_cast<size_t>(caret - before),
+                                      static_cast<size_t>(before + after)));
+  }
+
+  const std::u16string line = LongLine(50 * kWindow);
+  const int32_t lineAt = 0;
+  const int32_t lineEnd = lineAt + 50 * kWindow;
+  const std::u16string page = line + u"\r\n";
+};
+
+TEST_F(LongLineViewTest, ThePageIsShownThroughAWindowAndLeftForAShortOne) {
+  EXPECT_TRUE(window.article().windowed());
+  EXPECT_EQ(article()->document()->blockCount(), 2);
+  EXPECT_LE(LongestBlock(), kWindow);
+  EXPECT_EQ(FromQString(article()->document()->findBlockByNumber(0).text()),
+            line.substr(0, kWindow));
+  EXPECT_EQ(article()->document()->findBlockByNumber(1).text(), "");
+  Key(Qt::Key_F4);
+  EXPECT_EQ(s.currentPage, 2);
+  EXPECT_FALSE(window.article().windowed());
+  EXPECT_EQ(article()->toPlainText(), "From b\nbody b\n");
+  Key(Qt::Key_F3);
+  EXPECT_EQ(s.currentPage, 1);
+  EXPECT_TRUE(window.article().windowed());
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
+  Key(Qt::Key_F3);
+  EXPECT_EQ(article()->toPlainText(), "From a\nbody a\n");
+}
+
+TEST_F(LongLineViewTest, TheCaretMovesThroughTheWholeLine) {
+  const int32_t deep = lineAt + 30 * kWindow + 5;
+  Select(deep, 0);
+  EXPECT_LE(LongestBlock(), kWindow);
+  ExpectCaretShowsModelText();
+  EXPECT_TRUE(article()->viewport()->rect().contains(article()->cursorRect()));
+  // Arrows step one unit at a time, past the window's edges: the window follows. The window is
+  // centred on the caret; the steps start just short of the edge's margin.
+  const int32_t nearRight = deep + kWindow / 2 - LineWindows::kMarginUnits - 5;
+  Select(nearRight, 0);
+  const QString before = article()->textCursor().block().text();
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Right);
+  EXPECT_EQ(m.Article.SelStart, nearRight + 10);
+  EXPECT_EQ(m.Article.SelLength, 0);
+  EXPECT_NE(article()->textCursor().block().text(), before);
+  ExpectCaretShowsModelText();
+  const int32_t nearLeft = m.Article.SelStart - (kWindow / 2 - LineWindows::kMarginUnits - 5);
+  Select(nearLeft, 0);
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Left);
+  EXPECT_EQ(m.Article.SelStart, nearLeft - 10);
+  ExpectCaretShowsModelText();
+  struct Case {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int32_t caret;
+  };
+  const Case cases[] = {
+      {"End", Qt::Key_End, Qt::NoModifier, lineEnd},
+      {"Home", Qt::Key_Home, Qt::NoModifier, lineAt},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, static_cast<int32_t>(page.size())},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(deep, 0);
+    Key(c.key, c.modifiers);
+    EXPECT_EQ(m.Article.SelStart, c.caret);
+    EXPECT_EQ(m.Article.SelLength, 0);
+    ExpectCaretShowsModelText();
+  }
+  // Down from the line's end and back up keeps to the lines.
+  Select(lineEnd, 0);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(m.Article.SelStart, lineEnd + 2);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(article()->textCursor().blockNumber(), 0);
+}
+
+TEST_F(LongLineViewTest, TheMousePlacesTheCaretAndSelectsInTheLine) {
+  const int32_t deep = lineAt + 33 * kWindow + 17;
+  Select(deep, 0);
+  const int shown = article()->textCursor().position();
+  // The point of the shown offset `offset` on the screen of the article's viewport.
+  const auto pointAt = [&](int offset) {
+    QTextCursor at = article()->textCursor();
+    at.setPosition(offset);
+    const QRect caret = article()->cursorRect(at);
+    return QPoint(caret.left() + 1, caret.center().y());
+  };
+  const auto click = [&](int offset, Qt::KeyboardModifiers modifiers) {
+    const QPoint point = pointAt(offset);
+    QMouseEvent press(QEvent::MouseButtonPress, point, article()->viewport()->mapToGlobal(point),
+                      Qt::LeftButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(article()->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point,
+                        article()->viewport()->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QApplication::sendEvent(article()->viewport(), &release);
+    QCoreApplication::processEvents();
+  };
+  click(shown + 5, Qt::NoModifier);
+  EXPECT_EQ(m.Article.SelStart, deep + 5);
+  EXPECT_EQ(m.Article.SelLength, 0);
+  click(article()->textCursor().position() - 12, Qt::ShiftModifier);
+  EXPECT_EQ(m.Article.SelStart, deep - 7);
+  EXPECT_EQ(m.Article.SelLength, 12);
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
+}
+
+TEST_F(LongLineViewTest, ASelectionReachesPastTheWindow) {
+  const int32_t deep = lineAt + 20 * kWindow;
+  struct Case {
+    const char* name;
+    std::function<void()> keys;
+    int32_t start;
+    int32_t length;
+  };
+  const Case cases[] = {
+      {"Shift+End", [&] { Key(Qt::Key_End, Qt::ShiftModifier); }, deep, lineEnd - deep},
+      {"Shift+Home", [&] { Key(Qt::Key_Home, Qt::ShiftModifier); }, lineAt, deep - lineAt},
+      {"Shift+End, then Shift+Left",
+       [&] {
+         Key(Qt::Key_End, Qt::ShiftModifier);
+         Key(Qt::Key_Left, Qt::ShiftModifier);
+       },
+       deep, lineEnd - deep - 1},
+      {"Shift+Home, then Shift+Right",
+       [&] {
+         Key(Qt::Key_Home, Qt::ShiftModifier);
+         Key(Qt::Key_Right, Qt::ShiftModifier);
+       },
+       lineAt + 1, deep - lineAt - 1},
+      {"Ctrl+A", [&] { Key(Qt::Key_A, Qt::ControlModifier); }, 0,
+       static_cast<int32_t>(page.size())},
+      {"Shift+Ctrl+End", [&] { Key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier); }, deep,
+       static_cast<int32_t>(page.size()) - deep},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(deep, 0);
+    c.keys();
+    EXPECT_EQ(m.Article.SelStart, c.start);
+    EXPECT_EQ(m.Article.SelLength, c.length);
+    EXPECT_TRUE(SameText(m.Article.Text(), page));
+    EXPECT_LE(LongestBlock(), kWindow);
+  }
+  // A selection made in the model shows, as far as the window reaches.
+  Select(deep, 10);
+  EXPECT_EQ(FromQString(article()->textCursor().selectedText()), line.substr(deep - lineAt, 10));
+}
+
+TEST_F(LongLineViewTest, TypingEditsTheWholeLineWhereTheCaretIs) {
+  EditingOn();
+  const int32_t deep = lineAt + 40 * kWindow + 3;
+  const size_t at = static_cast<size_t>(deep);
+  struct Case {
+    const char* name;
+    int32_t start;
+    int32_t length;
+    std::function<void()> keys;
+    std::u16string text;
+    int32_t caret;
+  };
+  const std::u16string head = page.substr(0, at);
+  const std::u16string rest = page.substr(at);
+  const Case cases[] = {
+      {"a letter", deep, 0, [&] { Key(Qt::Key_X, Qt::NoModifier, "X"); }, head + u"X" + rest,
+       deep + 1},
+      {"Backspace", deep, 0, [&] { Key(Qt::Key_Backspace); }, head.substr(0, at - 1) + rest,
+       deep - 1},
+      {"Delete", deep, 0, [&] { Key(Qt::Key_Delete); }, head + rest.substr(1), deep},
+      {"Enter", deep, 0, [&] { Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, head + u"\r\n" + rest,
+       deep + 2},
+      {"over a selection past the window", lineAt, lineEnd - lineAt,
+       [&] { Key(Qt::Key_Y, Qt::NoModifier, "Y"); }, u"Y\r\n", lineAt + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    skin.dispatch([&] { m.Article.SetText(page); });
+    Select(c.start, c.length);
+    c.keys();
+    EXPECT_TRUE(SameText(m.Article.Text(), c.text));
+    EXPECT_EQ(m.Article.SelStart, c.caret);
+    EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
+    ExpectCaretShowsModelText();
+  }
+  // Typed on, the caret keeps its place in the line.
+  skin.dispatch([&] { m.Article.SetText(page); });
+  Select(deep, 0);
+  for (const char* typed : {"a", "b", "c"}) Key(Qt::Key_A, Qt::NoModifier, typed);
+  EXPECT_TRUE(SameText(m.Article.Text(), head + u"abc" + rest));
+  EXPECT_EQ(m.Article.SelStart, deep + 3);
+  // Keys that come together, before the event loop runs again, are each taken.
+  for (const char* typed : {"d", "e"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, typed);
+    QApplication::sendEvent(article(), &press);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SameText(m.Article.Text(), head + u"abcde" + rest));
+  EXPECT_EQ(m.Article.SelStart, deep + 5);
+}
+
+TEST_F(LongLineViewTest, AnEditKeepsWhatTheWindowHides) {
+  EditingOn();
+  // Backspace at the start of the line after it joins the lines at the long line's true end,
+  // although its window ends at its start.
+  Select(static_cast<int32_t>(page.size()), 0);
+  ASSERT_EQ(article()->document()->findBlockByNumber(0).text().size(), kWindow);
+  Key(Qt::Key_Backspace);
+  EXPECT_TRUE(SameText(m.Article.Text(), line));
+  EXPECT_EQ(m.Article.SelStart, lineEnd);
+  // A change across a hidden part that is not the selection (as a drop of text makes) would
+  // take text the widget did not show: it is not taken, and the widget shows the text again.
+  skin.dispatch([&] { m.Article.SetText(page); });
+  Select(100, 0);
+  QTextCursor drop(article()->document());
+  drop.setPosition(200);
+  drop.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  drop.insertText("Z");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
+  EXPECT_EQ(FromQString(article()->document()->findBlockByNumber(0).text()),
+            line.substr(0, kWindow));
+}
+
+TEST_F(LongLineViewTest, AnInputMethodComposesIntoTheLine) {
+  EditingOn();
+  const int32_t deep = lineAt + 25 * kWindow + 11;
+  Select(deep, 0);
+  QInputMethodEvent compose(QString::fromUtf8("にほん"), {});
+  QApplication::sendEvent(article(), &compose);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
+  EXPECT_EQ(s.pageEdited, PendingChange::None);
+  // The input method places its window at the caret and reads the text around it.
+  EXPECT_TRUE(article()->inputMethodQuery(Qt::ImCursorRectangle).toRect().isValid());
+  const QString surrounding = article()->inputMethodQuery(Qt::ImSurroundingText).toString();
+  const int position = article()->inputMethodQuery(Qt::ImCursorPosition).toInt();
+  EXPECT_EQ(FromQString(surrounding.mid(position - 5, 5)),
+            line.substr(static_cast<size_t>(deep - lineAt - 5), 5));
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("日本"));
+  QApplication::sendEvent(article(), &commit);
+  QCoreApplication::processEvents();
+  const size_t at = static_cast<size_t>(deep);
+  EXPECT_TRUE(SameText(m.Article.Text(), page.substr(0, at) + u"日本" + page.substr(at)));
+  EXPECT_EQ(m.Article.SelStart, deep + 2);
+  EXPECT_EQ(s.pageEdited, PendingChange::Unwritten);
+}
+
+TEST_F(LongLineViewTest, AScreenReaderReadsTheLineAtTheCaret) {
+  const int32_t deep = lineAt + 45 * kWindow;
+  Select(deep, 0);
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(article());
+  ASSERT_NE(box, nullptr);
+  QAccessibleTextInterface* text = box->textInterface();
+  ASSERT_NE(text, nullptr);
+  const int caret = text->cursorPosition();
+  int start = 0;
+  int end = 0;
+  const QString shownLine = text->textAtOffset(caret, QAccessible::LineBoundary, &start, &end);
+  EXPECT_LE(shownLine.size(), kWindow + 1);
+  const std::u16string_view model = m.Article.Text();
+  EXPECT_EQ(FromQString(text->text(caret - 10, caret + 10)),
+            model.substr(static_cast<size_t>(deep - 10), 20));
+}
+
+TEST_F(LongLineViewTest, TextWrittenByAnAssistiveToolIsTakenOnlyWhereTypingIs) {
+  QAccessibleEditableTextInterface* editable =
+      QAccessible::queryAccessibleInterface(article())->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  const int32_t deep = lineAt + 10 * kWindow;
+  Select(deep, 0);
+  const int shown = article()->textCursor().position();
+  ASSERT_TRUE(m.Article.Locked);
+  editable->insertText(shown, "locked");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_LE(LongestBlock(), kWindow);
+  EXPECT_EQ(article()->document()->toPlainText().indexOf("locked"), -1);
+  EditingOn();
+  Select(deep, 0);
+  editable->insertText(article()->textCursor().position(), "x");
+  QCoreApplication::processEvents();
+  const size_t at = static_cast<size_t>(deep);
+  EXPECT_TRUE(SameText(m.Article.Text(), page.substr(0, at) + u"x" + page.substr(at)));
+  EXPECT_EQ(s.docState, DocState::Changed);
+}
+
+}  // namespace
+}  // namespace bextu
