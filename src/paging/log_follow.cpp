@@ -102,6 +102,7 @@ int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& rea
   identity_ = read;
   openedAt_ = read.size;
   readEnd_ = read.size;
+  takenEnd_ = read.size;
   // The bytes after the read's last whole line, found looking back from its end; a byte-order
   // mark is no line's.
   const int64_t start = bom ? std::min<int64_t>(kUtf8Bom.size(), read.size) : 0;
@@ -277,13 +278,16 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
   size_t bytePos = 0;
   size_t unitPos = 0;
   bool ok = true;
+  size_t pageBegin = 0;  // where the page under construction began, when it began here
   for (const LineEnd& lineEnd : ends) {
     const std::u16string_view line(text.data() + unitPos, lineEnd.unit - unitPos);
     const std::string_view lineBytes = bytes.substr(bytePos, lineEnd.byte - bytePos);
+    const int16_t pages = s.pageCount;
     if (FeedReadLine(s, position, line, lineBytes, separators) != 0) {
       ok = false;
       break;
     }
+    if (s.pageCount != pages) pageBegin = bytePos;
     size_t endLength = lineEnd.byte < bytes.size() ? 1 : 0;
     if (endLength == 1 && bytes[lineEnd.byte] == '\r' && lineEnd.byte + 1 < bytes.size() &&
         bytes[lineEnd.byte + 1] == '\n') {
@@ -294,8 +298,11 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
   }
   // After a refusal the page under construction is kept too while the document has room: it
   // may be the page opened again.
-  if (!s.articleBytes.text.empty())
-    ok = s.pageCount < kMaxPages && CommitPage(s, position) == 0 && ok;
+  bool kept = true;
+  if (!s.articleBytes.text.empty()) {
+    kept = s.pageCount < kMaxPages && CommitPage(s, position) == 0;
+    ok = kept && ok;
+  }
   if (mark != ClipMark::None && reopened <= s.lastPage) {
     s.clipFlag = mark;
     int16_t at = reopened;
@@ -303,6 +310,12 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
     s.clipFlag = mark;
     static_cast<void>(StoreClipFlag(s, at));  // a page of the document: cannot fail
   }
+  // What the document holds: every line, else those fed before the refusal, else those before
+  // the page that found no room.
+  takenEnd_ = readEnd_ - static_cast<int64_t>(carry_.size()) +
+              static_cast<int64_t>(ok     ? end
+                                   : kept ? bytePos
+                                          : pageBegin);
   if (ok) carry_.erase(0, end);
   return ok;
 }

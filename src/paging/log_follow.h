@@ -64,8 +64,9 @@ class LogFollower {
   int Error() const { return error_; }
   // The file's size that following opened at.
   int64_t OpenedAt() const { return openedAt_; }
-  // The file's bytes whose lines the document holds: up to the line still being written.
-  int64_t TakenEnd() const { return readEnd_ - static_cast<int64_t>(carry_.size()); }
+  // The file's bytes whose lines the document holds: up to the line still being written, or to
+  // the line that the pager refused.
+  int64_t TakenEnd() const { return takenEnd_; }
   // The page that the last check re-opened and the pages after it are the ones it changed.
   int16_t FirstChanged() const { return firstChanged_; }
 
@@ -89,6 +90,7 @@ class LogFollower {
   FileIdentity identity_;
   int64_t openedAt_ = 0;
   int64_t readEnd_ = 0;  // the bytes read from the file
+  int64_t takenEnd_ = 0;
   // Read after the last whole line taken: the start of a line still being written.
   std::string carry_;
   // The last bytes read, which a file that is still the one read still ends in at readEnd_.

@@ -286,6 +286,7 @@ TEST_F(FollowedJournalTest, AKilledRunThatFollowedItsLogIsRebuiltAsItWas) {
     const char* name;
     std::string log;
     std::function<void()> work;
+    size_t untaken = 0;  // the log's last bytes that the document did not take
   };
   const Case cases[] = {
       {"an edit of a followed page, whose last page then grows", Mailbox(1, 2),
@@ -323,6 +324,16 @@ TEST_F(FollowedJournalTest, AKilledRunThatFollowedItsLogIsRebuiltAsItWas) {
          Write(Mailbox(5, 1));
          Wake();
        }},
+      {"an edit, then the page limit ends following in the middle of a check", Mailbox(1, 4998),
+       [this] {
+         Follow();
+         Edit(0, u"From 1\r\nedited\r\n");
+         Write(Mailbox(4999, 4));
+         Wake();
+         ASSERT_EQ(s.follower, nullptr);
+         ASSERT_EQ(s.pageCount, 5000);
+       },
+       Mailbox(5001, 2).size()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,7 +353,7 @@ TEST_F(FollowedJournalTest, AKilledRunThatFollowedItsLogIsRebuiltAsItWas) {
     EXPECT_EQ(next.s.docState, DocState::Changed);
     // Following again goes on where the run that died stopped.
     ASSERT_TRUE(next.s.docRead);
-    EXPECT_EQ(next.s.docRead->size, followed->size);
+    EXPECT_EQ(next.s.docRead->size, followed->size - static_cast<int64_t>(c.untaken));
     // A second kill rebuilds the same document from the new run's own journal.
     const std::string again = ReadFileBytes(ToFsPath(PageStoreOf(next.s).journal().Path()));
     NextRun third;
