@@ -51,8 +51,9 @@ void OfferJournals(AppState& s) {
       s.pendingName.clear();
       return;
     }
-    if (s.platform.MessageBox(u"保存されなかった編集を破棄しますか？", Buttons::YesNo, Icon::None,
-                              u"bexTU") == Answer::Yes) {
+    // Enter keeps the journal: only a deliberate Yes discards the edits.
+    if (s.platform.MessageBox(u"保存されなかった編集を破棄しますか？", Buttons::YesNoDefaultNo,
+                              Icon::None, u"bexTU") == Answer::Yes) {
       RemoveWaitingJournal(journal);
     }
   }

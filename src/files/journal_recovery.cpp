@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "paging/document.h"
 #include "paging/document_journal.h"
 #include "paging/journal.h"
+#include "paging/log_follow.h"
 #include "paging/page_file.h"
 #include "paging/page_store.h"
 #include "platform/byte_digest.h"
@@ -79,6 +81,58 @@ bool PageBase(AppState& s, const JournalBase& base, FileIdentity& read) {
   return paged && s.pageCount >= base.pageCount && PageStoreOf(s).Encoding() == base.encoding;
 }
 
+// Whether the run that died followed its log: the log may have grown since, so its replay takes
+// the log only as far as that run had it at each step.
+bool Followed(const JournalContents& contents) {
+  return std::any_of(contents.steps.begin(), contents.steps.end(),
+                     [](const JournalStep& step) { return step.op == JournalOp::Follow; });
+}
+
+// The file at `path` as if it were `size` bytes long, for a follower opened there.
+std::optional<FileIdentity> IdentityAtSize(std::u16string_view path, int64_t size) {
+  std::optional<FileIdentity> read = IdentityAt(ToFsPath(path));
+  if (read) read->size = size;
+  return read;
+}
+
+// Pages the first `size` bytes of the base's log, as a read of them at once, with the net it was
+// paged with; false when they give other pages than the base had.
+bool PageBasePrefix(AppState& s, const JournalBase& base, FileIdentity& read) {
+  const std::optional<FileIdentity> empty = IdentityAtSize(base.path, 0);
+  if (!empty) return false;
+  const NetTable nets = s.nets;
+  s.currentNet = base.net;
+  for (int k = 0; k < kSeparatorCount; ++k) s.nets.separator[k][base.net] = base.separators[k];
+  LogFollower follower;
+  const bool paged = follower.Open(ToFsPath(base.path), *empty, TextEncoding::Cp932, false) == 0 &&
+                     follower.Check(s, true, base.size) == FollowStop::None &&
+                     follower.TakenEnd() == base.size;
+  s.nets = nets;
+  read = *empty;
+  read.size = base.size;
+  return paged && s.pageCount == base.pageCount && PageStoreOf(s).Encoding() == base.encoding;
+}
+
+// Follows the log again as the run that died did at `step`: opened where it opened, up to the
+// bytes it took; false when the log no longer holds them. `read` becomes the log as far as taken.
+bool FollowAgain(AppState& s, const std::u16string& path, const JournalStep& step,
+                 std::unique_ptr<LogFollower>& follower, FileIdentity& read) {
+  if (!follower || follower->OpenedAt() != step.from) {
+    const std::optional<FileIdentity> opened = IdentityAtSize(path, step.from);
+    follower = std::make_unique<LogFollower>();
+    if (!opened || follower->Open(ToFsPath(path), *opened, PageStoreOf(s).Encoding(),
+                                  PageStoreOf(s).ByteOrderMark()) != 0) {
+      return false;
+    }
+  }
+  if (follower->Check(s, true, step.to) != FollowStop::None || follower->TakenEnd() != step.to)
+    return false;
+  read = follower->Identity();
+  read.size = step.to;
+  NoteFollowed(s, step.from, step.to);
+  return true;
+}
+
 // Cuts the saved file's `bytes` into the base's pages.
 bool CutBase(AppState& s, const JournalBase& base, const std::string& bytes) {
   PageStoreOf(s).SetEncoding(base.encoding, base.byteOrderMark);
@@ -136,14 +190,27 @@ struct LastBox {
 };
 
 // Replays the steps as far as they fit; the box's last text that no page operation followed
-// goes to `box`, and the page last worked on to `page`.
-void Replay(AppState& s, const std::vector<JournalStep>& steps, LastBox& box, int16_t& page) {
-  for (const JournalStep& step : steps) {
+// goes to `box`, and the page last worked on to `page`. Following is replayed on the base's log,
+// and `read` becomes that log as far as the replay took it.
+void Replay(AppState& s, const JournalContents& contents, LastBox& box, int16_t& page,
+            std::optional<FileIdentity>& read) {
+  std::unique_ptr<LogFollower> follower;
+  bool changed = false;
+  for (const JournalStep& step : contents.steps) {
     if (step.op == JournalOp::Box) {
       box.Take(step);
       continue;
     }
+    if (step.op == JournalOp::Follow) {
+      // A changed document keeps its encoding when the log first shows one, as it did then.
+      if (changed) s.docState = DocState::Changed;
+      FileIdentity taken;
+      if (!read || !FollowAgain(s, contents.base->path, step, follower, taken)) break;
+      read = taken;
+      continue;
+    }
     if (!Apply(s, step)) break;
+    changed = true;
     box.Clear();
     page = step.op == JournalOp::Commit ? static_cast<int16_t>(step.position + 1) : step.position;
   }
@@ -271,7 +338,8 @@ Rebuilt RebuildDocument(AppState& s, const JournalContents& contents) {
     built = true;
   } else if (base.pages.empty()) {
     FileIdentity paged;
-    built = BeginsAsJournalled(base, nullptr) && PageBase(s, base, paged);
+    built = BeginsAsJournalled(base, nullptr) &&
+            (Followed(contents) ? PageBasePrefix(s, base, paged) : PageBase(s, base, paged));
     if (built) read = paged;
   } else {
     std::string bytes;
@@ -280,7 +348,7 @@ Rebuilt RebuildDocument(AppState& s, const JournalContents& contents) {
   }
   if (built) {
     BeginJournal(s, base);
-    Replay(s, contents.steps, box, page);
+    Replay(s, contents, box, page, read);
     ShowRebuilt(s, base.path, page, box);
     s.docRead = read;
     static_cast<void>(PageStoreOf(s).journal().Sync());  // the writer's own syncs follow

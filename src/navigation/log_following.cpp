@@ -4,6 +4,7 @@
 
 #include "edit/commit_edit.h"
 #include "paging/document.h"
+#include "paging/document_journal.h"
 #include "paging/log_follow.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
@@ -66,6 +67,7 @@ void RunCheck(AppState& s, bool whole) {
   LogFollower& follower = *s.follower;
   const FollowStop stop = follower.Check(s, whole);
   if (stop == FollowStop::None) s.docRead = follower.Identity();
+  if (follower.Changed()) NoteFollowed(s, follower.OpenedAt(), follower.TakenEnd());
   if (follower.Changed()) ShowChanges(s, s.currentPage >= follower.FirstChanged());
   if (stop == FollowStop::None) return;
   const std::u16string text = StopMessage(s, stop, follower.Error());
@@ -99,6 +101,7 @@ bool StartFollowing(AppState& s) {
     return false;
   }
   s.follower = std::move(follower);
+  NoteFollowing(s);
   UpdateCaption(s);
   s.platform.WatchFile(path, [&s] { FollowWake(s); });
   return true;

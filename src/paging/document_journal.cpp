@@ -84,6 +84,15 @@ void RebaseJournal(AppState& s, std::u16string_view path, const SavedPages& save
   Watch(s);
 }
 
+void NoteFollowing(AppState& s) {
+  PageStoreOf(s).journal().LogGrows();
+}
+
+void NoteFollowed(AppState& s, int64_t from, int64_t to) {
+  PageStoreOf(s).journal().Followed(from, to);
+  TellJournalFailure(s);
+}
+
 void TellJournalFailure(AppState& s) {
   Journal& journal = PageStoreOf(s).journal();
   const int error = journal.UntoldError();

@@ -40,6 +40,14 @@ struct SavedPages {
 // again from it.
 void RebaseJournal(AppState& s, std::u16string_view path, const SavedPages& saved);
 
+// Following the document's log begins: the log may grow while the journal waits for its first
+// change.
+void NoteFollowing(AppState& s);
+
+// Following, opened at the log's size `from`, took the log's lines up to byte `to` into the
+// document: a replay follows the log again as far, in its place among the changes.
+void NoteFollowed(AppState& s, int64_t from, int64_t to);
+
 // Tells the user, once per run, that the journal stopped: changes made from now on would be lost
 // with the program.
 void TellJournalFailure(AppState& s);

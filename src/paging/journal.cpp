@@ -46,6 +46,8 @@ void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
   }
   started_ = false;
   boxWritten_ = false;
+  followed_ = false;
+  followDue_.reset();
   base_.reset();
   // Without a folder (a state record that no start-up placed) nothing is recorded.
   if (folder_.empty()) return;
@@ -88,11 +90,14 @@ void Journal::Append(std::string record) {
   bool idle = false;
   {
     const std::lock_guard lock(mutex_);
+    idle = waiting_.empty();
     if (!started_) {
       baseDue_ = *base_;
       baseRead_ = read_;
+      baseGrows_ = followed_;
+      if (followDue_) waiting_ += EncodeJournalStep(*followDue_);
+      followDue_.reset();
     }
-    idle = waiting_.empty();
     waiting_ += record;
   }
   started_ = true;
@@ -101,13 +106,32 @@ void Journal::Append(std::string record) {
 }
 
 void Journal::Add(const JournalStep& step) {
-  if (!Recording()) return;
+  if (!Recording() || paused_) return;
   {
     const std::lock_guard lock(mutex_);
     box_.reset();
   }
   boxWritten_ = false;
   Append(EncodeJournalStep(step));
+}
+
+void Journal::Followed(int64_t from, int64_t to) {
+  if (!Recording()) return;
+  if (started_) {
+    JournalStep step;
+    step.op = JournalOp::Follow;
+    step.from = from;
+    step.to = to;
+    Append(EncodeJournalStep(step));
+    return;
+  }
+  // Checks with no change between them replay as one from where the first opened.
+  if (!followDue_) {
+    followDue_.emplace();
+    followDue_->op = JournalOp::Follow;
+    followDue_->from = from;
+  }
+  followDue_->to = to;
 }
 
 void Journal::NoteBox(int16_t position, std::u16string text) {
@@ -147,12 +171,16 @@ void Journal::DropBox() {
   Append(EncodeJournalStep(none));
 }
 
-std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>& read) {
+std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>& read, bool grows) {
   if (read) {
     base.digest = 0;
     FileHandle file = OpenFile(ToFsPath(base.path), O_RDONLY | O_NONBLOCK);
     struct stat st {};
-    if (file.IsOpen() && fstat(file.Get(), &st) == 0 && IdentityOf(st) == *read) {
+    const auto asRead = [&] {
+      const FileIdentity now = IdentityOf(st);
+      return grows ? now.SameFile(*read) && now.size >= base.size : now == *read;
+    };
+    if (file.IsOpen() && fstat(file.Get(), &st) == 0 && asRead()) {
       ByteDigest digest;
       std::string block(size_t{1} << 20, '\0');
       int64_t offset = 0;
@@ -162,7 +190,7 @@ std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>&
         digest.Add(std::string_view(block.data(), size));
         offset += static_cast<int64_t>(size);
       }
-      if (offset == base.size && fstat(file.Get(), &st) == 0 && IdentityOf(st) == *read)
+      if (offset == base.size && fstat(file.Get(), &st) == 0 && asRead())
         base.digest = digest.Value();
     }
   }
@@ -173,6 +201,7 @@ Journal::Taken Journal::TakeLocked(bool allBox, std::chrono::steady_clock::time_
   Taken taken;
   taken.base = std::move(baseDue_);
   taken.read = baseRead_;
+  taken.grows = baseGrows_;
   baseDue_.reset();
   taken.bytes = std::move(waiting_);
   waiting_.clear();
@@ -185,7 +214,7 @@ Journal::Taken Journal::TakeLocked(bool allBox, std::chrono::steady_clock::time_
 
 std::string Journal::Joined(Taken taken) {
   if (!taken.base) return std::move(taken.bytes);
-  return HeadOf(std::move(*taken.base), taken.read) + taken.bytes;
+  return HeadOf(std::move(*taken.base), taken.read, taken.grows) + taken.bytes;
 }
 
 int Journal::WriteOut(std::string_view bytes) {
@@ -243,6 +272,8 @@ void Journal::Remove() {
   DropFile();
   started_ = false;
   boxWritten_ = false;
+  followed_ = false;
+  followDue_.reset();
 }
 
 void Journal::DropFile() {
@@ -264,6 +295,8 @@ void Journal::Keep() {
   path_.clear();
   started_ = false;
   boxWritten_ = false;
+  followed_ = false;
+  followDue_.reset();
 }
 
 void Journal::SetSyncHook(std::function<void()> hook) {

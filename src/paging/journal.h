@@ -51,7 +51,18 @@ class Journal {
   bool Recording() const { return base_.has_value(); }
 
   // Appends an operation of the page table; it supersedes the box's text noted before it.
+  // Nothing is appended while paused.
   void Add(const JournalStep& step);
+  // While `paused`, the page table's operations are not recorded: following pages the log's own
+  // lines, which a replay takes from the log again.
+  void SetPaused(bool paused) { paused_ = paused; }
+  // The document's log is followed: it may grow before the base's digest is taken, which then
+  // trusts a file that is still the one read and at least as long.
+  void LogGrows() { followed_ = true; }
+  // Records that following, opened at the log's size `from`, took its lines up to byte `to`.
+  // Before the first change it only waits, merged with those before it, and goes with that
+  // change: a followed log that nobody changed leaves no journal.
+  void Followed(int64_t from, int64_t to);
   // Notes the box's unwritten text on the page at `position`; the newest note is written a
   // short while after it.
   void NoteBox(int16_t position, std::u16string text);
@@ -89,6 +100,7 @@ class Journal {
   struct Taken {
     std::optional<JournalBase> base;
     std::optional<FileIdentity> read;
+    bool grows = false;
     std::string bytes;
   };
   // Takes what waits (the box's text only when `allBox` or old enough); the lock is held.
@@ -96,7 +108,9 @@ class Journal {
   // The bytes to write for `taken`, the base's digest taken first when it is due.
   static std::string Joined(Taken taken);
   // The header and the base, its digest taken first when it is due.
-  static std::string HeadOf(JournalBase base, const std::optional<FileIdentity>& read);
+  // With `grows` (a followed log), a file that is still the one read and at least as long will
+  // do for the digest.
+  static std::string HeadOf(JournalBase base, const std::optional<FileIdentity>& read, bool grows);
   // Writes `bytes` at the file's end; the file lock is held. 0 or the error.
   [[nodiscard]] int WriteOut(std::string_view bytes);
   // Takes what was written to the disk; the file lock is held. 0 or the error.
@@ -110,6 +124,9 @@ class Journal {
   std::optional<JournalBase> base_;
   std::optional<FileIdentity> read_;
   bool started_ = false;  // the header and base are in the file or waiting
+  bool paused_ = false;
+  bool followed_ = false;                 // the log was followed since the base
+  std::optional<JournalStep> followDue_;  // following before the first change
   bool boxWritten_ = false;
 
   std::mutex mutex_;  // guards what follows, shared with the writer
@@ -117,6 +134,7 @@ class Journal {
   std::string waiting_;
   std::optional<JournalBase> baseDue_;  // goes first, with the header, once it has its digest
   std::optional<FileIdentity> baseRead_;
+  bool baseGrows_ = false;
   std::optional<JournalStep> box_;
   std::chrono::steady_clock::time_point boxNoted_;
 

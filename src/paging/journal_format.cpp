@@ -138,6 +138,11 @@ bool ReadStep(JournalOp op, Reader& in, JournalStep& step) {
     case JournalOp::Box:
       step.box = in.Units();
       break;
+    case JournalOp::Follow:
+      step.from = in.Int64();
+      step.to = in.Int64();
+      if (step.from < 0 || step.to < step.from) in.Bad();
+      break;
     default:
       break;
   }
@@ -196,6 +201,10 @@ std::string EncodeJournalStep(const JournalStep& step) {
     case JournalOp::Box:
       out.Units(step.box);
       break;
+    case JournalOp::Follow:
+      out.Int64(step.from);
+      out.Int64(step.to);
+      break;
     default:
       break;
   }
@@ -240,7 +249,7 @@ JournalContents ParseJournal(std::string_view bytes) {
       saved.digest = in.Number(8);
       if (!in.ok() || !in.AtEnd() || saved.size < 0) break;
       contents.saved = std::move(saved);
-    } else if (op >= JournalOp::Store && op <= JournalOp::Box) {
+    } else if ((op >= JournalOp::Store && op <= JournalOp::Box) || op == JournalOp::Follow) {
       JournalStep step;
       if (!contents.base || !ReadStep(op, in, step)) break;
       contents.saved.reset();

@@ -27,6 +27,7 @@ enum class JournalOp : uint8_t {
   Clip = 5,    // StoreClipFlag(position) with the mark
   Box = 6,     // the article box's unwritten text on the page at position
   Saved = 7,   // a save is about to rename its file into place
+  Follow = 8,  // following took the log's lines from byte `from` (where it opened) up to `to`
 };
 
 // A page of a saved file: its bytes' length there, its header length and its clip mark.
@@ -62,6 +63,8 @@ struct JournalStep {
   int16_t headerLength = 0;
   std::string bytes;   // Store, Commit: the page's text in the document's encoding
   std::u16string box;  // Box: the text as the box holds it
+  int64_t from = 0;    // Follow: the log's size that following opened at
+  int64_t to = 0;      // Follow: the log's bytes whose lines the document holds after the check
   bool operator==(const JournalStep&) const = default;
 };
 

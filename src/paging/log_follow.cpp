@@ -75,6 +75,18 @@ int16_t HeaderLinesLeft(const AppState& s, std::u16string_view text, int16_t hea
   }
 }
 
+// The log's own lines are paged again by a replay: the journal records none of their pages.
+class JournalPause {
+ public:
+  explicit JournalPause(Journal& journal) : journal_(journal) { journal_.SetPaused(true); }
+  ~JournalPause() { journal_.SetPaused(false); }
+  JournalPause(const JournalPause&) = delete;
+  JournalPause& operator=(const JournalPause&) = delete;
+
+ private:
+  Journal& journal_;
+};
+
 }  // namespace
 
 int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& read,
@@ -88,7 +100,9 @@ int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& rea
     return kNotAsRead;
   }
   identity_ = read;
+  openedAt_ = read.size;
   readEnd_ = read.size;
+  takenEnd_ = read.size;
   // The bytes after the read's last whole line, found looking back from its end; a byte-order
   // mark is no line's.
   const int64_t start = bom ? std::min<int64_t>(kUtf8Bom.size(), read.size) : 0;
@@ -123,7 +137,7 @@ int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& rea
   return 0;
 }
 
-FollowStop LogFollower::ReadNew() {
+FollowStop LogFollower::ReadNew(int64_t limit) {
   struct stat st {};
   if (fstat(file_.Get(), &st) != 0) {
     error_ = errno != 0 ? errno : EIO;
@@ -141,7 +155,8 @@ FollowStop LogFollower::ReadNew() {
   } else if (!named || !named->SameFile(now)) {
     gone = FollowStop::Replaced;  // moved away (a rotation's first step), or another file there
   }
-  if (now == identity_) return gone;
+  const int64_t end = std::min(now.size, limit);
+  if (now == identity_ && readEnd_ >= end) return gone;
   if (now.size < readEnd_) return FollowStop::Truncated;
   if (!tail_.empty()) {
     std::string tail(tail_.size(), '\0');
@@ -154,8 +169,8 @@ FollowStop LogFollower::ReadNew() {
       return FollowStop::Failed;
     }
   }
-  while (readEnd_ < now.size) {
-    const auto piece = static_cast<size_t>(std::min<int64_t>(kReadPiece, now.size - readEnd_));
+  while (readEnd_ < end) {
+    const auto piece = static_cast<size_t>(std::min<int64_t>(kReadPiece, end - readEnd_));
     const size_t old = carry_.size();
     carry_.resize(old + piece);
     const int error = ReadAllAt(file_.Get(), carry_.data() + old, piece, readEnd_).Code();
@@ -252,6 +267,7 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
   }
 
   ReadBytesScope scope(s);
+  JournalPause pause(PageStoreOf(s).journal());
   int16_t position = 0;
   // The clip mark of the page opened again, which its commit takes; the pages after it have none.
   Reopen(s, position);
@@ -265,13 +281,16 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
   size_t bytePos = 0;
   size_t unitPos = 0;
   bool ok = true;
+  size_t pageBegin = 0;  // where the page under construction began, when it began here
   for (const LineEnd& lineEnd : ends) {
     const std::u16string_view line(text.data() + unitPos, lineEnd.unit - unitPos);
     const std::string_view lineBytes = bytes.substr(bytePos, lineEnd.byte - bytePos);
+    const int16_t pages = s.pageCount;
     if (FeedReadLine(s, position, line, lineBytes, separators) != 0) {
       ok = false;
       break;
     }
+    if (s.pageCount != pages) pageBegin = bytePos;
     size_t endLength = lineEnd.byte < bytes.size() ? 1 : 0;
     if (endLength == 1 && bytes[lineEnd.byte] == '\r' && lineEnd.byte + 1 < bytes.size() &&
         bytes[lineEnd.byte + 1] == '\n') {
@@ -282,8 +301,11 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
   }
   // After a refusal the page under construction is kept too while the document has room: it
   // may be the page opened again.
-  if (!s.articleBytes.text.empty())
-    ok = s.pageCount < kMaxPages && CommitPage(s, position) == 0 && ok;
+  bool kept = true;
+  if (!s.articleBytes.text.empty()) {
+    kept = s.pageCount < kMaxPages && CommitPage(s, position) == 0;
+    ok = kept && ok;
+  }
   if (mark != ClipMark::None && reopened <= s.lastPage) {
     s.clipFlag = mark;
     int16_t at = reopened;
@@ -291,13 +313,19 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
     s.clipFlag = mark;
     static_cast<void>(StoreClipFlag(s, at));  // a page of the document: cannot fail
   }
+  // What the document holds: every line, else those fed before the refusal, else those before
+  // the page that found no room.
+  takenEnd_ = readEnd_ - static_cast<int64_t>(carry_.size()) +
+              static_cast<int64_t>(ok     ? end
+                                   : kept ? bytePos
+                                          : pageBegin);
   if (ok) carry_.erase(0, end);
   return ok;
 }
 
-FollowStop LogFollower::Check(AppState& s, bool whole) {
+FollowStop LogFollower::Check(AppState& s, bool whole, int64_t limit) {
   changed_ = false;
-  FollowStop stop = ReadNew();
+  FollowStop stop = ReadNew(limit);
   const size_t end = whole || stop != FollowStop::None ? carry_.size() : WholeLinesEnd(carry_);
   if (end == 0) return stop;
   if (!TakeLines(s, end) && stop == FollowStop::None) {

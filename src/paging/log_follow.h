@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/file_handle.h"
@@ -47,9 +48,11 @@ class LogFollower {
                          TextEncoding encoding, bool bom);
 
   // Takes the whole lines written since the last check into the document; with `whole` (and when
-  // following stops) a last line without its end too, as a read of the whole file takes it. Why
-  // following ends, or None; Changed() tells whether pages changed.
-  [[nodiscard]] FollowStop Check(AppState& s, bool whole = false);
+  // following stops) a last line without its end too, as a read of the whole file takes it; only
+  // the file's first `limit` bytes are read. The journal does not record the pages it changes.
+  // Why following ends, or None; Changed() tells whether pages changed.
+  [[nodiscard]] FollowStop Check(AppState& s, bool whole = false,
+                                 int64_t limit = std::numeric_limits<int64_t>::max());
 
   // The path followed.
   const std::filesystem::path& Path() const { return path_; }
@@ -59,13 +62,18 @@ class LogFollower {
   const FileIdentity& Identity() const { return identity_; }
   // The error of a check that stopped with Failed.
   int Error() const { return error_; }
+  // The file's size that following opened at.
+  int64_t OpenedAt() const { return openedAt_; }
+  // The file's bytes whose lines the document holds: up to the line still being written, or to
+  // the line that the pager refused.
+  int64_t TakenEnd() const { return takenEnd_; }
   // The page that the last check re-opened and the pages after it are the ones it changed.
   int16_t FirstChanged() const { return firstChanged_; }
 
  private:
   // Reads what was written since the last check into carry_; a stop when the file is gone,
   // another or cut short.
-  [[nodiscard]] FollowStop ReadNew();
+  [[nodiscard]] FollowStop ReadNew(int64_t limit);
   // Pages the first `end` bytes of carry_, whole lines, after the document's last page, which
   // grows in place; false when the pager refused a line or a page.
   [[nodiscard]] bool TakeLines(AppState& s, size_t end);
@@ -80,7 +88,9 @@ class LogFollower {
   std::filesystem::path path_;
   FileHandle file_;
   FileIdentity identity_;
+  int64_t openedAt_ = 0;
   int64_t readEnd_ = 0;  // the bytes read from the file
+  int64_t takenEnd_ = 0;
   // Read after the last whole line taken: the start of a line still being written.
   std::string carry_;
   // The last bytes read, which a file that is still the one read still ends in at readEnd_.

@@ -14,7 +14,9 @@
 
 namespace bextu {
 
-enum class Buttons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo: Yes and No with No as the default button (Enter), for a question whose Yes
+// destroys something.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class Icon { None, Exclamation, Information, Stop };
 enum class Answer { Ok, Cancel, Yes, No };
 

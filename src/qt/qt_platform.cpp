@@ -93,7 +93,7 @@ class MessageBoxWindow : public QMessageBox {
       : QMessageBox(ToQtIcon(icon), ToQString(title), ToQString(DisplayText(text)),
                     QMessageBox::NoButton, DialogParent()),
         skin_(skin),
-        answerRequired_(buttons == Buttons::YesNo) {}
+        answerRequired_(buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -194,6 +194,10 @@ Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon ic
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton(QMessageBox::Yes);
       break;
+    case Buttons::YesNoDefaultNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::No);
+      break;
   }
   const int pressed = box.exec();
   ThrowIfEnded();
@@ -210,7 +214,7 @@ Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon ic
   // Closed without a button: the box's escape answer. A question of Yes and No closes so only
   // when the program ends, and then the end passes on above.
   if (buttons == Buttons::Ok) return Answer::Ok;
-  return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+  return buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
 }
 
 void QtPlatform::ShowModal(Form& form) {

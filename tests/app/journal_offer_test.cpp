@@ -106,6 +106,9 @@ TEST_F(JournalOfferTest, NoAsksOnceMoreAndGoesOnToTheNext) {
   ASSERT_EQ(platform.messages.size(), 4u);
   EXPECT_TRUE(platform.messages[2].text.find(Path("a.log")) != std::u16string::npos);
   EXPECT_EQ(platform.messages[1].text, u"保存されなかった編集を破棄しますか？");
+  // Enter keeps the edits: the discarding question's default is No, the offer's is Yes.
+  EXPECT_EQ(platform.messages[1].buttons, Buttons::YesNoDefaultNo);
+  EXPECT_EQ(platform.messages[0].buttons, Buttons::YesNo);
   EXPECT_TRUE(Exists(newer));
   EXPECT_FALSE(Exists(older));
   EXPECT_EQ(s.docState, DocState::None);

@@ -2,6 +2,7 @@
 // run that died is rebuilt from its journal as the document was after any whole prefix of them.
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "files/journal_recovery.h"
 #include "files/log_writer.h"
 #include "files/quit_program.h"
+#include "navigation/log_following.h"
 #include "navigation/navigation.h"
 #include "paging/document.h"
 #include "paging/document_journal.h"
@@ -254,6 +256,135 @@ TEST_F(JournalTest, ALogThatOnlyGrewIsRebuilt) {
   ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
   EXPECT_EQ(next.s.pageCount, 4);
   EXPECT_EQ(Take(next.s).texts.front(), u"From 1\r\nchanged\r\n");
+}
+
+// Changes made while the log is followed, before and after its checks.
+class FollowedJournalTest : public JournalTest {
+ protected:
+  // The program writing the log adds `bytes`.
+  void Write(std::string_view bytes) const {
+    std::ofstream out(FsPath("a.log"), std::ios::binary | std::ios::app);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  // Follows the open log, as the Display menu does.
+  void Follow() { ASSERT_TRUE(StartFollowing(s)); }
+  // The file watch wakes the document, which takes the new lines.
+  void Wake() {
+    ASSERT_TRUE(platform.watchWake);
+    platform.watchWake();
+  }
+  // Writes the box's text back to the shown page.
+  void Edit(int position, std::u16string text) {
+    Show(position);
+    Type(std::move(text));
+    CommitEdit(s);
+  }
+};
+
+TEST_F(FollowedJournalTest, AKilledRunThatFollowedItsLogIsRebuiltAsItWas) {
+  struct Case {
+    const char* name;
+    std::string log;
+    std::function<void()> work;
+    size_t untaken = 0;  // the log's last bytes that the document did not take
+  };
+  const Case cases[] = {
+      {"an edit of a followed page, whose last page then grows", Mailbox(1, 2),
+       [this] {
+         Follow();
+         Write(Mailbox(3, 2));
+         Wake();
+         Edit(2, u"From 3\r\nedited\r\n");
+         Write("more of 4\r\n");
+         Wake();
+       }},
+      {"an edit of the last page, which following then grows", Mailbox(1, 2),
+       [this] {
+         Follow();
+         Edit(1, u"From 2\r\nedited\r\n");
+         Write("more of 2\r\n" + Mailbox(3, 1));
+         Wake();
+         Edit(2, u"From 3\r\nalso edited\r\n");
+       }},
+      {"a line half written at the read, edits before and after, a clip, a paste and a box",
+       Mailbox(1, 1) + "From 2\r\nhal",
+       [this] {
+         Edit(0, u"From 1\r\nbefore following\r\n");
+         ASSERT_EQ(journal().Sync(), 0);  // the base's digest is taken before the log grows
+         Follow();
+         Write("f\r\nFrom 3\r\n");
+         Wake();
+         s.currentPage = 1;
+         MovePage(s, Move::ToggleClip);
+         PasteArticle(s, u"From pasted\r\npasted body\r\n");
+         Write("body 3\r\n" + Mailbox(4, 1));
+         Wake();
+         Show(0);
+         Type(u"From 1\r\nnot written back\r\n");
+         Write(Mailbox(5, 1));
+         Wake();
+       }},
+      {"an edit, then the page limit ends following in the middle of a check", Mailbox(1, 4998),
+       [this] {
+         Follow();
+         Edit(0, u"From 1\r\nedited\r\n");
+         Write(Mailbox(4999, 4));
+         Wake();
+         ASSERT_EQ(s.follower, nullptr);
+         ASSERT_EQ(s.pageCount, 5000);
+       },
+       Mailbox(5001, 2).size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseDocument(s);
+    Open("a.log", c.log);
+    c.work();
+    const Snapshot before = Take(s);
+    const std::string bytes = JournalBytes();
+    const std::optional<FileIdentity> followed = IdentityAt(FsPath("a.log"));
+    ASSERT_TRUE(followed);
+    // The program writing the log goes on after the kill.
+    Write("From 9\r\nwritten after the kill\r\n");
+
+    NextRun next;
+    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+    EXPECT_EQ(Take(next.s), before);
+    EXPECT_EQ(next.s.docState, DocState::Changed);
+    // Following again goes on where the run that died stopped.
+    ASSERT_TRUE(next.s.docRead);
+    EXPECT_EQ(next.s.docRead->size, followed->size - static_cast<int64_t>(c.untaken));
+    // A second kill rebuilds the same document from the new run's own journal.
+    const std::string again = ReadFileBytes(ToFsPath(PageStoreOf(next.s).journal().Path()));
+    NextRun third;
+    ASSERT_EQ(RebuildDocument(third.s, ParseJournal(again)), Rebuilt::Document);
+    EXPECT_EQ(Take(third.s), before);
+  }
+}
+
+TEST_F(FollowedJournalTest, FollowingWithoutAChangeLeavesNoJournalNorTheLogsText) {
+  Open("a.log", Mailbox(1, 2));
+  Follow();
+  for (int k = 3; k < 6; ++k) {
+    Write(Mailbox(k, 1));
+    Wake();
+  }
+  ASSERT_EQ(s.pageCount, 5);
+  EXPECT_EQ(JournalBytes(), "") << "nothing to offer after a kill";
+  EXPECT_TRUE(WaitingJournals(journals.folder(), true).empty());
+
+  // The first change brings the checks before it, as one, and not the followed pages' text.
+  Edit(0, u"From 1\r\nchanged\r\n");
+  const std::string bytes = JournalBytes();
+  const JournalContents contents = ParseJournal(bytes);
+  ASSERT_FALSE(contents.steps.empty());
+  EXPECT_EQ(contents.steps.front().op, JournalOp::Follow);
+  EXPECT_EQ(contents.steps.front().from, 32);
+  EXPECT_EQ(contents.steps.front().to, 80);
+  EXPECT_EQ(std::count_if(contents.steps.begin(), contents.steps.end(),
+                          [](const JournalStep& step) { return step.op == JournalOp::Follow; }),
+            1);
+  EXPECT_EQ(bytes.find("body 4"), std::string::npos);
 }
 
 TEST_F(JournalTest, ItLivesFromTheFirstChangeUntilSaveOpenOrExit) {

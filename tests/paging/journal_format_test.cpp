@@ -26,13 +26,14 @@ JournalBase SampleBase() {
 }
 
 std::vector<JournalStep> SampleSteps() {
-  std::vector<JournalStep> steps(6);
+  std::vector<JournalStep> steps(7);
   steps[0] = {JournalOp::Store, 1, ClipMark::Clipped, 14, std::string("From 2\r\nb\xFF\r\n"), {}};
   steps[1] = {JournalOp::Commit, -1, ClipMark::None, 0, std::string(), {}};
   steps[2] = {JournalOp::Remove, 2, ClipMark::None, 0, {}, {}};
   steps[3] = {JournalOp::Clip, 0, ClipMark::Found, 0, {}, {}};
   steps[4] = {JournalOp::Box, 0, ClipMark::None, 0, {}, u"typed \u65E5\u672C\r\n"};
   steps[5] = {JournalOp::Box, -1, ClipMark::None, 0, {}, {}};
+  steps[6] = {JournalOp::Follow, 0, ClipMark::None, 0, {}, {}, 5000000000, 5000000123};
   return steps;
 }
 

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -60,6 +61,26 @@ TEST(QtPlatform, MessageBoxShowsTitleTextIconAndReturnsTheButtonPressed) {
     EXPECT_EQ(seen.text, QString::fromUtf8("現在処理中のログを破棄します。\nよろしいですか？"));
     EXPECT_EQ(seen.buttons, c.shown);
     EXPECT_EQ(seen.icon, c.qtIcon);
+  }
+}
+
+// Enter presses the default button: Yes for a plain question, No for one whose Yes destroys.
+TEST(QtPlatform, EnterInAQuestionPressesItsDefaultButton) {
+  const std::pair<Buttons, Answer> cases[] = {{Buttons::YesNo, Answer::Yes},
+                                              {Buttons::YesNoDefaultNo, Answer::No}};
+  Skin skin;
+  QtPlatform platform(skin);
+  for (const auto& [buttons, answer] : cases) {
+    QMessageBox::StandardButtons shown;
+    test::OnNextMessageBox([&shown](QMessageBox& box) {
+      shown = box.standardButtons();
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(&box, &enter);
+    });
+    EXPECT_EQ(
+        platform.MessageBox(u"保存されなかった編集を破棄しますか？", buttons, Icon::None, u"bexTU"),
+        answer);
+    EXPECT_EQ(shown, QMessageBox::Yes | QMessageBox::No);
   }
 }
 

@@ -13,6 +13,7 @@ Answer FakePlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon 
     answers.pop_front();
     return a;
   }
+  if (buttons == Buttons::YesNoDefaultNo) return Answer::No;  // the default button
   return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
