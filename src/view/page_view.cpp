@@ -1,6 +1,7 @@
 #include "view/page_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "paging/page_store.h"
 #include "platform/text.h"
@@ -16,11 +17,15 @@ int16_t ShowPage(AppState& s, int16_t position) {
   } else {
     if (FetchPage(s, position) != 0) return -1;
     s.shownClip = s.clipFlag;
-    article.SetText(s.articleText);
+    ShowFetchedText(s);
   }
   s.clipChanged = PendingChange::None;
   s.pageEdited = PendingChange::None;
   return 0;
+}
+
+void ShowFetchedText(AppState& s) {
+  s.frmArticle.Article.SetText(std::exchange(s.articleText, std::u16string()));
 }
 
 void UpdatePageInfo(AppState& s) {

@@ -11,6 +11,11 @@ struct AppState;
 // Puts the page at `position` into the text box Article; -1 when it could not be fetched.
 [[nodiscard]] int16_t ShowPage(AppState& s, int16_t position);
 
+// Puts the page buffer's text, just fetched, into Article (raising its Change) by handing it
+// over: the buffer is left empty, so that a long page's text is held once. Whatever reads the
+// buffer fetches its page first.
+void ShowFetchedText(AppState& s);
+
 // Refreshes the page number, the clip indicators and, in the header list, the highlight.
 void UpdatePageInfo(AppState& s);
 
