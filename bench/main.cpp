@@ -8,6 +8,8 @@
 //   bextu_bench search LOG TEXT          pages LOG, then searches all pages for TEXT
 //   bextu_bench search LOG TEXT --regex  the same, with TEXT a regular expression
 //   bextu_bench paste LOG                pastes LOG's text into an empty document
+//   bextu_bench edit LOG PAGE [journal]  pages LOG, then times 200 edits written back from PAGE on,
+//                                        with the journal of unsaved changes recording them
 //   bextu_bench make-log OUT ARTICLES    writes a CP932 mailbox log of ARTICLES articles
 //   bextu_bench follow LOG SECONDS       pages LOG, follows it while another process writes
 //   bextu_bench grow LOG SOURCE KIB_S    appends SOURCE to LOG at KIB_S KiB a second
@@ -32,11 +34,13 @@
 #include "app/startup.h"
 #include "codec_bench.h"
 #include "edit/article_commands.h"
+#include "edit/commit_edit.h"
 #include "files/log_writer.h"
 #include "follow_bench.h"
 #include "make_log.h"
 #include "null_platform.h"
 #include "paging/document.h"
+#include "paging/document_journal.h"
 #include "paging/page_store.h"
 #include "peak_memory.h"
 #include "platform/cp932.h"
@@ -47,6 +51,7 @@
 #include "state/app_state.h"
 #include "state/failure_box.h"
 #include "view/log_paging.h"
+#include "view/page_view.h"
 
 namespace {
 
@@ -257,6 +262,46 @@ int Paste(const char* logPath) {
   return 0;
 }
 
+// Types a line onto each of 200 pages from `first` on and writes each back as a move would, the
+// journal recording when `journal`; the seconds are the edits' alone (the first, which makes the
+// journal's file, also apart), the journal's last sync apart.
+int Edit(const char* logPath, long first, bool journal) {
+  constexpr int kEdits = 200;
+  BenchDocument doc;
+  if (!doc.Ready() || !doc.PageLog(logPath)) return 1;
+  AppState& s = doc.s;
+  if (first < 0 || first + kEdits > s.pageCount) {
+    std::fprintf(stderr, "PAGE must leave %d pages after it\n", kEdits);
+    return 1;
+  }
+  if (journal) {
+    bextu::SetJournalFolder(s, s.tempDir, true);
+    bextu::BeginJournal(s, bextu::Utf8ToU16(logPath), *bextu::IdentityAt(logPath));
+  }
+  s.frmArticle.Article.Enabled = true;
+  s.editEnabled = -1;
+  const auto start = std::chrono::steady_clock::now();
+  double firstSeconds = 0;
+  for (int k = 0; k < kEdits; ++k) {
+    s.currentPage = static_cast<int16_t>(first + k);
+    if (bextu::ShowPage(s, s.currentPage) != 0) return 1;
+    s.frmArticle.Article.UserEdit(s.articleText + u"edited\r\n", 0, 0);
+    bextu::CommitEdit(s);
+    if (k == 0) firstSeconds = SecondsSince(start);
+  }
+  const double seconds = SecondsSince(start);
+  const auto synced = std::chrono::steady_clock::now();
+  if (journal && bextu::PageStoreOf(s).journal().Sync() != 0) return 1;
+  std::printf("pages: %d\n", s.pageCount);
+  std::printf("edits: %d\n", kEdits);
+  std::printf("seconds: %.6f\n", seconds);
+  std::printf("first_edit_seconds: %.6f\n", firstSeconds);
+  std::printf("sync_seconds: %.6f\n", SecondsSince(synced));
+  std::printf("peak_rss_kb: %ld\n", bextu::bench::PeakRssKb());
+  if (journal) bextu::RemoveJournal(s);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: bextu_bench page LOG\n"
@@ -265,6 +310,7 @@ int Usage() {
                "       bextu_bench codec LOG\n"
                "       bextu_bench search LOG TEXT [--regex]\n"
                "       bextu_bench paste LOG\n"
+               "       bextu_bench edit LOG PAGE [journal]\n"
                "       bextu_bench make-log OUT ARTICLES\n"
                "       bextu_bench follow LOG SECONDS\n"
                "       bextu_bench grow LOG SOURCE KIB_S\n");
@@ -290,6 +336,10 @@ int main(int argc, char** argv) {
   }
   if (argc == 5 && std::string(argv[1]) == "grow")
     return bextu::bench::Grow(argv[2], argv[3], argv[4]);
+  if ((argc == 4 || (argc == 5 && std::string(argv[4]) == "journal")) &&
+      std::string(argv[1]) == "edit") {
+    return Edit(argv[2], std::strtol(argv[3], nullptr, 10), argc == 5);
+  }
   if (argc == 4 && std::string(argv[1]) == "make-log") {
     long articles = std::strtol(argv[3], nullptr, 10);
     if (articles <= 0) return Usage();

@@ -14,7 +14,7 @@ cmake --build build-fuzz -j"${BEXTU_JOBS:-$(nproc)}"
 mkdir -p build-fuzz/crashes
 status=0
 pids=""
-for target in separator codec settings pager utf8 pattern long_line; do
+for target in separator codec settings pager utf8 pattern long_line journal; do
   work="build-fuzz/corpus/$target"
   mkdir -p "$work"
   cp -n fuzz/corpus/"$target"/* "$work"/

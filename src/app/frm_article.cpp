@@ -1,6 +1,7 @@
 // The main window's events that reach above the window's own state: its first load, getting the
 // focus with a log waiting (followed when the command line asked), and closing.
 #include "state/frm_article.h"
+#include "app/journal_offer.h"
 #include "files/quit_program.h"
 #include "navigation/log_following.h"
 #include "paging/document.h"
@@ -17,6 +18,7 @@ void FrmArticle::Form_Load() {
 }
 
 void FrmArticle::Form_GotFocus() {
+  OfferJournals(s_);
   if (s_.docState != DocState::None || s_.pendingDir.empty() || s_.pendingName.empty()) return;
   if (s_.frmReadLog && s_.frmReadLog->Visible) return;
   ShowReadLog(s_);

@@ -7,6 +7,7 @@
 
 #include "files/split_path.h"
 #include "paging/document.h"
+#include "paging/document_journal.h"
 #include "paging/page_file.h"
 #include "platform/text.h"
 #include "settings/settings_file.h"
@@ -69,6 +70,18 @@ std::u16string CacheFolder(AppState& s) {
     const std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
     if (home.empty()) return {};
     base = WithSeparator(home) + u".cache";
+  }
+  return WithSeparator(base) + u"bexTU/";
+}
+
+// The journal folder of an installed copy: $XDG_STATE_HOME/bexTU/, else ~/.local/state/bexTU/;
+// empty without either.
+std::u16string StateFolder(AppState& s) {
+  std::u16string base = XdgFolder(s, u"XDG_STATE_HOME");
+  if (base.empty()) {
+    const std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
+    if (home.empty()) return {};
+    base = WithSeparator(home) + u".local/state";
   }
   return WithSeparator(base) + u"bexTU/";
 }
@@ -153,6 +166,11 @@ void InitProgram(AppState& s) {
   s.tempDirOwn = !s.tempDir.empty();
   if (s.tempDir.empty()) s.tempDir = settingsFolder;
   s.tempDir = WithSeparator(s.tempDir);
+
+  // Unsaved changes must outlive a crash, a kill or a logout: they are the user's state, kept on
+  // a local disk rather than in the runtime folder, which a logout empties.
+  const std::u16string state = ownFolder ? std::u16string() : StateFolder(s);
+  SetJournalFolder(s, state.empty() ? settingsFolder : state, !state.empty());
 }
 
 }  // namespace bextu

@@ -8,7 +8,9 @@
 #include <new>
 
 #include "edit/commit_edit.h"
+#include "paging/document_journal.h"
 #include "paging/page_store.h"
+#include "platform/byte_digest.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
@@ -64,9 +66,9 @@ class BlockWriter {
   }
 }
 
-// Writes every page in order into a replacement of `path` and puts it in place; false on any
-// failure.
-[[nodiscard]] bool WritePages(AppState& s, std::u16string_view path) {
+// Writes every page in order into a replacement of `path` and puts it in place, `saved` told
+// what was written; false on any failure.
+[[nodiscard]] bool WritePages(AppState& s, std::u16string_view path, SavedPages& saved) {
   FileReplacement file;
   if (file.Begin(ToFsPath(path)) != 0) return false;
   fs::path backup;
@@ -81,12 +83,26 @@ class BlockWriter {
   // log and not edited keeps its file's bytes exactly. A log that began with the UTF-8
   // byte-order mark begins with it again.
   BlockWriter out(file);
-  if (PageStoreOf(s).ByteOrderMark() && out.Add(kUtf8Bom) != 0) return false;
-  const PageBytesSink sink = [&](std::string_view piece) { return out.Add(piece); };
+  ByteDigest digest;
+  int64_t pageSize = 0;
+  const PageBytesSink sink = [&](std::string_view piece) {
+    digest.Add(piece);
+    pageSize += static_cast<int64_t>(piece.size());
+    return out.Add(piece);
+  };
+  if (PageStoreOf(s).ByteOrderMark() && sink(kUtf8Bom) != 0) return false;
+  saved.size = pageSize;
   for (int16_t p = 0; p <= s.lastPage; ++p) {
+    pageSize = 0;
     if (ReadPageBytes(s, p, sink) != 0) return false;
+    saved.pageBytes.push_back(static_cast<int32_t>(pageSize));
+    saved.size += pageSize;
   }
-  return out.Flush() == 0 && file.Commit(backup) == 0;
+  saved.digest = digest.Value();
+  if (out.Flush() != 0) return false;
+  // A journal left by a run killed after the rename then says that its changes were saved.
+  static_cast<void>(MarkJournalSaved(s, path, saved));  // without the mark it is only offered
+  return file.Commit(backup) == 0;
 }
 
 // Copies the present contents of the file at `path` to `out`; 0 or the error.
@@ -171,12 +187,15 @@ std::optional<std::u16string> BackupName(std::u16string_view path) {
 
 std::u16string SaveLog(AppState& s, std::u16string_view path) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
+  SavedPages saved;
   const bool ok = Attempt([&] {
     CommitEdit(s);
-    return WritePages(s, path);
+    return WritePages(s, path, saved);
   });
   s.frmArticle.SetMousePointer(MousePointer::Default);
-  return ok ? u"OK" : Failed(s, path);
+  if (!ok) return Failed(s, path);
+  RebaseJournal(s, path, saved);
+  return u"OK";
 }
 
 std::u16string SaveClippedPages(AppState& s, std::u16string_view path) {

@@ -2,6 +2,7 @@
 
 #include "files/file_as_read.h"
 #include "files/log_writer.h"
+#include "paging/document_journal.h"
 #include "paging/page_store.h"
 #include "platform/numbers.h"
 #include "settings/settings_file.h"
@@ -34,7 +35,9 @@ void ExitProgram(AppState& s) {
 
 void QuitProgram(AppState& s) {
   FrmArticle& w = s.frmArticle;
-  // The page file goes first: a failed settings write ends the program on the spot.
+  // The page file goes first: a failed settings write ends the program on the spot. A clean end
+  // leaves no changes to keep, so the journal goes with it.
+  RemoveJournal(s);
   ClosePageFile(s);
   if (s.settings.newWindowSize == -1 && w.WindowState != 1) {
     s.settings.windowHeight = Twips16(w.Height);

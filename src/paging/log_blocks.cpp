@@ -57,25 +57,6 @@ void EnsureSize(Text& text, size_t size) {
   if (text.size() < size) text.resize(size);
 }
 
-// Makes room in `text` for `size` units; for a long line's room, asks for huge pages before it is
-// touched, even by the copy of what `text` holds, so that filling it takes a fault for every few
-// megabytes instead of every 4 KiB (the faults and the kernel's zeroing were most of a long line's
-// time). Only a hint: where huge pages are off, nothing changes.
-template <typename Text>
-void Reserve(Text& text, size_t size) {
-  if (size <= text.capacity()) return;
-  constexpr size_t kUnit = sizeof(typename Text::value_type);
-  if (size * kUnit <= kLongLineBytes) {
-    text.reserve(size);
-    return;
-  }
-  Text grown;
-  grown.reserve(size);
-  Advise(grown.data(), grown.data() + grown.capacity(), MADV_HUGEPAGE);
-  grown.assign(text);
-  text.swap(grown);
-}
-
 }  // namespace
 
 int LogBlockSource::Open(const std::filesystem::path& path) {
@@ -109,10 +90,10 @@ bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
   }
   const size_t needed = size + want + 2;
   if (needed > buffer.capacity()) {
-    // A line longer than the room grows it fourfold, and never past the rest of the file: each
-    // growth copies the line and touches fresh memory, which doubling would do twice as often.
+    // A line longer than the room grows it kLongLineGrowth times, and never past the rest of the
+    // file: each growth copies the line and touches fresh memory again.
     const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
-    Reserve(buffer, std::min(rest, std::max(needed, 4 * size)));
+    buffer.reserve(std::min(rest, std::max(needed, kLongLineGrowth * size)));
   }
   if (buffer.capacity() > kBlockRoom) {
     // Room beyond a block's usual (a long line's, or a short file's whole rest) is fresh: what a
@@ -198,7 +179,7 @@ void LogBlockSource::DecideRest() {
 void DecodeLogBlock(LogBlock& block) {
   std::u16string& text = block.text;
   if (block.longLine) text.clear();  // its room grows without a copy of the text before
-  Reserve(text, std::max(block.byteCount + 2, kBlockRoom));
+  text.reserve(std::max(block.byteCount + 2, kBlockRoom));
   std::string_view rest(block.bytes.data(), block.byteCount);
   size_t units = 0;  // decoded from the bytes before `rest`
   if (block.longLine) {
@@ -240,7 +221,7 @@ bool LogBlockSource::Cut(LogBlock& block, const std::function<bool()>& mayGrow) 
   std::string& bytes = block.bytes;
   size_t size = carry_.size();
   const size_t rest = size + static_cast<size_t>(size_ - bytesRead_) + 2;
-  Reserve(bytes, std::max({size + 2, kBlockRoom, rest <= kWholeRestRoom ? rest : 0}));
+  bytes.reserve(std::max({size + 2, kBlockRoom, rest <= kWholeRestRoom ? rest : 0}));
   EnsureSize(bytes, size + 2);
   std::memcpy(bytes.data(), carry_.data(), size);
   carry_.clear();

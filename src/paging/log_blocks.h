@@ -39,6 +39,10 @@ constexpr size_t kReadChunk = 1 << 18;
 // The file's first read, doubled for each read after it up to kReadChunk: a small log touches
 // (and has the kernel zero) little more memory than it fills.
 constexpr size_t kFirstRead = 1 << 15;
+// How many times a long line's room grows when the line outgrows it. Room that is not filled is
+// never touched: a large step spares the copies of the line and the fresh memory that each
+// growth touches (four times at each step took a third of a 40 MiB line's paging).
+constexpr size_t kLongLineGrowth = 16;
 // A block buffer above this had a long line, and its memory is given back.
 constexpr size_t kLargeBuffer = 4 * kLongLineBytes;
 // A block's room from its first use: a read chunk and the start of a line carried over from the

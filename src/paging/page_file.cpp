@@ -60,14 +60,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// True while `name` in the folder open at `dir` names the file open at `fd`.
-bool NameHolds(int dir, const std::string& name, int fd) {
-  struct stat open {};
-  struct stat named {};
-  return fstat(fd, &open) == 0 && fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         SameFile(open, named);
-}
-
 // `folder` without its closing separators, so that opening it does not follow a link at its end.
 std::filesystem::path FolderPath(std::u16string_view folder) {
   while (folder.size() > 1 && folder.back() == u'/') folder.remove_suffix(1);
@@ -149,8 +141,19 @@ void RemoveLeftPageFiles(int dir, const std::bitset<kNames>& present) {
 
 }  // namespace
 
+bool NameHolds(int dir, const std::string& name, int fd) {
+  struct stat open {};
+  struct stat named {};
+  return fstat(fd, &open) == 0 && fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameFile(open, named);
+}
+
 std::u16string OwnPageFolderName() {
   return u"bexTU-" + DecimalText(static_cast<int64_t>(geteuid()));
+}
+
+int OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandle& dir) {
+  return OpenFolder(FolderPath(folder), ownFolder, dir);
 }
 
 int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path, int& fd) {

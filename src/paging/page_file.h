@@ -19,6 +19,15 @@ constexpr int16_t kPageFileOpen = 4;  // tempOpen while the page file is open
 // The name of the user's own page-file folder inside a shared temp folder: "bexTU-<uid>".
 std::u16string OwnPageFolderName();
 
+// Opens `folder` (ending in the folder separator) into `dir` as the page files' folder is opened:
+// with `ownFolder` made 0700 when missing, and refused when it is a link or another user's; 0 or
+// the error.
+[[nodiscard]] int OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandle& dir);
+
+// True when `name` in the folder open at `dir` still names the file open at `fd`, no link: a
+// sweep of another run may have removed it between its making and its locking.
+bool NameHolds(int dir, const std::string& name, int fd);
+
 // Makes a new page file in `folder` (ending in the folder separator) under the first free name,
 // after removing the page files there of the user's that no running bexTU holds; the file is
 // locked for as long as `fd` stays open. With `ownFolder`, `folder` is the user's own folder for

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include "paging/document.h"
+#include "paging/document_journal.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
 #include "state/app_state.h"
@@ -20,6 +22,29 @@ bool IsPagePosition(int16_t position) {
   return position >= 0 && position < kMaxPages;
 }
 
+JournalStep JournalStepOf(JournalOp op, int16_t position, ClipMark clip) {
+  JournalStep step;
+  step.op = op;
+  step.position = position;
+  step.clip = clip;
+  return step;
+}
+
+// Writes the page buffer to the record at `position`; the journal records it as the call `op`
+// made with `asked`, or not at all for a part of another procedure that it records itself.
+int16_t StoreAt(AppState& s, int16_t position, std::optional<JournalOp> op, int16_t asked) {
+  if (!IsPagePosition(position)) return -1;
+  PageStore& store = PageStoreOf(s);
+  if (!op || !store.journal().Recording()) {
+    store.Store(s, s.pageOrder[position]);
+    return 0;
+  }
+  const JournalStep step = JournalStepOf(*op, asked, ClipMark::None);
+  store.Store(s, s.pageOrder[position], &step);
+  TellJournalFailure(s);
+  return 0;
+}
+
 }  // namespace
 
 void PageStore::Fail(AppState& s, int error, std::u16string_view path) {
@@ -27,6 +52,8 @@ void PageStore::Fail(AppState& s, int error, std::u16string_view path) {
       std::u16string(path) + u"テンポラリファイルの処理に失敗しました。" + DecimalText(error);
   s.platform.FatalFailure(text);
   ShowFailure(s, text);
+  // The journal still holds the document's changes: the next start offers them.
+  PageStoreOf(s).journal_.Keep();
   ClosePageFile(s);
   CloseDocument(s);
   QuitProgram(s);
@@ -163,7 +190,7 @@ void PageStore::Fetch(AppState& s, int16_t r) {
   encoder_.Keep(std::move(bytes));
 }
 
-void PageStore::Store(AppState& s, int16_t r) {
+void PageStore::Store(AppState& s, int16_t r, const JournalStep* step) {
   // The bytes to write: the file's own while a log is read, the kept page's for an unchanged
   // page, else the text encoded with the kept bytes of its unchanged lines.
   const PageBufferBytes& read = s.articleBytes;
@@ -195,6 +222,13 @@ void PageStore::Store(AppState& s, int16_t r) {
   }
   if (!file_.IsOpen()) OpenFile(s);
   WriteRecord(s, r, bytes, units);
+  if (step != nullptr && journal_.Recording()) {
+    JournalStep done = *step;
+    done.clip = s.clipFlag;
+    done.headerLength = s.headerLength;
+    done.bytes.assign(bytes);
+    journal_.Add(done);
+  }
 }
 
 void PageStore::StoreClip(AppState& s, int16_t r) {
@@ -212,11 +246,20 @@ ClipMark PageStore::StoredClip(AppState& s, int16_t r) {
   return GetClipMark(mark);
 }
 
+PageRecord PageStore::StoredHead(AppState& s, int16_t r) {
+  if (!file_.IsOpen()) Fail(s, EBADF);
+  char head[kRecordHeaderSize];
+  ReadAll(s, head, sizeof head, RecordOffset(r));
+  return GetRecordHead(head);
+}
+
 void PageStore::Reset(AppState& s) {
   cache_.Clear();
   s.articleBytes.text.clear();
   s.articleBytes.valid = false;
   SetEncoding(TextEncoding::Cp932, false);
+  // First, so that closing the page file does not sync a journal about to go.
+  journal_.Remove();
   Close();
 }
 
@@ -235,6 +278,8 @@ void PageStore::Close() {
   lostError_ = 0;
   // The long texts' file may have a name in a fresh folder that the page file's Close removes.
   overflow_.Close();
+  // A signal ends the program through here: what the journal holds reaches the disk first.
+  if (journal_.Recording()) static_cast<void>(journal_.Sync());  // a failure keeps what it has
   file_.Close();
 }
 
@@ -301,20 +346,28 @@ ClipMark StoredClipFlag(AppState& s, int16_t position) {
   return PageStoreOf(s).StoredClip(s, s.pageOrder[position]);
 }
 
+PageRecord StoredPageHead(AppState& s, int16_t position) {
+  if (s.pageCount == 0 || position < 0 || position > s.lastPage) return {};
+  return PageStoreOf(s).StoredHead(s, s.pageOrder[position]);
+}
+
 int16_t StorePage(AppState& s, int16_t& position) {
-  if (!IsPagePosition(position)) return -1;
-  PageStoreOf(s).Store(s, s.pageOrder[position]);
-  return 0;
+  return StoreAt(s, position, JournalOp::Store, position);
 }
 
 int16_t StoreClipFlag(AppState& s, int16_t position) {
   if (position < 0 || position > s.lastPage) return -1;
-  PageStoreOf(s).StoreClip(s, s.pageOrder[position]);
+  PageStore& store = PageStoreOf(s);
+  store.StoreClip(s, s.pageOrder[position]);
+  store.journal().Add(JournalStepOf(JournalOp::Clip, position, s.clipFlag));
+  TellJournalFailure(s);
   return 0;
 }
 
 int16_t CommitPage(AppState& s, int16_t& position) {
   if (s.lastPage >= kMaxPages - 1) return -1;
+  // The journal replays the call as it was made, the position before it moved.
+  const int16_t asked = s.pageCount != 0 ? position : int16_t{0};
   int16_t target = position;
   if (s.pageCount != 0) {
     // -1 inserts before the first page.
@@ -328,7 +381,7 @@ int16_t CommitPage(AppState& s, int16_t& position) {
   } else {
     target = 0;
   }
-  if (StorePage(s, target) == -1) return -1;
+  if (StoreAt(s, target, JournalOp::Commit, asked) == -1) return -1;
   if (s.pageCount != 0) position = target;
   ++s.lastPage;
   ++s.pageCount;
@@ -338,12 +391,13 @@ int16_t CommitPage(AppState& s, int16_t& position) {
 int16_t RemovePage(AppState& s, int16_t& position) {
   if (s.pageCount <= 0) return 0;
   if (position < 0 || position > s.lastPage) return -1;
+  const int16_t asked = position;
   FetchKnownPage(s, position);
   if (s.clipFlag != ClipMark::None) --s.clipCount;
   s.clipFlag = ClipMark::None;
   s.headerLength = 0;
   s.articleText.clear();
-  if (StorePage(s, position) == -1) return -1;
+  if (StoreAt(s, position, std::nullopt, position) == -1) return -1;
   if (position != s.lastPage) {
     int16_t removed = s.pageOrder[position];
     for (int i = position; i < s.lastPage; ++i) s.pageOrder[i] = s.pageOrder[i + 1];
@@ -353,6 +407,8 @@ int16_t RemovePage(AppState& s, int16_t& position) {
   }
   --s.lastPage;
   --s.pageCount;
+  PageStoreOf(s).journal().Add(JournalStepOf(JournalOp::Remove, asked, ClipMark::None));
+  TellJournalFailure(s);
   return 0;
 }
 

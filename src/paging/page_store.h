@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "paging/byte_keeping_encoder.h"
+#include "paging/journal.h"
 #include "paging/overflow_file.h"
 #include "paging/page_cache.h"
 #include "paging/page_file.h"
@@ -34,7 +35,8 @@ class PageStore {
   void Fetch(AppState& s, int16_t r);
 
   // Writes the page buffer to record r, refreshing a cached copy; opens the page file if needed.
-  void Store(AppState& s, int16_t r);
+  // With `step`, the journal records it with the page buffer's mark, header and bytes.
+  void Store(AppState& s, int16_t r, const JournalStep* step = nullptr);
 
   // Writes only the page buffer's clip mark to record r, refreshing a cached copy.
   void StoreClip(AppState& s, int16_t r);
@@ -42,12 +44,15 @@ class PageStore {
   // The clip mark of record r as stored.
   ClipMark StoredClip(AppState& s, int16_t r);
 
+  // The head of record r as stored: its clip mark, header length and text length.
+  PageRecord StoredHead(AppState& s, int16_t r);
+
   // Hands the text of record r in the document's encoding, as stored, to `sink`; 0 or the sink's
   // first nonzero result.
   [[nodiscard]] int SendBytes(AppState& s, int16_t r, const PageBytesSink& sink);
 
-  // Empties the cache and the kept page, makes the encoding CP932 again and closes and deletes
-  // the page file.
+  // Empties the cache and the kept page, makes the encoding CP932 again, closes and deletes
+  // the page file and removes the journal.
   void Reset(AppState& s);
 
   // The document's encoding, which every page text stored is in, and whether its log began with
@@ -57,7 +62,8 @@ class PageStore {
   // Sets them; the read that opens a document does, while it has no pages.
   void SetEncoding(TextEncoding encoding, bool byteOrderMark);
 
-  // Forgets what a batch holds and closes and deletes the page file if it is open.
+  // Forgets what a batch holds and closes and deletes the page file if it is open; the journal
+  // is synced and stays.
   void Close();
 
   // Lets the records written wait and go to the file in large writes on a thread of their own,
@@ -73,6 +79,9 @@ class PageStore {
 
   // Keeps the page last fetched as the re-encoder's source while `held`.
   void HoldKeptPage(bool held) { encoder_.Hold(held); }
+
+  // The journal of the document's unsaved changes.
+  Journal& journal() { return journal_; }
 
   const PageFile& file() const { return file_; }
   // The page file, for tests that swap its descriptor.
@@ -114,6 +123,7 @@ class PageStore {
   std::array<int32_t, kMaxPages> recordBytes_{};
   int64_t fileReads_ = 0;
   int lostError_ = 0;  // of a batch's write or records it forgot, not reported yet
+  Journal journal_;
   // Declared after the files: its writer's thread ends before their descriptors close.
   std::unique_ptr<BatchedRecords> batch_;
 };
@@ -139,6 +149,10 @@ void FetchKnownPage(AppState& s, int16_t position);
 // The clip mark of the page at `position` as stored, read without touching the page buffer and
 // the cache; 0 for no such page.
 ClipMark StoredClipFlag(AppState& s, int16_t position);
+
+// The head of the page at `position` as stored, read without touching the page buffer and the
+// cache; an empty head for no such page.
+PageRecord StoredPageHead(AppState& s, int16_t position);
 
 // Writes the page buffer to the record of the page at `position`; creates the page file if needed.
 [[nodiscard]] int16_t StorePage(AppState& s, int16_t& position);

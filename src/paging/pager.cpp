@@ -1,5 +1,6 @@
 #include "paging/pager.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -89,8 +90,12 @@ int64_t BufferUnits(const AppState& s, const FileLine* file) {
 // AppendText for a line that cannot wait with the lines before it: they are appended, then it.
 void AppendNow(AppState& s, std::u16string_view line, const FileLine* file) {
   if (!file) {
-    s.articleText.append(line);
-    s.articleText.append(kLineEnd);
+    // Room for the line and its end at once: a long line would be copied again for its end.
+    std::u16string& text = s.articleText;
+    const size_t needed = text.size() + line.size() + kLineEnd.size();
+    if (needed > text.capacity()) text.reserve(std::max(needed, 2 * text.capacity()));
+    text.append(line);
+    text.append(kLineEnd);
     return;
   }
   AppendPending(s, file);

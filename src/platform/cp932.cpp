@@ -1,5 +1,7 @@
 #include "platform/cp932.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -151,19 +153,30 @@ size_t DecodeCp932Lines(std::string_view bytes, char16_t* out, std::vector<LineE
 
 bool EncodeCp932(std::u16string_view text, std::string& out) {
   const Cp932Table& t = kCp932Table;
-  // A unit never yields more than two bytes: size the output once.
+  // A unit never yields more than two bytes: room for all of them is reserved once, untouched,
+  // and made usable a piece at a time, so that a long text touches only about the memory its
+  // bytes fill and never moves.
   const size_t old = out.size();
-  out.resize(old + 2 * text.size());
+  const size_t most = old + 2 * text.size();
+  out.reserve(most);
   char* dst = out.data() + old;
+  // Makes the room from `dst` on at least `bytes` long.
+  const auto room = [&](size_t bytes) {
+    const auto at = static_cast<size_t>(dst - out.data());
+    if (out.size() - at < bytes) out.resize(std::min(most, at + std::max(bytes, 2 * kEncodePiece)));
+  };
   const char16_t* p = text.data();
   const char16_t* end = p + text.size();
   // Held in a local: the bytes written could alias the table for all the compiler knows.
   const uint16_t* encode = t.encode.data();
   bool exact = true;
   while (p < end) {
+    const char16_t* stop =
+        end - p > static_cast<std::ptrdiff_t>(kEncodePiece) ? p + kEncodePiece : end;
+    room(2 * static_cast<size_t>(stop - p));
     // The common case: characters whose code reads back as themselves. Two bytes are written
     // either way (the output has room for them); one or both count.
-    for (uint16_t code; p < end && (code = encode[*p]) != kNoCode; ++p) {
+    for (uint16_t code; p < stop && (code = encode[*p]) != kNoCode; ++p) {
       const bool two = code > 0xFF;
       dst[0] = static_cast<char>(two ? code >> 8 : code);
       dst[1] = static_cast<char>(code & 0xFF);
@@ -174,6 +187,7 @@ bool EncodeCp932(std::u16string_view text, std::string& out) {
     // its other code if it has one that does not pair, else the lead byte is written as "?".
     char* openLead = nullptr;
     while (p < end) {
+      room(2);
       const char16_t u = *p;
       uint16_t code = encode[u];
       size_t step = 1;

@@ -36,6 +36,9 @@ size_t DecodeCp932Prefix(std::string_view bytes, size_t units, std::u16string& o
 // `ends` where each line ends (CR LF, CR or LF); returns the number of units written.
 size_t DecodeCp932Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends);
 
+// The units that EncodeCp932 makes room for at a time.
+inline constexpr size_t kEncodePiece = 1 << 15;
+
 // Encodes UTF-16 text as CP932, appending to `out`; true when the bytes decode to `text` again,
 // false when something was written as "?" or under a code that reads as another character.
 bool EncodeCp932(std::u16string_view text, std::string& out);

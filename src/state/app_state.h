@@ -101,6 +101,8 @@ struct AppState {
   // The document's file as the document last read or saved it: a save over it asks first when
   // it is no longer so. None for a document that holds no file's contents as read.
   std::optional<FileIdentity> docRead;
+  // Whether the journals of runs that died were offered yet: once, before the first paging.
+  bool journalsOffered = false;
   std::u16string pendingDir;
   std::u16string pendingName;
   std::u16string splitDir;

@@ -68,6 +68,7 @@ void FrmArticle::Article_Change() {
   if (s_.editEnabled == -1) {
     s_.docState = DocState::Changed;
     s_.pageEdited = PendingChange::Unwritten;
+    if (ArticleEdited) ArticleEdited();
   }
 }
 

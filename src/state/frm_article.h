@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ class FrmArticle : public Form {
 
   // The text box's change: an edit of the shown article.
   void Article_Change();
+  // Told of each change of the text in edit mode, so that the journal keeps the text that only
+  // the box holds; set by the journal while it records.
+  std::function<void()> ArticleEdited;
 
   // Keys, seen before the focused control (key preview). Setting the key to 0 swallows it.
   void Form_KeyDown(int16_t& keyCode, int16_t shift);

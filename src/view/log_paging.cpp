@@ -4,6 +4,7 @@
 #include <string>
 
 #include "paging/document.h"
+#include "paging/document_journal.h"
 #include "paging/pager.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -49,6 +50,7 @@ int16_t PageLogFile(AppState& s, std::u16string_view dir, std::u16string_view na
     s.currentPage = 0;
     if (ShowPage(s, s.currentPage) == 0) {
       s.docRead = read;
+      BeginJournal(s, path, read);
       UpdatePageInfo(s);
       return 0;
     }

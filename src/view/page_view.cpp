@@ -25,7 +25,14 @@ int16_t ShowPage(AppState& s, int16_t position) {
 }
 
 void ShowFetchedText(AppState& s) {
-  s.frmArticle.Article.SetText(std::exchange(s.articleText, std::u16string()));
+  TextBox& article = s.frmArticle.Article;
+  // In edit mode the box's Change asks whether the box holds the page in the buffer (the journal
+  // of unsaved edits keeps only a text that differs), so the buffer keeps its copy there.
+  if (s.editEnabled == -1) {
+    article.SetText(s.articleText);
+  } else {
+    article.SetText(std::exchange(s.articleText, std::u16string()));
+  }
 }
 
 void UpdatePageInfo(AppState& s) {

@@ -225,6 +225,34 @@ TEST_F(StartupTest, PageFilesOfACopyThatDoesNotUseItsFolderGoToTheCacheFolder) {
   }
 }
 
+TEST_F(StartupTest, TheJournalLivesInTheStateFolderOrBesideACopyThatKeepsItsSettingsThere) {
+  struct Case {
+    bool besideIt;
+    std::map<std::u16string, std::u16string> environment;
+    std::u16string folder;  // empty: the program's folder
+  };
+  const Case cases[] = {
+      {false, {{u"XDG_STATE_HOME", u"/s"}, {u"HOME", u"/h"}}, u"/s/bexTU/"},
+      {false, {{u"XDG_STATE_HOME", u"state"}, {u"HOME", u"/h"}}, u"/h/.local/state/bexTU/"},
+      {false, {{u"HOME", u"/h/"}}, u"/h/.local/state/bexTU/"},
+      {true, {{u"XDG_STATE_HOME", u"/s"}, {u"HOME", u"/h"}}, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U16ToUtf8(c.folder));
+    FakePlatform copy;
+    copy.programFolder = dir.folder() + u"bin";
+    std::filesystem::create_directories(dir.path() / "bin");
+    copy.folderWritable = c.besideIt;
+    copy.environment = c.environment;
+    copy.environment[u"XDG_CONFIG_HOME"] = dir.folder() + u"conf";
+    AppState t{copy};
+    InitProgram(t);
+    const Journal& journal = PageStoreOf(t).journal();
+    EXPECT_EQ(journal.Folder(), c.besideIt ? dir.folder() + u"bin/" : c.folder);
+    EXPECT_EQ(journal.FolderOwn(), !c.besideIt);
+  }
+}
+
 // A settings folder that may not be written no longer keeps a log from opening: the page file
 // goes to the cache folder, in a folder of its own that only the user may enter.
 TEST_F(StartupTest, ALogOpensWhenTheSettingsFolderIsReadOnly) {

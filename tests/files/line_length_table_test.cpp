@@ -1,6 +1,7 @@
 // One line of every length around the sizes that the reading and decoding of a log turn on, in
 // every kind of text and after every line end: paged, its text is the system's iconv's, and saved,
-// its bytes are the log's, byte for byte (each line end written as CR LF).
+// its bytes are the log's, byte for byte (each line end written as CR LF). Its text pasted pages
+// and saves the same.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -12,12 +13,14 @@
 #include <tuple>
 #include <vector>
 
+#include "edit/article_commands.h"
 #include "files/log_writer.h"
 #include "files_fixture.h"
 #include "paging/log_blocks.h"
 #include "paging/log_lines.h"
 #include "paging/page_record.h"
 #include "platform/byte_runs.h"
+#include "platform/cp932.h"
 #include "support/one_processor.h"
 #include "support/system_iconv.h"
 
@@ -114,7 +117,13 @@ std::vector<size_t> Lengths(const TextKind& kind, const LineEndKind& end) {
       kLongLineBytes,
       kWholeRestRoom,
       kLargeBuffer,
+      // A long line's room grown from a block's.
+      kLongLineGrowth * kReadChunk,
+      kLongLineGrowth * kBlockRoom,
       kDecodePiece * u,
+      // The encoder's room, made a piece of units at a time.
+      kEncodePiece * u,
+      2 * kEncodePiece * u,
       size_t{kRecordTextSize} / 2 * u,
       // The last piece of a long line, which stops short of the line end or reaches it.
       kLongLineBytes + kDecodePiece * u,
@@ -125,7 +134,8 @@ std::vector<size_t> Lengths(const TextKind& kind, const LineEndKind& end) {
   for (size_t size : sizes) {
     for (size_t length : {size - u, size - 1, size, size + 1, size + u}) lengths.insert(length);
   }
-  const size_t largest = std::max(kLargeBuffer, static_cast<size_t>(kThreadedBytes));
+  const size_t largest =
+      std::max({kLargeBuffer, static_cast<size_t>(kThreadedBytes), kLongLineGrowth * kBlockRoom});
   lengths.insert(3 * largest);
   return {lengths.begin(), lengths.end()};
 }
@@ -248,6 +258,34 @@ TEST_P(LineLengthTableTest, ALineOfEveryLengthPagesAndSavesWhole) {
       const std::string bytes = Bytes("saved.log");
       EXPECT_TRUE(Same(bytes, saved)) << FirstDifference(bytes, saved);
     }
+  }
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_P(LineLengthTableTest, ALineOfEveryLengthPastesWhole) {
+  // A paste goes into a Shift-JIS document, which holds only what a CP932 log holds.
+  if (Kind().utf8 || !Prepare()) GTEST_SKIP() << "no CP932 text to paste here";
+  for (size_t length : Lengths(Kind(), End())) {
+    SCOPED_TRACE(std::to_string(length) + " bytes");
+    const Line line = MakeLine(length);
+    // Pasted with the kind's line ends, paged and saved with CR LF.
+    const std::u16string end(End().end.begin(), End().end.end());
+    std::u16string pasted = u"From a\r\n" + line.text;
+    std::u16string text = u"From a\r\n" + line.text + u"\r\n";
+    std::string saved = "From a\r\n" + line.bytes + "\r\n";
+    if (!end.empty()) {
+      pasted += end + u"next line" + end;
+      text += u"next line\r\n";
+      saved += "next line\r\n";
+    }
+    CloseDocument(s);
+    PasteArticle(s, pasted);
+    std::u16string paged;
+    for (const std::u16string& page : AllTexts()) paged += page;
+    EXPECT_TRUE(Same(paged, text)) << FirstDifference(paged, text);
+    ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
+    const std::string bytes = Bytes("saved.log");
+    EXPECT_TRUE(Same(bytes, saved)) << FirstDifference(bytes, saved);
   }
   EXPECT_TRUE(platform.messages.empty());
 }

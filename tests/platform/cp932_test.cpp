@@ -175,6 +175,29 @@ TEST(Cp932Test, TextWrittenOnceReadsAndWritesTheSameEverAfter) {
   }
 }
 
+TEST(Cp932Test, TextAcrossTheEncodersPiecesEncodesAsItsParts) {
+  // Units whose encoding turns on the units beside them, put across each piece's end: ASCII
+  // before them changes nothing, so the whole encodes as the ASCII and the units apart.
+  const std::u16string tails[] = {
+      u"日本語",
+      u"\U0001F400x",                                                 // a pair, written as one "?"
+      Escaped(0x81) + u"@",                                           // a lead that would pair
+      Escaped(0x81) + Escaped(0x81) + Escaped(0x81) + Escaped(0x40),  // leads one after another
+      Escaped(0x81) + Escaped(0xFF) + u"ｱ",
+  };
+  for (const std::u16string& tail : tails) {
+    std::string alone;
+    const bool exact = EncodeCp932(tail, alone);
+    for (size_t piece : {kEncodePiece, 2 * kEncodePiece}) {
+      for (size_t before = piece - 4; before <= piece + 1; ++before) {
+        std::string out = "kept";
+        EXPECT_EQ(EncodeCp932(std::u16string(before, u'a') + tail, out), exact) << before;
+        EXPECT_EQ(out, "kept" + std::string(before, 'a') + alone) << before;
+      }
+    }
+  }
+}
+
 TEST(Cp932Test, TheEncoderSaysWhenTheTextWouldNotReadBack) {
   struct Case {
     std::u16string text;

@@ -1,0 +1,101 @@
+#include "paging/document_journal.h"
+
+#include <string>
+#include <utility>
+
+#include "paging/page_store.h"
+#include "platform/text.h"
+#include "state/app_state.h"
+
+namespace bextu {
+namespace {
+
+// The base of the document as it now is: its encoding and the current net.
+JournalBase DocumentBase(AppState& s, std::u16string_view path, int64_t size) {
+  const PageStore& store = PageStoreOf(s);
+  JournalBase base;
+  base.path.assign(path);
+  base.size = size;
+  base.encoding = store.Encoding();
+  base.byteOrderMark = store.ByteOrderMark();
+  base.net = s.currentNet;
+  base.netName = s.nets.netName[s.currentNet];
+  for (int k = 0; k < kSeparatorCount; ++k) base.separators[k] = s.nets.separator[k][s.currentNet];
+  base.pageCount = s.pageCount;
+  return base;
+}
+
+// The box's text is kept while it differs from the page it shows: a page that the program
+// shows in the box puts the page's own text there, which needs no keeping.
+void NoteArticleBox(AppState& s) {
+  Journal& journal = PageStoreOf(s).journal();
+  const std::u16string& text = s.frmArticle.Article.Text();
+  if (text == s.articleText) {
+    journal.DropBox();
+  } else {
+    journal.NoteBox(s.currentPage, text);
+  }
+  TellJournalFailure(s);
+}
+
+void Watch(AppState& s) {
+  s.frmArticle.ArticleEdited = [&s] { NoteArticleBox(s); };
+}
+
+}  // namespace
+
+void SetJournalFolder(AppState& s, std::u16string folder, bool own) {
+  PageStoreOf(s).journal().SetFolder(std::move(folder), own);
+}
+
+void BeginJournal(AppState& s, std::u16string_view path, const FileIdentity& read) {
+  JournalBase base = DocumentBase(s, path, read.size);
+  base.modifiedNs = read.modifiedNs;
+  PageStoreOf(s).journal().Begin(std::move(base), read);
+  Watch(s);
+}
+
+void BeginJournal(AppState& s, const JournalBase& base) {
+  PageStoreOf(s).journal().Begin(base);
+  Watch(s);
+}
+
+int MarkJournalSaved(AppState& s, std::u16string_view path, const SavedPages& saved) {
+  JournalSaved marker;
+  marker.path.assign(path);
+  marker.size = saved.size;
+  marker.digest = saved.digest;
+  return PageStoreOf(s).journal().MarkSaved(marker);
+}
+
+void RebaseJournal(AppState& s, std::u16string_view path, const SavedPages& saved) {
+  if (static_cast<int>(saved.pageBytes.size()) != s.pageCount) return;
+  JournalBase base = DocumentBase(s, path, saved.size);
+  base.digest = saved.digest;
+  if (const std::optional<FileIdentity> now = IdentityAt(ToFsPath(path))) {
+    base.modifiedNs = now->modifiedNs;
+  }
+  for (int16_t p = 0; p <= s.lastPage; ++p) {
+    const PageRecord head = StoredPageHead(s, p);
+    base.pages.push_back(
+        {saved.pageBytes[static_cast<size_t>(p)], head.headerLength, head.clipFlag});
+  }
+  PageStoreOf(s).journal().Begin(std::move(base));
+  Watch(s);
+}
+
+void TellJournalFailure(AppState& s) {
+  Journal& journal = PageStoreOf(s).journal();
+  const int error = journal.UntoldError();
+  if (error == 0) return;
+  s.platform.MessageBox(journal.Folder() + u"に編集の記録を書けません。" + DecimalText(error) +
+                            u"\n異常終了すると、保存されていない編集は失われます。",
+                        Buttons::Ok, Icon::Exclamation, u"bexTU");
+}
+
+void RemoveJournal(AppState& s) {
+  PageStoreOf(s).journal().Remove();
+  s.frmArticle.ArticleEdited = nullptr;
+}
+
+}  // namespace bextu

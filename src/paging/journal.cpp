@@ -1,0 +1,320 @@
+#include "paging/journal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "paging/page_file.h"
+#include "platform/byte_digest.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bextu {
+
+Journal::Journal() = default;
+
+Journal::~Journal() {
+  if (writer_.joinable()) {
+    writer_.request_stop();
+    writer_.join();
+  }
+  if (Recording()) static_cast<void>(Sync());  // a failure has nobody left to tell
+}
+
+void Journal::SetFolder(std::u16string folder, bool own) {
+  folder_ = std::move(folder);
+  folderOwn_ = own;
+}
+
+void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_.clear();
+    baseDue_.reset();
+    box_.reset();
+  }
+  {
+    // What the file holds belongs to the document before; this one's is made by its first change.
+    const std::lock_guard fileLock(fileMutex_);
+    DropFile();
+  }
+  started_ = false;
+  boxWritten_ = false;
+  base_.reset();
+  // Without a folder (a state record that no start-up placed) nothing is recorded.
+  if (folder_.empty()) return;
+  base_ = std::move(base);
+  read_ = read;
+}
+
+int Journal::Create() {
+  FileHandle dir;
+  if (const int error = OpenPageFolder(folder_, folderOwn_, dir); error != 0) return error;
+  const std::string stem = "bexTU-" + std::to_string(getpid());
+  for (int k = 0; k < 100; ++k) {
+    const std::string name = stem + "-" + std::to_string(k) + ".journal";
+    FileHandle made(openat(dir.Get(), name.c_str(),
+                           O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!made.IsOpen()) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    // Held while this run lives: a journal that nobody holds is a dead run's. Another run's
+    // offer may have locked the new file first and removed it as empty: the next name is tried.
+    const bool lost = flock(made.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (lost || !NameHolds(dir.Get(), name, made.Get())) continue;
+    const std::lock_guard fileLock(fileMutex_);
+    file_ = std::move(made);
+    path_ = folder_ + AsciiToU16(name);
+    folderToSync_ = std::move(dir);
+    return 0;
+  }
+  return EEXIST;
+}
+
+void Journal::Append(std::string record) {
+  if (!Recording() || error_ != 0) return;
+  if (!file_.IsOpen()) {
+    error_ = Create();
+    if (error_ != 0) return;
+  }
+  if (!writer_.joinable()) writer_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+  bool idle = false;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!started_) {
+      baseDue_ = *base_;
+      baseRead_ = read_;
+    }
+    idle = waiting_.empty();
+    waiting_ += record;
+  }
+  started_ = true;
+  // A writer told of what waited already takes this with it.
+  if (idle) wake_.notify_one();
+}
+
+void Journal::Add(const JournalStep& step) {
+  if (!Recording()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    box_.reset();
+  }
+  boxWritten_ = false;
+  Append(EncodeJournalStep(step));
+}
+
+void Journal::NoteBox(int16_t position, std::u16string text) {
+  if (!Recording() || error_ != 0) return;
+  if (!file_.IsOpen() || !started_) {
+    // The file and its base are made now, so that the writer only has the box to add.
+    Append(std::string());
+    if (error_ != 0) return;
+  }
+  bool first = false;
+  {
+    const std::lock_guard lock(mutex_);
+    first = !box_.has_value();
+    JournalStep step;
+    step.op = JournalOp::Box;
+    step.position = position;
+    step.box = std::move(text);
+    box_ = std::move(step);
+    boxNoted_ = std::chrono::steady_clock::now();
+  }
+  boxWritten_ = true;
+  // A writer waiting for a text noted before reads the newer time when it wakes.
+  if (first) wake_.notify_one();
+}
+
+void Journal::DropBox() {
+  if (!Recording()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    box_.reset();
+  }
+  if (!boxWritten_) return;
+  boxWritten_ = false;
+  JournalStep none;
+  none.op = JournalOp::Box;
+  none.position = -1;
+  Append(EncodeJournalStep(none));
+}
+
+std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>& read) {
+  if (read) {
+    base.digest = 0;
+    FileHandle file = OpenFile(ToFsPath(base.path), O_RDONLY | O_NONBLOCK);
+    struct stat st {};
+    if (file.IsOpen() && fstat(file.Get(), &st) == 0 && IdentityOf(st) == *read) {
+      ByteDigest digest;
+      std::string block(size_t{1} << 20, '\0');
+      int64_t offset = 0;
+      while (offset < base.size) {
+        const auto size = static_cast<size_t>(std::min<int64_t>(block.size(), base.size - offset));
+        if (ReadAllAt(file.Get(), block.data(), size, offset) != 0) break;
+        digest.Add(std::string_view(block.data(), size));
+        offset += static_cast<int64_t>(size);
+      }
+      if (offset == base.size && fstat(file.Get(), &st) == 0 && IdentityOf(st) == *read)
+        base.digest = digest.Value();
+    }
+  }
+  return std::string(kJournalMagic) + EncodeJournalBase(base);
+}
+
+Journal::Taken Journal::TakeLocked(bool allBox, std::chrono::steady_clock::time_point now) {
+  Taken taken;
+  taken.base = std::move(baseDue_);
+  taken.read = baseRead_;
+  baseDue_.reset();
+  taken.bytes = std::move(waiting_);
+  waiting_.clear();
+  if (box_ && (allBox || now - boxNoted_ >= kBoxDelay)) {
+    taken.bytes += EncodeJournalStep(*box_);
+    box_.reset();
+  }
+  return taken;
+}
+
+std::string Journal::Joined(Taken taken) {
+  if (!taken.base) return std::move(taken.bytes);
+  return HeadOf(std::move(*taken.base), taken.read) + taken.bytes;
+}
+
+int Journal::WriteOut(std::string_view bytes) {
+  if (bytes.empty() || !file_.IsOpen()) return 0;
+  return WriteAll(file_.Get(), bytes);
+}
+
+int Journal::SyncFile() {
+  if (!file_.IsOpen()) return 0;
+  if (syncHook_) syncHook_();
+  if (fdatasync(file_.Get()) != 0) return errno;
+  // A new file's name reaches the disk with its folder: once, with its first sync.
+  if (!folderToSync_.IsOpen()) return 0;
+  const int error = fsync(folderToSync_.Get()) == 0 ? 0 : errno;
+  static_cast<void>(folderToSync_.Close());  // a folder opened for reading has nothing to lose
+  return error;
+}
+
+int Journal::Sync() {
+  const std::lock_guard fileLock(fileMutex_);
+  Taken taken;
+  {
+    const std::lock_guard lock(mutex_);
+    taken = TakeLocked(true, std::chrono::steady_clock::now());
+  }
+  int error = WriteOut(Joined(std::move(taken)));
+  if (error == 0) error = SyncFile();
+  NoteError(error);
+  return error;
+}
+
+void Journal::NoteError(int error) {
+  int none = 0;
+  if (error != 0) error_.compare_exchange_strong(none, error);
+}
+
+int Journal::MarkSaved(const JournalSaved& saved) {
+  if (!Recording() || !started_ || error_ != 0) return 0;
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_ += EncodeJournalSaved(saved);
+  }
+  return Sync();
+}
+
+void Journal::Remove() {
+  base_.reset();
+  const std::lock_guard fileLock(fileMutex_);
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_.clear();
+    baseDue_.reset();
+    box_.reset();
+  }
+  DropFile();
+  started_ = false;
+  boxWritten_ = false;
+}
+
+void Journal::DropFile() {
+  static_cast<void>(folderToSync_.Close());  // read only
+  if (file_.IsOpen()) {
+    // Only while the name still leads to this file, as the page file's is removed.
+    static_cast<void>(RemovePageFileName(path_, file_.Get()));
+    static_cast<void>(file_.Close());
+  }
+  path_.clear();
+}
+
+void Journal::Keep() {
+  if (Recording()) static_cast<void>(Sync());  // what it cannot sync is lost either way
+  base_.reset();
+  const std::lock_guard fileLock(fileMutex_);
+  static_cast<void>(folderToSync_.Close());  // read only
+  static_cast<void>(file_.Close());
+  path_.clear();
+  started_ = false;
+  boxWritten_ = false;
+}
+
+void Journal::SetSyncHook(std::function<void()> hook) {
+  const std::lock_guard fileLock(fileMutex_);
+  syncHook_ = std::move(hook);
+}
+
+// Each record is written as soon as it comes, so that a killed run's kernel still has it; the
+// syncs that take it to the disk are at least kSyncGap apart, the first after a pause at once.
+void Journal::Run(std::stop_token stop) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastSync{};
+  bool unsynced = false;
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    const auto now = Clock::now();
+    const bool boxDue = box_ && now - boxNoted_ >= kBoxDelay;
+    const bool syncDue = unsynced && now - lastSync >= kSyncGap;
+    if (waiting_.empty() && !boxDue && !syncDue) {
+      auto until = Clock::time_point::max();
+      if (box_) until = std::min(until, boxNoted_ + kBoxDelay);
+      if (unsynced) until = std::min(until, lastSync + kSyncGap);
+      if (until == Clock::time_point::max()) {
+        wake_.wait(lock, stop, [this] { return !waiting_.empty() || box_.has_value(); });
+      } else {
+        wake_.wait_until(lock, stop, until, [this] { return !waiting_.empty(); });
+      }
+      continue;
+    }
+    // What is taken is written before a Sync on the caller's thread can look: the file's lock
+    // is held from the taking on.
+    lock.unlock();
+    {
+      const std::lock_guard fileLock(fileMutex_);
+      Taken taken;
+      {
+        const std::lock_guard again(mutex_);
+        taken = TakeLocked(false, Clock::now());
+      }
+      const std::string bytes = Joined(std::move(taken));
+      int error = WriteOut(bytes);
+      unsynced = unsynced || !bytes.empty();
+      if (unsynced && now - lastSync >= kSyncGap) {
+        if (error == 0) error = SyncFile();
+        lastSync = now;
+        unsynced = false;
+      }
+      NoteError(error);
+    }
+    lock.lock();
+  }
+}
+
+}  // namespace bextu

@@ -1,0 +1,333 @@
+// The journal of unsaved changes: each operation of the document is recorded as it happens, and a
+// run that died is rebuilt from its journal as the document was after any whole prefix of them.
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "edit/article_commands.h"
+#include "edit/commit_edit.h"
+#include "files/files_fixture.h"
+#include "files/insert_log_file.h"
+#include "files/journal_recovery.h"
+#include "files/log_writer.h"
+#include "files/quit_program.h"
+#include "navigation/navigation.h"
+#include "paging/document.h"
+#include "paging/document_journal.h"
+#include "paging/journal_format.h"
+#include "search/find_article.h"
+
+namespace bextu {
+namespace {
+
+// What a document holds that a rebuild must give back.
+struct Snapshot {
+  std::vector<std::u16string> texts;
+  std::vector<ClipMark> marks;
+  std::u16string box;  // the box's text while an edit is unwritten, else empty
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(AppState& s) {
+  Snapshot shot;
+  for (int16_t p = 0; p <= s.lastPage; ++p) {
+    int16_t at = p;
+    EXPECT_EQ(FetchPage(s, at), 0);
+    shot.texts.push_back(s.articleText);
+    shot.marks.push_back(s.clipFlag);
+  }
+  if (s.pageEdited == PendingChange::Unwritten) shot.box = s.frmArticle.Article.Text();
+  return shot;
+}
+
+// A second run: its own page and journal folders, the built-in settings.
+struct NextRun {
+  NextRun() {
+    SetDefaultSettings(s);
+    CloseDocument(s);
+    s.tempDir = temp.folder();
+    SetJournalFolder(s, journals.folder(), true);
+  }
+  ~NextRun() { ResetPageStore(s); }
+  FakePlatform platform;
+  TempDir temp;
+  TempDir journals;
+  AppState s{platform};
+};
+
+class JournalTest : public FilesTest {
+ protected:
+  JournalTest() { SetJournalFolder(s, journals.folder(), true); }
+
+  Journal& journal() { return PageStoreOf(s).journal(); }
+
+  // The journal's bytes once everything waiting is on the disk.
+  std::string JournalBytes() {
+    EXPECT_EQ(journal().Sync(), 0);
+    return journal().Path().empty() ? std::string() : ReadFileBytes(ToFsPath(journal().Path()));
+  }
+
+  // Types `text` into the shown page's box in edit mode, as the user would.
+  void Type(std::u16string text) {
+    s.editEnabled = -1;
+    s.frmArticle.Article.Locked = false;
+    s.frmArticle.Article.UserEdit(std::move(text), 0, 0);
+  }
+
+  // Opens a log of six articles, edits page 2, clips page 4, pastes an article, clips a search's
+  // hit, deletes a page, reads another log in and types into the box; `after` sees each step done.
+  void WorkOnALog(const std::function<void()>& after) {
+    logs.Write("more.log", Mailbox(20, 3));
+    Open("a.log", Mailbox(1, 6));
+    after();
+    Show(1);
+    Type(u"From 2\r\nedited body\r\nFrom 2b\r\nsplit off\r\n");
+    CommitEdit(s);
+    after();
+    s.currentPage = 3;
+    MovePage(s, Move::ToggleClip);
+    MovePage(s, Move::Next);
+    after();
+    PasteArticle(s, u"From pasted\r\npasted body\r\n");
+    after();
+    s.findText = u"body 5";
+    s.findMode = FindMode::Whole;
+    FindArticle(s, FindScan::All);
+    after();
+    Show(2);
+    DeleteArticle(s);
+    after();
+    ASSERT_EQ(InsertLogFile(s, Path("more.log")), 0);
+    after();
+    Show(0);
+    Type(u"From 1\r\nnot yet written back\r\n");
+    after();
+  }
+
+  TempDir journals;
+};
+
+TEST_F(JournalTest, EveryCutOfTheJournalRebuildsAWholePrefixOfTheWork) {
+  std::vector<size_t> sizes;
+  std::vector<Snapshot> shots;
+  WorkOnALog([&] {
+    sizes.push_back(JournalBytes().size());
+    shots.push_back(Take(s));
+  });
+  const std::string bytes = JournalBytes();
+  ASSERT_EQ(sizes.front(), 0u) << "opening a log changes nothing";
+  ASSERT_EQ(sizes.back(), bytes.size());
+  for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const JournalContents contents = ParseJournal(std::string_view(bytes).substr(0, cut));
+    if (!contents.base) continue;
+    NextRun next;
+    ASSERT_EQ(RebuildDocument(next.s, contents), Rebuilt::Document);
+    EXPECT_EQ(next.s.docState, DocState::Changed);
+    EXPECT_EQ(next.s.docName, u"a.log");
+    // Cut where one step of the work ended and before the next one's first record, the
+    // document is as that step left it.
+    size_t k = 0;
+    while (k + 1 < sizes.size() && sizes[k + 1] <= cut) ++k;
+    const size_t whole = ParseJournal(std::string_view(bytes).substr(0, sizes[k])).steps.size();
+    const Snapshot rebuilt = Take(next.s);
+    if (contents.steps.size() == whole) {
+      EXPECT_EQ(rebuilt, shots[k]);
+    }
+    EXPECT_EQ(next.s.clipCount, std::count_if(rebuilt.marks.begin(), rebuilt.marks.end(),
+                                              [](ClipMark m) { return m != ClipMark::None; }));
+  }
+}
+
+TEST_F(JournalTest, ADamagedJournalRebuildsWhatCameBeforeTheDamage) {
+  WorkOnALog([] {});
+  const std::string bytes = JournalBytes();
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    SCOPED_TRACE(at);
+    std::string damaged = bytes;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+    const JournalContents contents = ParseJournal(damaged);
+    const JournalContents before = ParseJournal(std::string_view(bytes).substr(0, at));
+    EXPECT_EQ(contents.steps, before.steps);
+    if (!contents.base) continue;
+    NextRun next;
+    static_cast<void>(RebuildDocument(next.s, contents));
+    EXPECT_EQ(next.s.pageCount, next.s.lastPage + 1);
+    Take(next.s);
+  }
+}
+
+TEST_F(JournalTest, ARebuiltDocumentSavesTheBytesOfARunThatWasNeverKilled) {
+  WorkOnALog([] {});
+  const std::string bytes = JournalBytes();
+  const Snapshot work = Take(s);
+  ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
+
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+  EXPECT_EQ(Take(next.s), work);
+  // The box holds the text typed last, and the document is changed, so that Exit asks.
+  EXPECT_EQ(next.s.frmArticle.Article.Text(), u"From 1\r\nnot yet written back\r\n");
+  EXPECT_EQ(next.s.pageEdited, PendingChange::Unwritten);
+  EXPECT_EQ(next.s.currentPage, 0);
+  ASSERT_TRUE(next.s.docRead);
+  ASSERT_EQ(SaveLog(next.s, Path("rebuilt.log")), u"OK");
+  EXPECT_EQ(Bytes("rebuilt.log"), Bytes("saved.log"));
+}
+
+TEST_F(JournalTest, AnEditOfOnePageOfAFullDocumentJournalsThatPageAlone) {
+  Open("big.log", Mailbox(1, 5000));
+  Show(1233);
+  Type(u"From 1234\r\nedited on page 1234\r\n");
+  MovePage(s, Move::Next);  // F4 writes the edit back
+  const std::string bytes = JournalBytes();
+  EXPECT_LT(bytes.size(), 1024u) << "the page, not the page file";
+  ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
+
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+  EXPECT_EQ(next.s.pageCount, 5000);
+  EXPECT_EQ(next.s.currentPage, 1233);
+  ASSERT_EQ(SaveLog(next.s, Path("rebuilt.log")), u"OK");
+  EXPECT_EQ(Bytes("rebuilt.log"), Bytes("saved.log"));
+  EXPECT_NE(Bytes("saved.log").find("edited on page 1234"), std::string::npos);
+}
+
+TEST_F(JournalTest, ChangesAfterASaveAreRebuiltOverTheSavedFile) {
+  Open("a.log", Mailbox(1, 4));
+  Show(1);
+  Type(u"From 2\r\nedited\r\nFrom 2b\r\nanother\r\n");
+  ASSERT_EQ(SaveLog(s, Path("a.log")), u"OK");
+  EXPECT_TRUE(journal().Path().empty()) << "a save leaves nothing to keep";
+  // A clip and a deleted page after the save.
+  s.currentPage = 0;
+  MovePage(s, Move::ToggleClip);
+  MovePage(s, Move::Next);
+  Show(3);
+  DeleteArticle(s);
+  const Snapshot work = Take(s);
+
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())), Rebuilt::Document);
+  EXPECT_EQ(Take(next.s), work);
+  EXPECT_EQ(next.s.clipCount, 1);
+}
+
+TEST_F(JournalTest, AChangedLogGivesItsTextsAsANewDocument) {
+  Open("a.log", Mailbox(1, 3));
+  Show(1);
+  Type(u"From 2\r\nmine\r\n");
+  CommitEdit(s);
+  Show(2);
+  Type(u"From 3\r\ntyped only\r\n");
+  const std::string bytes = JournalBytes();
+  logs.Write("a.log", "From 1\r\nsomeone else's\r\n");
+
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Texts);
+  ASSERT_EQ(next.platform.messages.size(), 1u);
+  EXPECT_EQ(next.platform.messages[0].text,
+            Path("a.log") +
+                u"\nは見つからないか、前回の編集の後で変更されています。\n"
+                u"保存されなかった編集を新しい文書として開きます。");
+  EXPECT_EQ(next.platform.messages[0].title, u"bexTU");
+  const Snapshot texts = Take(next.s);
+  EXPECT_EQ(texts.texts,
+            (std::vector<std::u16string>{u"From 2\r\nmine\r\n", u"From 3\r\ntyped only\r\n"}));
+  EXPECT_EQ(next.s.docName, u"");
+  EXPECT_EQ(next.s.docState, DocState::Changed);
+  EXPECT_FALSE(next.s.docRead);
+  EXPECT_EQ(Bytes("a.log"), "From 1\r\nsomeone else's\r\n");
+}
+
+TEST_F(JournalTest, ALogThatOnlyGrewIsRebuilt) {
+  Open("a.log", Mailbox(1, 3));
+  Show(0);
+  Type(u"From 1\r\nchanged\r\n");
+  CommitEdit(s);
+  const std::string bytes = JournalBytes();
+  logs.Write("a.log", Mailbox(1, 3) + Mailbox(4, 1));
+
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+  EXPECT_EQ(next.s.pageCount, 4);
+  EXPECT_EQ(Take(next.s).texts.front(), u"From 1\r\nchanged\r\n");
+}
+
+TEST_F(JournalTest, ItLivesFromTheFirstChangeUntilSaveOpenOrExit) {
+  Open("a.log", Mailbox(1, 3));
+  EXPECT_TRUE(journal().Path().empty()) << "paging a log changes nothing";
+  Show(1);
+  Type(u"From 2\r\nx\r\n");
+  ASSERT_EQ(journal().Sync(), 0);
+  ASSERT_FALSE(journal().Path().empty()) << "the box's text alone is worth keeping";
+  struct stat st {};
+  ASSERT_EQ(stat(ToFsPath(journal().Path()).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(journals.path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  ASSERT_EQ(SaveLog(s, Path("a.log")), u"OK");
+  EXPECT_TRUE(std::filesystem::is_empty(journals.path())) << "after Save";
+
+  Show(0);
+  Type(u"From 1\r\ny\r\n");
+  CommitEdit(s);
+  EXPECT_FALSE(std::filesystem::is_empty(journals.path()));
+  Open("b.log", Mailbox(1, 2));
+  EXPECT_TRUE(std::filesystem::is_empty(journals.path())) << "after Open";
+
+  Show(0);
+  Type(u"From 1\r\nz\r\n");
+  CommitEdit(s);
+  s.docState = DocState::Changed;
+  platform.answers = {Answer::No};
+  EXPECT_THROW(ExitProgram(s), ProgramEnd);
+  EXPECT_TRUE(std::filesystem::is_empty(journals.path())) << "after Exit and No";
+}
+
+TEST_F(JournalTest, AJournalThatCannotBeWrittenIsToldOnce) {
+  logs.Write("state", "a file where the folder should be");
+  SetJournalFolder(s, logs.folder() + u"state/bexTU/", true);
+  Open("a.log", Mailbox(1, 3));
+  Show(0);
+  Type(u"From 1\r\nfirst\r\n");
+  CommitEdit(s);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.starts_with(logs.folder() +
+                                                    u"state/bexTU/に編集の記録を書けません。"));
+  EXPECT_TRUE(
+      platform.messages[0].text.ends_with(u"\n異常終了すると、保存されていない編集は失われます。"));
+  EXPECT_EQ(platform.messages[0].icon, Icon::Exclamation);
+  Show(1);
+  Type(u"From 2\r\nsecond\r\n");
+  CommitEdit(s);
+  EXPECT_EQ(platform.messages.size(), 1u) << "once per run";
+  EXPECT_EQ(TextAt(1), u"From 2\r\nsecond\r\n") << "the edit itself goes on";
+}
+
+TEST_F(JournalTest, AJournalOfASaveThatWasPutInPlaceIsDroppedUnasked) {
+  Open("a.log", Mailbox(1, 3));
+  Show(1);
+  Type(u"From 2\r\nsaved edit\r\n");
+  CommitEdit(s);
+  // What a run killed between the save's rename and the journal's removal leaves.
+  std::string marked;
+  journal().SetSyncHook([&] { marked = ReadFileBytes(ToFsPath(journal().Path())); });
+  ASSERT_EQ(SaveLog(s, Path("a.log")), u"OK");
+  ASSERT_TRUE(ParseJournal(marked).saved);
+
+  TempDir left;
+  left.Write("bexTU-1-0.journal", marked);
+  EXPECT_TRUE(WaitingJournals(left.folder(), true).empty());
+  EXPECT_TRUE(std::filesystem::is_empty(left.path()));
+  // Had the rename not happened, the log would hold its old bytes: the journal is offered.
+  left.Write("bexTU-1-0.journal", marked);
+  logs.Write("a.log", Mailbox(1, 3));
+  EXPECT_EQ(WaitingJournals(left.folder(), true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace bextu
