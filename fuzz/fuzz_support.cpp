@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "app/startup.h"
 #include "paging/document.h"
+#include "paging/page_store.h"
 #include "platform/text.h"
 
 namespace bextu::fuzz {
@@ -47,6 +50,30 @@ void ExpectedLines(TextEncoding encoding, std::string_view bytes, std::string& l
     if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
     start = end + 1;
   }
+}
+
+std::string ExpectPagesAreTheLog(AppState& s, std::string_view log) {
+  std::u16string joined;
+  std::string joinedBytes;
+  for (int16_t p = 0; p <= s.lastPage; ++p) {
+    int16_t at = p;
+    if (FetchPage(s, at) != 0) std::abort();
+    joined += s.articleText;
+    joinedBytes += PageStoreOf(s).encoder().Bytes();
+  }
+  std::string lines;
+  std::u16string text;
+  const TextEncoding encoding = DetectEncoding(log);
+  std::string_view body = log;
+  if (body.substr(0, kUtf8Bom.size()) == kUtf8Bom) body.remove_prefix(kUtf8Bom.size());
+  ExpectedLines(encoding, body, lines, text);
+  if (joined != text || joinedBytes != lines) std::abort();
+  return lines;
+}
+
+std::string FileBytes(const std::u16string& path) {
+  std::ifstream in(ToFsPath(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 FuzzState::FuzzState() {

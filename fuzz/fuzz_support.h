@@ -28,6 +28,14 @@ std::u16string Units(const uint8_t* data, size_t size);
 void ExpectedLines(TextEncoding encoding, std::string_view bytes, std::string& lines,
                    std::u16string& text);
 
+// Aborts unless the document's pages, joined, are the lines of `log` (without a leading UTF-8
+// byte-order mark) in its encoding, and the bytes the page file holds for them are the log's own,
+// line by line; returns those lines' bytes, each ended by CR LF, as a save writes them.
+std::string ExpectPagesAreTheLog(AppState& s, std::string_view log);
+
+// The whole contents of the file at `path`.
+std::string FileBytes(const std::u16string& path);
+
 // A state record with the built-in settings, an empty document and the work folder for pages.
 struct FuzzState {
   FuzzState();

@@ -5,8 +5,6 @@
 // lines each ended by CR LF.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -34,11 +32,6 @@ struct RemoveFiles {
     }
   }
 };
-
-std::string FileBytes(const std::u16string& path) {
-  std::ifstream in(bextu::ToFsPath(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace
 
@@ -68,24 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ProgramEnd&) {
     return 0;
   }
-  std::u16string joined;
-  std::string joinedBytes;
-  for (int16_t p = 0; p <= f.s.lastPage; ++p) {
-    int16_t at = p;
-    if (FetchPage(f.s, at) != 0) std::abort();
-    joined += f.s.articleText;
-    joinedBytes += PageStoreOf(f.s).encoder().Bytes();
-  }
-  std::string lines;
-  std::u16string text;
-  fuzz::ExpectedLines(DetectEncoding(log), log, lines, text);
-  if (joined != text || joinedBytes != lines) std::abort();
+  const std::string lines = fuzz::ExpectPagesAreTheLog(f.s, log);
   const std::u16string saved = Utf8ToU16((fuzz::WorkFolder() / "saved.log").string());
   try {
     if (SaveLog(f.s, saved) != u"OK") std::abort();
   } catch (const ProgramEnd&) {
     std::abort();
   }
-  if (FileBytes(saved) != lines) std::abort();
+  if (fuzz::FileBytes(saved) != lines) std::abort();
   return 0;
 }

@@ -2,8 +2,6 @@
 // the bytes back, the pages are the log's lines decoded, the saved file is the mark and the log's
 // lines each ended by CR LF, and a line added to the first page keeps every other byte.
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -14,15 +12,6 @@
 #include "platform/text.h"
 #include "platform/text_codec.h"
 #include "view/log_paging.h"
-
-namespace {
-
-std::string FileBytes(const std::u16string& path) {
-  std::ifstream in(bextu::ToFsPath(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace bextu;
@@ -57,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::u16string saved = fuzz::WriteInput("saved.log", "");
     if (SaveLog(f.s, saved) != u"OK") return 0;
-    if (FileBytes(saved) != std::string(kUtf8Bom) + lines) std::abort();
+    if (fuzz::FileBytes(saved) != std::string(kUtf8Bom) + lines) std::abort();
     if (f.s.pageCount == 0) return 0;
 
     int16_t at = 0;
@@ -67,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SaveLog(f.s, saved) != u"OK") return 0;
     const std::string expected =
         std::string(kUtf8Bom) + first + "\xF0\x9F\x98\x80\r\n" + lines.substr(first.size());
-    if (FileBytes(saved) != expected) std::abort();
+    if (fuzz::FileBytes(saved) != expected) std::abort();
   } catch (const ProgramEnd&) {
     return 0;
   }

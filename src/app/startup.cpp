@@ -45,17 +45,24 @@ std::u16string XdgFolder(AppState& s, std::u16string_view name) {
   return !folder.empty() && folder.front() == kFolderSeparator ? folder : std::u16string();
 }
 
+// The bexTU folder inside the base folder the XDG variable `name` names, else inside
+// `homeDefault` in the home folder; empty without either.
+std::u16string UserFolder(AppState& s, std::u16string_view name, std::u16string_view homeDefault) {
+  std::u16string base = XdgFolder(s, name);
+  if (base.empty()) {
+    const std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
+    if (home.empty()) return {};
+    base = WithSeparator(home) + std::u16string(homeDefault);
+  }
+  return WithSeparator(base) + u"bexTU/";
+}
+
 // The folder for the settings file: the program's own folder when it is used, else the user's
 // configuration folder.
 std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, bool ownFolder) {
   if (ownFolder) return programFolder;
-  std::u16string base = XdgFolder(s, u"XDG_CONFIG_HOME");
-  if (base.empty()) {
-    std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
-    if (home.empty()) return programFolder;
-    base = WithSeparator(home) + u".config";
-  }
-  std::u16string folder = WithSeparator(base) + u"bexTU/";
+  std::u16string folder = UserFolder(s, u"XDG_CONFIG_HOME", u".config");
+  if (folder.empty()) return programFolder;
   std::error_code ec;
   std::filesystem::create_directories(ToFsPath(folder), ec);
   return folder;
@@ -65,25 +72,13 @@ std::u16string SettingsFolder(AppState& s, const std::u16string& programFolder, 
 // on disk, since a page file is about three times its log and the runtime folder is memory;
 // empty without a cache folder or a home.
 std::u16string CacheFolder(AppState& s) {
-  std::u16string base = XdgFolder(s, u"XDG_CACHE_HOME");
-  if (base.empty()) {
-    const std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
-    if (home.empty()) return {};
-    base = WithSeparator(home) + u".cache";
-  }
-  return WithSeparator(base) + u"bexTU/";
+  return UserFolder(s, u"XDG_CACHE_HOME", u".cache");
 }
 
 // The journal folder of an installed copy: $XDG_STATE_HOME/bexTU/, else ~/.local/state/bexTU/;
 // empty without either.
 std::u16string StateFolder(AppState& s) {
-  std::u16string base = XdgFolder(s, u"XDG_STATE_HOME");
-  if (base.empty()) {
-    const std::u16string home = s.platform.Environment(u"HOME").value_or(u"");
-    if (home.empty()) return {};
-    base = WithSeparator(home) + u".local/state";
-  }
-  return WithSeparator(base) + u"bexTU/";
+  return UserFolder(s, u"XDG_STATE_HOME", u".local/state");
 }
 
 // The page-file folder named by the environment: temp, then TEMP, then TMPDIR.

@@ -23,12 +23,13 @@ void StoreClipMark(AppState& s) {
 }
 
 // Pages `text` after `q` with `mark` on every page it makes; false when a page could not be
-// added. Pages committed before a failure stay.
+// added. Pages committed before a failure stay. A first line over the page limits begins the
+// first page: the text is a page's, whose place no empty page may take.
 [[nodiscard]] bool RepageText(AppState& s, std::u16string_view text, int16_t& q, ClipMark mark) {
   StartPage(s);
   s.clipFlag = mark;
   const int32_t bytes = static_cast<int32_t>(ByteLength(text));
-  LineFeeder feeder(s);
+  LineFeeder feeder(s, EmptyFirstPage::Skipped);
   int32_t position = 1;
   while (position <= bytes) {
     std::u16string line = NextLine(text, position);

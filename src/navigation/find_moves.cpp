@@ -27,7 +27,7 @@ void GoToEnd(AppState& s, bool last) {
   s.currentPage = last ? s.lastPage : 0;
   FetchKnownPage(s, s.currentPage);
   s.shownClip = s.clipFlag;
-  s.frmArticle.Article.SetText(s.articleText);
+  ShowFetchedText(s);
   s.pageEdited = PendingChange::None;
   s.clipChanged = PendingChange::None;
   UpdatePageInfo(s);

@@ -98,7 +98,7 @@ void MovePage(AppState& s, int16_t move) {
 
   if (s.currentPage != oldPage) {
     s.shownClip = s.clipFlag;
-    s.frmArticle.Article.SetText(s.articleText);
+    ShowFetchedText(s);
     s.headerViewTop = static_cast<int16_t>(s.currentPage - s.currentPage % 10);
     s.pageEdited = PendingChange::None;
     s.clipChanged = PendingChange::None;
@@ -124,7 +124,7 @@ void PickPageAtCaret(AppState& s) {
   FetchKnownPage(s, s.currentPage);
   {
     const KeptDocState kept(s);
-    s.frmArticle.Article.SetText(s.articleText);
+    ShowFetchedText(s);
     s.shownClip = s.clipFlag;
     s.pageEdited = PendingChange::None;
     s.clipChanged = PendingChange::None;

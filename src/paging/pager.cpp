@@ -191,11 +191,14 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
   return 0;
 }
 
-// FeedLine for a body line that the page limits put on a new page.
+// FeedLine for a body line that the page limits put on a new page. The page before it is
+// committed, also when it is empty, unless `empty` says to skip an empty one.
 [[nodiscard]] int16_t FeedLineOfNewPage(AppState& s, int16_t& position, std::u16string_view line,
-                                        const FileLine* file) {
+                                        const FileLine* file, EmptyFirstPage empty) {
   AppendPending(s, file);
-  if (CommitPage(s, position) == -1) return -1;
+  const bool skipped =
+      empty == EmptyFirstPage::Skipped && s.headerLength == 0 && BufferUnits(s, file) == 0;
+  if (!skipped && CommitPage(s, position) == -1) return -1;
   s.headerLength = 0;
   s.lineCount = 1;
   BeginText(s, line, file);
@@ -205,14 +208,15 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
 // FeedLine after its yield, with the patterns collected; `file`, when not null, tells where the
 // line was read. The body line within the page limits, the most common, is taken here.
 [[nodiscard]] inline int16_t FeedCollected(AppState& s, int16_t& position, std::u16string_view line,
-                                           const FileLine* file, const NetSeparators& separators) {
+                                           const FileLine* file, const NetSeparators& separators,
+                                           EmptyFirstPage empty) {
   const int16_t a = separators.Result(line);
   if (a == -1) return -1;
   if (a >= 1) return FeedSeparatorLine(s, position, line, file, a);
   if (s.headerLinesLeft != 0) return FeedHeaderLine(s, line, file);
   if (2 * BufferUnits(s, file) + ByteLength(line) > kPageByteLimit ||
       s.lineCount > kPageLineLimit) {
-    return FeedLineOfNewPage(s, position, line, file);
+    return FeedLineOfNewPage(s, position, line, file, empty);
   }
   ++s.lineCount;
   AppendText(s, line, file);
@@ -222,13 +226,13 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
 // FeedLine with the patterns collected, yielding first while the position asks for it.
 [[nodiscard]] inline int16_t FeedLineWithBytes(AppState& s, int16_t& position,
                                                std::u16string_view line, const FileLine* file,
-                                               NetSeparators& separators) {
+                                               NetSeparators& separators, EmptyFirstPage empty) {
   if ((position + 1) % 10 == 0) {
     AppendPending(s, file);
     YieldForProgress(s);
     separators.Collect(s);
   }
-  return FeedCollected(s, position, line, file, separators);
+  return FeedCollected(s, position, line, file, separators, empty);
 }
 
 // Keeps the page buffer's bytes valid while a log is read, in place of its text (which holds only
@@ -298,7 +302,9 @@ class EncodedTextScope {
     } else {
       read.crLf = reader.CrLfFollows();
     }
-    if (FeedLineWithBytes(s, position, line, file, separators) == -1) return kStepFailed;
+    if (FeedLineWithBytes(s, position, line, file, separators, EmptyFirstPage::Committed) == -1) {
+      return kStepFailed;
+    }
     if (s.pagingCancel == -1) {
       cancelled = true;
       return 0;
@@ -351,13 +357,13 @@ void NetSeparators::Collect(const AppState& s) {
 
 int16_t LineFeeder::Feed(int16_t& position, std::u16string_view line) {
   s_.articleBytes.valid = false;
-  return FeedLineWithBytes(s_, position, line, nullptr, separators_);
+  return FeedLineWithBytes(s_, position, line, nullptr, separators_, empty_);
 }
 
 int16_t FeedReadLine(AppState& s, int16_t& position, std::u16string_view line,
                      std::string_view bytes, const NetSeparators& separators) {
   const FileLine file{bytes, nullptr, false, nullptr};
-  return FeedCollected(s, position, line, &file, separators);
+  return FeedCollected(s, position, line, &file, separators, EmptyFirstPage::Committed);
 }
 
 int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {

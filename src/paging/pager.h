@@ -15,6 +15,11 @@ namespace bextu {
 constexpr int kPageByteLimit = 16800;  // body lines are added while the page stays within this
 constexpr int kPageLineLimit = 400;    // a body line after this many lines begins a new page
 
+// What a body line over the page limits does while the page under construction is empty, as
+// before a text's first line: a log's or a pasted text's paging commits the empty page before
+// the line; the re-paging of an edited page skips it, so that no empty page takes its place.
+enum class EmptyFirstPage : uint8_t { Committed, Skipped };
+
 // Starts an empty page under construction (header state off, empty buffer).
 void StartPage(AppState& s);
 
@@ -48,10 +53,12 @@ class NetSeparators {
 };
 
 // Feeds the lines of a text to the pager one after another, as FeedLine does each, with the
-// net's patterns taken once (and again after each yield) instead of at every line.
+// net's patterns taken once (and again after each yield) instead of at every line; `empty` says
+// what a first line over the page limits does.
 class LineFeeder {
  public:
-  explicit LineFeeder(AppState& s) : s_(s), separators_(s) {}
+  explicit LineFeeder(AppState& s, EmptyFirstPage empty = EmptyFirstPage::Committed)
+      : s_(s), separators_(s), empty_(empty) {}
 
   // FeedLine(s, position, line).
   [[nodiscard]] int16_t Feed(int16_t& position, std::u16string_view line);
@@ -59,6 +66,7 @@ class LineFeeder {
  private:
   AppState& s_;
   NetSeparators separators_;
+  EmptyFirstPage empty_;
 };
 
 // Takes `line`, read from a log as `bytes` in the document's encoding, into the page under

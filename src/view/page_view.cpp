@@ -1,6 +1,7 @@
 #include "view/page_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "paging/page_store.h"
 #include "platform/text.h"
@@ -16,11 +17,22 @@ int16_t ShowPage(AppState& s, int16_t position) {
   } else {
     if (FetchPage(s, position) != 0) return -1;
     s.shownClip = s.clipFlag;
-    article.SetText(s.articleText);
+    ShowFetchedText(s);
   }
   s.clipChanged = PendingChange::None;
   s.pageEdited = PendingChange::None;
   return 0;
+}
+
+void ShowFetchedText(AppState& s) {
+  TextBox& article = s.frmArticle.Article;
+  // In edit mode the box's Change asks whether the box holds the page in the buffer (the journal
+  // of unsaved edits keeps only a text that differs), so the buffer keeps its copy there.
+  if (s.editEnabled == -1) {
+    article.SetText(s.articleText);
+  } else {
+    article.SetText(std::exchange(s.articleText, std::u16string()));
+  }
 }
 
 void UpdatePageInfo(AppState& s) {

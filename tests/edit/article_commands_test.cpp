@@ -52,8 +52,12 @@ TEST_F(ArticleCommandsTest, PastedTextIsPagedAsALog) {
     std::u16string text;
     std::vector<std::u16string> pages;
   };
+  const std::u16string longLine(kPageByteLimit / 2 + 1, u'x');
   const Case cases[] = {
       {"no separator: one page", u"x\r\ny", {u"x\r\ny\r\n"}},
+      {"a first line over the page limit follows an empty page",
+       longLine + u"\r\nz",
+       {u"", longLine + u"\r\n", u"z\r\n"}},
       {"CR, LF and CR LF end lines", u"From a\rx\ny\r\n\nz", {u"From a\r\nx\r\ny\r\n\r\nz\r\n"}},
       {"LF CR is two line ends", u"From a\n\rb", {u"From a\r\n\r\nb\r\n"}},
       {"a last line end makes no empty line",

@@ -180,6 +180,85 @@ TEST_F(CommitEditTest, ATextBeyondSixteenBitPositionsIsRepagedWhole) {
   ExpectSettled();
 }
 
+TEST_F(CommitEditTest, AnEditedPageWhoseFirstLineIsOverTheLimitKeepsItsPlace) {
+  // A body line over the page's byte limit is a page of its own after its article's header, so
+  // the edited text begins with it; no empty page may come before it.
+  const std::u16string longLine = std::u16string(kPageByteLimit / 2 + 1, u'x') + u"\r\n";
+  const std::u16string typed = std::u16string(kPageByteLimit / 2 + 1, u'x') + u"y\r\n";
+  // The pages by name, so that a failure shows which page is where.
+  const std::vector<std::pair<std::u16string, std::string>> names = {
+      {ArticleText(1), "1"}, {Header(2) + u"\r\n", "From 2"},
+      {longLine, "long"},    {typed, "typed"},
+      {u"z\r\n", "z"},       {ArticleText(3), "3"}};
+  const auto pageNames = [&] {
+    std::vector<std::string> shown;
+    for (const std::u16string& text : AllTexts()) {
+      std::string name = "other, " + std::to_string(text.size()) + " units";
+      for (const auto& [known, known_name] : names) {
+        if (text == known) name = known_name;
+      }
+      shown.push_back(name);
+    }
+    return shown;
+  };
+  struct Case {
+    const char* name;
+    int edited;  // position of the page whose text becomes `text`
+    std::u16string text;
+    ClipMark mark;  // the edited page's stored mark
+    std::vector<std::string> pages;
+    int current;
+    int clipped;  // pages with a mark afterwards
+  };
+  const Case cases[] = {
+      {"one character typed", 2, typed, ClipMark::None, {"1", "From 2", "typed", "3"}, 2, 0},
+      {"typed into a clipped page",
+       2,
+       typed,
+       ClipMark::Clipped,
+       {"1", "From 2", "typed", "3"},
+       2,
+       1},
+      {"a short line added after it",
+       2,
+       typed + u"z\r\n",
+       ClipMark::Clipped,
+       {"1", "From 2", "typed", "z", "3"},
+       3,
+       2},
+      {"a long line added after it",
+       2,
+       typed + longLine,
+       ClipMark::None,
+       {"1", "From 2", "typed", "long", "3"},
+       3,
+       0},
+      {"the first page made one long line",
+       0,
+       typed,
+       ClipMark::None,
+       {"typed", "From 2", "long", "3"},
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseDocument(s);
+    Load({Header(1), u"body 1", Header(2), longLine.substr(0, longLine.size() - 2), Header(3),
+          u"body 3"});
+    ASSERT_EQ(pageNames(), (std::vector<std::string>{"1", "From 2", "long", "3"}));
+    SetMark(c.edited, c.mark);
+    StartEditing(c.edited);
+    Type(c.text);
+    CommitEdit(s);
+    EXPECT_EQ(pageNames(), c.pages);
+    EXPECT_EQ(s.currentPage, c.current);
+    EXPECT_EQ(s.clipCount, c.clipped);
+    EXPECT_TRUE(platform.messages.empty());
+    ExpectSettled();
+  }
+}
+
 TEST_F(CommitEditTest, ASeparatorLineTooLongForAHeaderKeepsThePageBeforeIt) {
   // A header of 16381 units plus its line end still fits 16 bits; one unit more does not: the
   // update then fails on that line, and the page before it is stored all the same.

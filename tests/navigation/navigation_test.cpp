@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "navigation/display_switch.h"
+#include "navigation/find_moves.h"
+#include "state/menu_entries.h"
 #include "support/document_fixture.h"
 #include "view/header_view.h"
+#include "view/log_paging.h"
 
 namespace bextu {
 namespace {
@@ -102,6 +107,66 @@ TEST_F(NavigationTest, TheClipToggleReachesTheStoreAtTheNextMove) {
   MovePage(s, Move::Next);
   EXPECT_EQ(MarkAt(1), ClipMark::None);
   EXPECT_EQ(s.docState, DocState::Loaded);
+}
+
+TEST_F(NavigationTest, APageShownByEveryMoveIsStoredWholeWithItsClip) {
+  // A short page with characters of two CP932 codes and bytes that are no character, and a page
+  // too long for the cache, whose text the article box takes over from the page buffer.
+  const std::string odd = "\x87\x90 \xed\x40 \x81\xee\xe1\x80\r\n";
+  const std::vector<std::string> pages = {"From 1\r\nbody\r\n", "From 2\r\n" + odd,
+                                          std::string(9000, 'x') + "\r\n", "From 4\r\n" + odd};
+  std::string log;
+  for (const std::string& page : pages) log += page;
+  temp.Write("odd.log", log);
+  struct Case {
+    const char* name;
+    int shown;
+    std::function<void()> show;  // from the first page
+  };
+  const Case cases[] = {
+      {"next", 1, [&] { MovePage(s, Move::Next); }},
+      {"forward five", 3, [&] { MovePage(s, Move::ForwardFive); }},
+      {"next clip", 2,
+       [&] {
+         SetMark(2, ClipMark::Clipped);
+         MovePage(s, Move::NextClip);
+       }},
+      {"last page", 3, [&] { RunFindMove(s, FindEntry::LastPage); }},
+      {"picked in the header list", 2,
+       [&] {
+         SwitchToHeaderView(s);
+         s.frmArticle.txtTitle.SelStart = s.headerEntryStart[2];
+         PickPageAtCaret(s);
+         SwitchToArticleView(s);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseDocument(s);
+    int16_t q = 0;
+    ASSERT_EQ(ReadLogFile(s, temp.folder() + u"odd.log", q), 0);
+    ASSERT_EQ(s.pageCount, 4);
+    Show(0);
+    c.show();
+    ASSERT_EQ(s.currentPage, c.shown);
+    MovePage(s, Move::ToggleClip);
+    const bool clipped = s.shownClip != ClipMark::None;
+    const std::u16string shown = s.frmArticle.Article.Text();
+    MovePage(s, Move::Previous);
+    EXPECT_EQ(shown, TextAt(c.shown));
+    EXPECT_EQ(MarkAt(c.shown), clipped ? ClipMark::Clipped : ClipMark::None);
+    for (int16_t p = 0; p < 4; ++p) {
+      std::string bytes;
+      ASSERT_EQ(ReadPageBytes(s, p,
+                              [&](std::string_view piece) {
+                                bytes.append(piece);
+                                return 0;
+                              }),
+                0);
+      EXPECT_EQ(bytes, pages[p]) << p;
+    }
+    EXPECT_EQ(s.clipCount, MarkedPages());
+  }
 }
 
 TEST_F(NavigationTest, ASearchHitShowsBothImagesOnceAndIsThenStoredAsClipped) {
