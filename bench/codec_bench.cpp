@@ -52,7 +52,7 @@ double MbPerSecond(size_t bytes, double seconds) {
 
 bool CodecBench(const char* path) {
   std::string bytes;
-  if (const int error = ReadWholeFile(path, bytes); error != 0) {
+  if (const int error = ReadWholeFile(path, bytes).Code(); error != 0) {
     std::fprintf(stderr, "bextu_bench: cannot read %s: %s\n", path, std::strerror(error));
     return false;
   }

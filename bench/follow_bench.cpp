@@ -91,7 +91,7 @@ int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
 
 int Grow(const char* log, const char* source, const char* kibPerSecond) {
   std::string bytes;
-  if (ReadWholeFile(source, bytes) != 0) {
+  if (ReadWholeFile(source, bytes).Failed()) {
     std::fprintf(stderr, "cannot read %s\n", source);
     return 1;
   }
@@ -103,7 +103,7 @@ int Grow(const char* log, const char* source, const char* kibPerSecond) {
   const auto piece = static_cast<size_t>(std::max(1.0, std::atof(kibPerSecond) * 1024 / 100));
   auto next = Clock::now();
   for (size_t at = 0; at < bytes.size(); at += piece) {
-    if (WriteAll(fd, std::string_view(bytes).substr(at, piece)) != 0) {
+    if (WriteAll(fd, std::string_view(bytes).substr(at, piece)).Failed()) {
       std::perror(log);
       close(fd);
       return 1;

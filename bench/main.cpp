@@ -243,7 +243,7 @@ int Paste(const char* logPath) {
   BenchDocument doc;
   if (!doc.Ready()) return 1;
   std::string bytes;
-  if (const int error = bextu::ReadWholeFile(logPath, bytes); error != 0) {
+  if (const int error = bextu::ReadWholeFile(logPath, bytes).Code(); error != 0) {
     std::fprintf(stderr, "bextu_bench: cannot read %s: %s\n", logPath, std::strerror(error));
     return 1;
   }

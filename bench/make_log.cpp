@@ -81,9 +81,9 @@ int MakeLog(const char* path, long articles) {
   for (long n = 0; n < articles; ++n) {
     out.clear();
     MakeArticle(out, n, random);
-    if (const int error = WriteAll(file.Get(), out); error != 0) return error;
+    if (const int error = WriteAll(file.Get(), out).Code(); error != 0) return error;
   }
-  return file.Close();
+  return file.Close().Code();
 }
 
 }  // namespace bextu::bench

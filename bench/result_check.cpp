@@ -18,7 +18,7 @@ namespace {
 // The log's bytes, and whether they begin with the byte-order mark; false (and said why) when
 // unreadable.
 bool ReadLog(const char* logPath, std::string& bytes, bool& mark) {
-  if (const int error = ReadWholeFile(logPath, bytes); error != 0) {
+  if (const int error = ReadWholeFile(logPath, bytes).Code(); error != 0) {
     std::fprintf(stderr, "bextu_bench: cannot read %s to check the result: %s\n", logPath,
                  std::strerror(error));
     return false;
@@ -122,7 +122,7 @@ bool FileHoldsLog(const char* outPath, uint64_t keptBytes, uint64_t keptDigest, 
   bool mark = false;
   if (!ReadLog(logPath, log, mark)) return false;
   std::string out;
-  if (const int error = ReadWholeFile(outPath, out); error != 0) {
+  if (const int error = ReadWholeFile(outPath, out).Code(); error != 0) {
     std::fprintf(stderr, "bextu_bench: cannot read %s to check the result: %s\n", outPath,
                  std::strerror(error));
     return false;

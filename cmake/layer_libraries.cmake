@@ -60,13 +60,6 @@ string(REPLACE ";" "," layer_group "${BEXTU_LAYER_LIBRARIES}")
 add_library(bextu_core INTERFACE)
 target_link_libraries(bextu_core INTERFACE "$<LINK_GROUP:RESCAN,${layer_group}>")
 
-# The link checks run in the normal builds. The fuzz build leaves them out: clang's vptr check
-# there makes every call on a form refer to the form's type information, which lives with its
-# handlers above, so a check would fail on calls that do not go up.
-if(BEXTU_FUZZ)
-  return()
-endif()
-
 # The declared up-calls: the stand-in's file, and the folder whose layer defines the call.
 set(up_calls
   quit_program files

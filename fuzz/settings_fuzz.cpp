@@ -14,7 +14,7 @@ namespace {
 std::string Bytes(const std::u16string& path) {
   std::string bytes;
   // The file was just written: an unreadable one would pass the comparison below unseen.
-  if (bextu::ReadWholeFile(bextu::ToFsPath(path), bytes) != 0) std::abort();
+  if (bextu::ReadWholeFile(bextu::ToFsPath(path), bytes).Failed()) std::abort();
   return bytes;
 }
 

@@ -105,7 +105,7 @@ void PasteArticle(AppState& s, std::u16string_view text) {
   {
     RecordBatch batch(s);
     ok = PageText(s, text, q);
-    ok = batch.Finish() == 0 && ok;
+    batch.Finish();
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (!ok) ShowFailure(s, u"アーティクルの貼り付けに失敗しました。" + DecimalText(kStepFailed));

@@ -73,7 +73,7 @@ void SaveOver(AppState& s) {
   if (!d.ShowSave()) return;
   SplitPath(s, d.FileName);
   const std::u16string path = s.docDir + s.splitName;
-  if (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != u"OK") return;
+  if (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != kSaveOk) return;
   s.docState = DocState::Loaded;
   NoteSaved(s, path);
 }
@@ -82,7 +82,7 @@ void SaveUnderNewName(AppState& s) {
   AskForFile(s, u"bexTU:新規保存", kSaveAsFlags, true);
   if (s.splitName.empty()) return;
   const std::u16string path = s.splitDir + s.splitName;
-  if (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != u"OK") return;
+  if (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != kSaveOk) return;
   s.docDir = s.splitDir;
   s.docName = s.splitName;
   s.docState = DocState::Loaded;
@@ -95,7 +95,7 @@ void AppendClipped(AppState& s) {
   const std::u16string path = s.splitDir + s.splitName;
   // The open log appended to no longer holds what the document read: the next save over it asks.
   if (!MayWriteOver(s, path, WriteKind::Append)) return;
-  (void)SaveClippedPages(s, path);  // "NG" has been told the user
+  (void)SaveClippedPages(s, path);  // a failure has been told the user
 }
 
 void ReadFileInto(AppState& s) {

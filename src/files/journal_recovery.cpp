@@ -41,7 +41,7 @@ std::optional<uint64_t> PrefixDigest(int fd, int64_t size, std::string* bytes) {
   for (int64_t offset = 0; offset < size;) {
     const auto n =
         static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - offset));
-    if (ReadAllAt(fd, block.data(), n, offset) != 0) return std::nullopt;
+    if (ReadAllAt(fd, block.data(), n, offset).Failed()) return std::nullopt;
     const std::string_view piece(block.data(), n);
     digest.Add(piece);
     if (bytes != nullptr) bytes->append(piece);
@@ -277,7 +277,7 @@ std::vector<WaitingJournal> WaitingJournals(std::u16string_view folder, bool own
   std::error_code missing;
   if (folder.empty() || !std::filesystem::is_directory(ToFsPath(folder), missing)) return found;
   FileHandle dir;
-  if (OpenPageFolder(folder, own, dir) != 0) return found;
+  if (OpenPageFolder(folder, own, dir).Failed()) return found;
   DIR* list = fdopendir(dup(dir.Get()));
   if (list == nullptr) return found;
   const uid_t user = geteuid();
@@ -295,7 +295,7 @@ std::vector<WaitingJournal> WaitingJournals(std::u16string_view folder, bool own
     journal.path = std::u16string(folder) + FromFsBytes(name);
     journal.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    if (ReadAllAt(journal.lock.Get(), bytes.data(), bytes.size(), 0) != 0) continue;
+    if (ReadAllAt(journal.lock.Get(), bytes.data(), bytes.size(), 0).Failed()) continue;
     journal.contents = ParseJournal(bytes);
     const JournalContents& c = journal.contents;
     bool done = c.steps.empty();

@@ -31,9 +31,9 @@ class BlockWriter {
  public:
   // Writes to a replacement's new contents, or at the end of a file appended to in place.
   explicit BlockWriter(FileReplacement& file)
-      : write_([&file](std::string_view bytes) { return file.Write(bytes); }) {}
+      : write_([&file](std::string_view bytes) { return file.Write(bytes).Code(); }) {}
   explicit BlockWriter(FileAppend& file)
-      : write_([&file](std::string_view bytes) { return file.Write(bytes); }) {}
+      : write_([&file](std::string_view bytes) { return file.Write(bytes).Code(); }) {}
 
   // Adds `bytes` to the contents; 0 or the file's error.
   [[nodiscard]] int Add(std::string_view bytes) {
@@ -70,7 +70,7 @@ class BlockWriter {
 // what was written; false on any failure.
 [[nodiscard]] bool WritePages(AppState& s, std::u16string_view path, SavedPages& saved) {
   FileReplacement file;
-  if (file.Begin(ToFsPath(path)) != 0) return false;
+  if (file.Begin(ToFsPath(path)).Failed()) return false;
   fs::path backup;
   if (file.TargetExists() && s.settings.logBackUp == -1) {
     const std::optional<std::u16string> name = BackupName(path);
@@ -102,7 +102,7 @@ class BlockWriter {
   if (out.Flush() != 0) return false;
   // A journal left by a run killed after the rename then says that its changes were saved.
   static_cast<void>(MarkJournalSaved(s, path, saved));  // without the mark it is only offered
-  return file.Commit(backup) == 0;
+  return !file.Commit(backup).Failed();
 }
 
 // Copies the present contents of the file at `path` to `out`; 0 or the error.
@@ -154,22 +154,22 @@ void KeepTail(std::string& tail, std::string_view piece) {
 [[nodiscard]] bool AppendPages(AppState& s, std::u16string_view path) {
   const fs::path target = ToFsPath(path);
   FileReplacement file;
-  const int begun = file.Begin(target);
+  const int begun = file.Begin(target).Code();
   if (begun == 0 && !file.HasOtherNames()) {
     BlockWriter out(file);
     if (file.TargetExists() && CopyContents(target, out) != 0) return false;
-    return WriteClippedLines(s, out) && file.Commit() == 0;
+    return WriteClippedLines(s, out) && !file.Commit().Failed();
   }
   if (!file.TargetExists() || (begun != 0 && file.Replaceable())) return false;
   FileAppend append;
-  if (append.Begin(target) != 0) return false;
+  if (append.Begin(target).Failed()) return false;
   BlockWriter out(append);
-  return WriteClippedLines(s, out) && append.Commit() == 0;
+  return WriteClippedLines(s, out) && !append.Commit().Failed();
 }
 
 std::u16string Failed(AppState& s, std::u16string_view path) {
   ShowFailure(s, std::u16string(path) + u"の保存に失敗しました。");
-  return u"NG";
+  return std::u16string(kSaveFailed);
 }
 
 }  // namespace
@@ -195,7 +195,7 @@ std::u16string SaveLog(AppState& s, std::u16string_view path) {
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (!ok) return Failed(s, path);
   RebaseJournal(s, path, saved);
-  return u"OK";
+  return std::u16string(kSaveOk);
 }
 
 std::u16string SaveClippedPages(AppState& s, std::u16string_view path) {
@@ -205,7 +205,7 @@ std::u16string SaveClippedPages(AppState& s, std::u16string_view path) {
     return AppendPages(s, path);
   });
   s.frmArticle.SetMousePointer(MousePointer::Default);
-  return ok ? u"OK" : Failed(s, path);
+  return ok ? std::u16string(kSaveOk) : Failed(s, path);
 }
 
 }  // namespace bextu

@@ -26,7 +26,7 @@ void ExitProgram(AppState& s) {
     // stops and the user can save elsewhere.
     if (s.platform.MessageBox(path + u"を保存しますか？", Buttons::YesNo, Icon::None, u"BexTU") ==
             Answer::Yes &&
-        (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != u"OK")) {
+        (!MayWriteOver(s, path, WriteKind::Replace) || SaveLog(s, path) != kSaveOk)) {
       return;
     }
   }

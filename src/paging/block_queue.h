@@ -47,6 +47,15 @@ class BlockQueue {
     return item;
   }
 
+  // Takes the item pushed last, waiting for one: of blocks given back, the one whose memory was
+  // touched last.
+  T PopNewest() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return count_ > 0; });
+    --count_;
+    return std::move(items_[(front_ + count_) % items_.size()]);
+  }
+
   // Lets every waiting and later Pop return once the queue is empty.
   void Close() {
     {

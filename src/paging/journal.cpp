@@ -57,7 +57,7 @@ void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
 
 int Journal::Create() {
   FileHandle dir;
-  if (const int error = OpenPageFolder(folder_, folderOwn_, dir); error != 0) return error;
+  if (const int error = OpenPageFolder(folder_, folderOwn_, dir).Code(); error != 0) return error;
   const std::string stem = "bexTU-" + std::to_string(getpid());
   for (int k = 0; k < 100; ++k) {
     const std::string name = stem + "-" + std::to_string(k) + ".journal";
@@ -186,7 +186,7 @@ std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>&
       int64_t offset = 0;
       while (offset < base.size) {
         const auto size = static_cast<size_t>(std::min<int64_t>(block.size(), base.size - offset));
-        if (ReadAllAt(file.Get(), block.data(), size, offset) != 0) break;
+        if (ReadAllAt(file.Get(), block.data(), size, offset).Failed()) break;
         digest.Add(std::string_view(block.data(), size));
         offset += static_cast<int64_t>(size);
       }
@@ -219,7 +219,7 @@ std::string Journal::Joined(Taken taken) {
 
 int Journal::WriteOut(std::string_view bytes) {
   if (bytes.empty() || !file_.IsOpen()) return 0;
-  return WriteAll(file_.Get(), bytes);
+  return WriteAll(file_.Get(), bytes).Code();
 }
 
 int Journal::SyncFile() {

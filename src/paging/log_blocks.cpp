@@ -59,16 +59,16 @@ void EnsureSize(Text& text, size_t size) {
 
 }  // namespace
 
-int LogBlockSource::Open(const std::filesystem::path& path) {
+ErrnoResult LogBlockSource::Open(const std::filesystem::path& path) {
   // Without O_NONBLOCK the opening of a pipe waits for a writer, perhaps for ever. A regular
   // file's reads ignore the flag.
   file_ = OpenFile(path, O_RDONLY | O_NONBLOCK);
-  if (!file_.IsOpen()) return errno != 0 ? errno : EIO;
+  if (!file_.IsOpen()) return ErrnoResult(errno != 0 ? errno : EIO);
   struct stat st {};
-  if (fstat(file_.Get(), &st) != 0) return errno != 0 ? errno : EIO;
+  if (fstat(file_.Get(), &st) != 0) return ErrnoResult(errno != 0 ? errno : EIO);
   if (!S_ISREG(st.st_mode)) {
     file_ = FileHandle();
-    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    return ErrnoResult(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
   }
   identity_ = IdentityOf(st);
   size_ = st.st_size;
@@ -78,7 +78,7 @@ int LogBlockSource::Open(const std::filesystem::path& path) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   recent_ = changedNs_ > Nanoseconds(now) - kRecentNs;
-  return 0;
+  return ErrnoResult();
 }
 
 bool LogBlockSource::ReadChunk(std::string& buffer, size_t& size) {
@@ -143,7 +143,7 @@ bool LogBlockSource::StillTheSame() {
   std::string block(kReadChunk, '\0');
   for (int64_t offset = 0; offset < size_;) {
     const auto size = static_cast<size_t>(std::min<int64_t>(kReadChunk, size_ - offset));
-    const int error = ReadAllAt(file_.Get(), block.data(), size, offset);
+    const int error = ReadAllAt(file_.Get(), block.data(), size, offset).Code();
     if (error != 0) {
       error_ = error;  // EIO, that is kLogChanged, when it is shorter now
       return false;
@@ -169,7 +169,7 @@ void LogBlockSource::DecideRest() {
   while (!decided_ && sniffed_ < size_) {
     const auto size = static_cast<size_t>(std::min<int64_t>(kDecidingRead, size_ - sniffed_));
     // A failed read here is the reading's own failure too, reported by it.
-    if (ReadAllAt(file_.Get(), piece.data(), size, sniffed_) != 0) break;
+    if (ReadAllAt(file_.Get(), piece.data(), size, sniffed_).Failed()) break;
     Sniff(std::string_view(piece.data(), size));
   }
   decided_ = true;

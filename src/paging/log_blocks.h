@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/byte_digest.h"
+#include "platform/errno_result.h"
 #include "platform/file_identity.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
@@ -81,9 +82,9 @@ class LogBlockSource {
   LogBlockSource(const LogBlockSource&) = delete;
   LogBlockSource& operator=(const LogBlockSource&) = delete;
 
-  // Opens the regular file at `path` for reading, without waiting; 0 or the error code
+  // Opens the regular file at `path` for reading, without waiting; success or the error code
   // (kNotRegularFile or EISDIR for what is not a regular file).
-  [[nodiscard]] int Open(const std::filesystem::path& path);
+  ErrnoResult Open(const std::filesystem::path& path);
 
   // Fills the bytes of `block` with the next lines, from a line start up to a line end, without
   // decoding them. `mayGrow` is asked before each read that makes a line longer than

@@ -112,7 +112,8 @@ int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& rea
     const int64_t piece = std::min<int64_t>(kBackRead, from - start);
     from -= piece;
     std::string bytes(static_cast<size_t>(piece), '\0');
-    if (const int error = ReadAllAt(file_.Get(), bytes.data(), bytes.size(), from); error != 0) {
+    if (const int error = ReadAllAt(file_.Get(), bytes.data(), bytes.size(), from).Code();
+        error != 0) {
       return error == EIO ? kNotAsRead : error;
     }
     back.insert(0, bytes);
@@ -122,7 +123,8 @@ int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& rea
   std::string piece;
   for (int64_t at = 0; asciiSoFar_ && at < read.size; at += static_cast<int64_t>(piece.size())) {
     piece.resize(static_cast<size_t>(std::min<int64_t>(kBackRead, read.size - at)));
-    if (const int error = ReadAllAt(file_.Get(), piece.data(), piece.size(), at); error != 0) {
+    if (const int error = ReadAllAt(file_.Get(), piece.data(), piece.size(), at).Code();
+        error != 0) {
       return error == EIO ? kNotAsRead : error;
     }
     asciiSoFar_ = AsciiPrefixLength(piece) == piece.size();
@@ -159,7 +161,8 @@ FollowStop LogFollower::ReadNew(int64_t limit) {
   if (!tail_.empty()) {
     std::string tail(tail_.size(), '\0');
     const int error = ReadAllAt(file_.Get(), tail.data(), tail.size(),
-                                readEnd_ - static_cast<int64_t>(tail.size()));
+                                readEnd_ - static_cast<int64_t>(tail.size()))
+                          .Code();
     if (error == EIO || (error == 0 && tail != tail_)) return FollowStop::Truncated;
     if (error != 0) {
       error_ = error;
@@ -170,7 +173,7 @@ FollowStop LogFollower::ReadNew(int64_t limit) {
     const auto piece = static_cast<size_t>(std::min<int64_t>(kReadPiece, end - readEnd_));
     const size_t old = carry_.size();
     carry_.resize(old + piece);
-    const int error = ReadAllAt(file_.Get(), carry_.data() + old, piece, readEnd_);
+    const int error = ReadAllAt(file_.Get(), carry_.data() + old, piece, readEnd_).Code();
     if (error != 0) {
       carry_.resize(old);
       if (error == EIO) return FollowStop::Truncated;

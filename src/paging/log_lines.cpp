@@ -7,20 +7,19 @@
 
 namespace bextu {
 
-int LogLineReader::Open(const std::filesystem::path& path) {
-  const int error = source_.Open(path);
-  if (error != 0) return error;
+ErrnoResult LogLineReader::Open(const std::filesystem::path& path) {
+  if (const ErrnoResult opened = source_.Open(path); opened.Failed()) return opened;
   opened_ = true;
   threaded_ =
       threads_ == ReadThreads::Always ||
       (threads_ == ReadThreads::BySize && source_.Size() >= kThreadedBytes && SeveralProcessors());
-  if (!threaded_) return 0;
+  if (!threaded_) return ErrnoResult();
   for (LogBlock& block : blocks_) free_.Push(&block);
   for (std::jthread& thread : decoding_) {
     thread = std::jthread([this](std::stop_token stop) { DecodeAhead(std::move(stop)); });
   }
   reading_ = std::jthread([this](std::stop_token stop) { ReadAhead(std::move(stop)); });
-  return 0;
+  return ErrnoResult();
 }
 
 void LogLineReader::ReadAhead(std::stop_token stop) {

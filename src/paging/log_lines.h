@@ -48,8 +48,8 @@ class LogLineReader {
   LogLineReader& operator=(const LogLineReader&) = delete;
 
   // Opens the regular file at `path` for reading and starts the threads that read it ahead, if
-  // any; 0 or the error code.
-  [[nodiscard]] int Open(const std::filesystem::path& path);
+  // any; success or the error code.
+  ErrnoResult Open(const std::filesystem::path& path);
 
   // The next line without its line end, as text and as the file's bytes, both valid until the
   // next call; false at the end of the file or on a read error (then Error() is not 0). What a

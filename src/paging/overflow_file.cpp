@@ -10,23 +10,26 @@
 
 namespace bextu {
 
-int OverflowFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
+ErrnoResult OverflowFile::Open(std::u16string_view folder, bool ownFolder, std::u16string& failed) {
   int fd = -1;
-  int error = CreatePageFile(folder, ownFolder, failed, fd);
-  if (error != 0) return error;
+  if (const ErrnoResult made = CreatePageFile(folder, ownFolder, failed, fd); made.Failed()) {
+    return made;
+  }
   handle_ = FileHandle(fd);
   if (InjectedError(FileCall::UnlinkOpen, ToFsPath(failed), fd) != 0 || HidesRemovedOpenFiles(fd)) {
     path_ = failed;
   } else {
-    error = RemovePageFileName(failed, fd);
-    if (error != 0) return error;
+    if (const ErrnoResult removed = RemovePageFileName(failed, fd); removed.Failed()) {
+      return removed;
+    }
   }
   end_ = 0;
   space_.assign(kMaxPages, Space{});
-  return 0;
+  return ErrnoResult();
 }
 
-int OverflowFile::Write(int16_t r, std::string_view bytes, int64_t units, OverflowRef& ref) {
+ErrnoResult OverflowFile::Write(int16_t r, std::string_view bytes, int64_t units,
+                                OverflowRef& ref) {
   Space& space = space_[static_cast<size_t>(r)];
   const auto size = static_cast<int64_t>(bytes.size());
   if (size > space.room) {
@@ -38,17 +41,17 @@ int OverflowFile::Write(int16_t r, std::string_view bytes, int64_t units, Overfl
   return WriteAllAt(handle_.Get(), bytes, space.offset);
 }
 
-int OverflowFile::Read(const OverflowRef& ref, std::string& bytes) const {
-  if (ref.bytes < 0) return EIO;
+ErrnoResult OverflowFile::Read(const OverflowRef& ref, std::string& bytes) const {
+  if (ref.bytes < 0) return ErrnoResult(EIO);
   return ReadPiece(ref, 0, static_cast<size_t>(ref.bytes), bytes);
 }
 
-int OverflowFile::ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
-                            std::string& bytes) const {
+ErrnoResult OverflowFile::ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
+                                    std::string& bytes) const {
   const auto n = static_cast<int64_t>(size);
   if (!handle_.IsOpen() || ref.offset < 0 || ref.bytes < 0 || ref.units < 0 ||
       ref.bytes > end_ - ref.offset || from < 0 || n < 0 || n > ref.bytes - from) {
-    return EIO;
+    return ErrnoResult(EIO);
   }
   bytes.assign(size, '\0');
   return ReadAllAt(handle_.Get(), bytes.data(), size, ref.offset + from);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "paging/page_record.h"
+#include "platform/errno_result.h"
 #include "platform/file_handle.h"
 
 namespace bextu {
@@ -19,25 +20,26 @@ class OverflowFile {
   // Makes the file as a page file in `folder` and removes its name at once: the file lives as
   // long as its descriptor, and nothing of it is left behind however the program ends. On a disk
   // that cannot keep an open file without a name it stays a locked page file until Close, and
-  // one left by a run that died is removed as page files are. 0, or the error with `failed`
-  // naming what failed.
-  [[nodiscard]] int Open(std::u16string_view folder, bool ownFolder, std::u16string& failed);
+  // one left by a run that died is removed as page files are. Success, or the error with
+  // `failed` naming what failed.
+  ErrnoResult Open(std::u16string_view folder, bool ownFolder, std::u16string& failed);
 
   // True while the file is open.
   bool IsOpen() const { return handle_.IsOpen(); }
 
   // Writes `bytes`, which a fetch gives back as `units` units, as the long text of record r + 1:
-  // in the room the record had when it fits or is the last, else in new room at the end. 0 or
-  // the error; `ref` receives the place.
-  [[nodiscard]] int Write(int16_t r, std::string_view bytes, int64_t units, OverflowRef& ref);
+  // in the room the record had when it fits or is the last, else in new room at the end.
+  // Success or the error; `ref` receives the place.
+  ErrnoResult Write(int16_t r, std::string_view bytes, int64_t units, OverflowRef& ref);
 
-  // Reads the long text at `ref` into `bytes`; 0 or the error (EIO for a place outside the file).
-  [[nodiscard]] int Read(const OverflowRef& ref, std::string& bytes) const;
+  // Reads the long text at `ref` into `bytes`; success or the error (EIO for a place outside the
+  // file).
+  ErrnoResult Read(const OverflowRef& ref, std::string& bytes) const;
 
-  // Reads `size` bytes of the long text at `ref`, from its byte `from` on, into `bytes`; 0 or the
-  // error (EIO for a place outside the text or the file).
-  [[nodiscard]] int ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
-                              std::string& bytes) const;
+  // Reads `size` bytes of the long text at `ref`, from its byte `from` on, into `bytes`; success
+  // or the error (EIO for a place outside the text or the file).
+  ErrnoResult ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
+                        std::string& bytes) const;
 
   // The size of the room that the long texts take.
   int64_t End() const { return end_; }

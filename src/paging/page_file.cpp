@@ -152,16 +152,17 @@ std::u16string OwnPageFolderName() {
   return u"bexTU-" + DecimalText(static_cast<int64_t>(geteuid()));
 }
 
-int OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandle& dir) {
-  return OpenFolder(FolderPath(folder), ownFolder, dir);
+ErrnoResult OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandle& dir) {
+  return ErrnoResult(OpenFolder(FolderPath(folder), ownFolder, dir));
 }
 
-int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path, int& fd) {
+ErrnoResult CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path,
+                           int& fd) {
   fd = -1;
   path.assign(folder);
   FileHandle dir;
   const int error = OpenFolder(FolderPath(folder), ownFolder, dir);
-  if (error != 0) return error;
+  if (error != 0) return ErrnoResult(error);
   RemoveLeftPageFiles(dir.Get(), PresentNames(dir.Get()));
   for (int i = 0; i < kNames; ++i) {
     const std::string name = PageFileName(i);
@@ -171,7 +172,7 @@ int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& p
       const int failed = errno;
       if (failed == EEXIST) continue;
       path += AsciiToU16(name);
-      return failed;
+      return ErrnoResult(failed);
     }
     // Another run's sweep may have locked the new file first and removed it: the next name is
     // tried. Where the file system has no locks no sweep can lock it either; it is used unlocked.
@@ -179,21 +180,21 @@ int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& p
     if (!lost && NameHolds(dir.Get(), name, made)) {
       fd = made;
       path += AsciiToU16(name);
-      return 0;
+      return ErrnoResult();
     }
     close(made);
   }
-  return EEXIST;
+  return ErrnoResult(EEXIST);
 }
 
-int RemovePageFileName(std::u16string_view path, int fd) {
+ErrnoResult RemovePageFileName(std::u16string_view path, int fd) {
   const std::filesystem::path file = ToFsPath(path);
   struct stat open {};
   struct stat named {};
-  if (fstat(fd, &open) != 0) return errno;
-  if (lstat(file.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
-  if (!SameFile(open, named)) return 0;
-  return unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+  if (fstat(fd, &open) != 0) return ErrnoResult(errno);
+  if (lstat(file.c_str(), &named) != 0) return ErrnoResult(errno == ENOENT ? 0 : errno);
+  if (!SameFile(open, named)) return ErrnoResult();
+  return ErrnoResult(unlink(file.c_str()) == 0 || errno == ENOENT ? 0 : errno);
 }
 
 bool HidesRemovedOpenFiles(int fd) {
@@ -201,35 +202,35 @@ bool HidesRemovedOpenFiles(int fd) {
   return fstatfs(fd, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
 }
 
-int PageFile::Open(std::u16string_view folder, bool ownFolder, bool freshWhenRefused,
-                   std::u16string& failed) {
+ErrnoResult PageFile::Open(std::u16string_view folder, bool ownFolder, bool freshWhenRefused,
+                           std::u16string& failed) {
   int fd = -1;
-  int error = CreatePageFile(folder, ownFolder, failed, fd);
+  int error = CreatePageFile(folder, ownFolder, failed, fd).Code();
   std::u16string in(folder);
   bool made = false;
   if (error != 0 && ownFolder && freshWhenRefused && Refused(folder, error)) {
     error = MakeFreshFolder(folder, in);
     if (error != 0) {
       failed = FromFsPath(FolderPath(folder).parent_path()) + u'/';
-      return error;
+      return ErrnoResult(error);
     }
     made = true;
-    error = CreatePageFile(in, true, failed, fd);
+    error = CreatePageFile(in, true, failed, fd).Code();
     if (error != 0) rmdir(FolderPath(in).c_str());
   }
-  if (error != 0) return error;
+  if (error != 0) return ErrnoResult(error);
   handle_ = FileHandle(fd);
   path_ = failed;
   folder_ = std::move(in);
   madeFolder_ = made;
-  return 0;
+  return ErrnoResult();
 }
 
-int PageFile::Read(char* data, size_t size, int64_t offset) const {
+ErrnoResult PageFile::Read(char* data, size_t size, int64_t offset) const {
   return ReadAllAt(handle_.Get(), data, size, offset);
 }
 
-int PageFile::Write(std::string_view bytes, int64_t offset) const {
+ErrnoResult PageFile::Write(std::string_view bytes, int64_t offset) const {
   return WriteAllAt(handle_.Get(), bytes, offset);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/errno_result.h"
 #include "platform/file_handle.h"
 
 namespace bextu {
@@ -20,9 +21,9 @@ constexpr int16_t kPageFileOpen = 4;  // tempOpen while the page file is open
 std::u16string OwnPageFolderName();
 
 // Opens `folder` (ending in the folder separator) into `dir` as the page files' folder is opened:
-// with `ownFolder` made 0700 when missing, and refused when it is a link or another user's; 0 or
-// the error.
-[[nodiscard]] int OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandle& dir);
+// with `ownFolder` made 0700 when missing, and refused when it is a link or another user's;
+// success or the error.
+ErrnoResult OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandle& dir);
 
 // True when `name` in the folder open at `dir` still names the file open at `fd`, no link: a
 // sweep of another run may have removed it between its making and its locking.
@@ -33,14 +34,14 @@ bool NameHolds(int dir, const std::string& name, int fd);
 // locked for as long as `fd` stays open. With `ownFolder`, `folder` is the user's own folder for
 // page files: it is made with mode 0700 (with missing parents) when missing, and refused when it
 // is a link, not a folder or another user's; one of the user's that others may enter becomes 0700.
-// 0 with `fd` open and `path` its name, or the error with `path` naming what failed: the name
-// that could not be made, or the folder when it is unusable or every name is held.
-[[nodiscard]] int CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path,
-                                 int& fd);
+// Success with `fd` open and `path` its name, or the error with `path` naming what failed: the
+// name that could not be made, or the folder when it is unusable or every name is held.
+ErrnoResult CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path,
+                           int& fd);
 
-// Removes the name `path` if it still names the file open at `fd`, which stays open; 0 or the
-// error. The page file's maker calls it before closing, while the file is still locked.
-[[nodiscard]] int RemovePageFileName(std::u16string_view path, int fd);
+// Removes the name `path` if it still names the file open at `fd`, which stays open; success or
+// the error. The page file's maker calls it before closing, while the file is still locked.
+ErrnoResult RemovePageFileName(std::u16string_view path, int fd);
 
 // True when the disk of the file open at `fd` keeps a removed file that is still open under a
 // hidden name until it is closed, as FUSE does: FAT through FUSE loses track of such a file while
@@ -50,12 +51,12 @@ bool HidesRemovedOpenFiles(int fd);
 // The open page file: its locked descriptor and its name, and whole reads and writes at an offset.
 class PageFile {
  public:
-  // Makes the page file in `folder` as CreatePageFile does; 0, or the error with `failed`
+  // Makes the page file in `folder` as CreatePageFile does; success, or the error with `failed`
   // naming what failed. With `freshWhenRefused`, an own folder that is refused (a link, not a
   // folder, another user's: in a shared temp folder anyone may take its name first) is left as
   // it is and the file is made in a fresh private folder beside it, which Close removes.
-  [[nodiscard]] int Open(std::u16string_view folder, bool ownFolder, bool freshWhenRefused,
-                         std::u16string& failed);
+  ErrnoResult Open(std::u16string_view folder, bool ownFolder, bool freshWhenRefused,
+                   std::u16string& failed);
 
   // True while the page file is open.
   bool IsOpen() const { return handle_.IsOpen(); }
@@ -77,11 +78,11 @@ class PageFile {
   // The descriptor, -1 while there is none.
   int Descriptor() const { return handle_.Get(); }
 
-  // Reads `size` bytes at `offset` into `data`; 0 or the error (EIO for a file cut short).
-  [[nodiscard]] int Read(char* data, size_t size, int64_t offset) const;
+  // Reads `size` bytes at `offset` into `data`; success or the error (EIO for a file cut short).
+  ErrnoResult Read(char* data, size_t size, int64_t offset) const;
 
-  // Writes `bytes` at `offset`; 0 or the error.
-  [[nodiscard]] int Write(std::string_view bytes, int64_t offset) const;
+  // Writes `bytes` at `offset`; success or the error.
+  ErrnoResult Write(std::string_view bytes, int64_t offset) const;
 
   // Removes the name while the file is still locked, so that it cannot name another run's file
   // by then, and closes the file; a name left behind is removed when the next page file is made.

@@ -74,27 +74,27 @@ void PageStore::Settle(AppState& s) {
 
 void PageStore::WriteAll(AppState& s, std::string_view bytes, int64_t offset) {
   Settle(s);
-  const int error = file_.Write(bytes, offset);
-  if (error != 0) Fail(s, error);
+  const ErrnoResult written = file_.Write(bytes, offset);
+  if (written.Failed()) Fail(s, written.Code());
 }
 
 void PageStore::ReadAll(AppState& s, char* data, size_t size, int64_t offset) {
   Settle(s);
-  const int error = file_.Read(data, size, offset);
-  if (error != 0) Fail(s, error);
+  const ErrnoResult read = file_.Read(data, size, offset);
+  if (read.Failed()) Fail(s, read.Code());
 }
 
 void PageStore::OpenFile(AppState& s) {
   std::u16string failed;
-  const int error = file_.Open(s.tempDir, s.tempDirOwn, s.tempDirShared, failed);
-  if (error != 0) Fail(s, error, failed);
+  const ErrnoResult opened = file_.Open(s.tempDir, s.tempDirOwn, s.tempDirShared, failed);
+  if (opened.Failed()) Fail(s, opened.Code(), failed);
 }
 
 void PageStore::OpenOverflow(AppState& s) {
   std::u16string failed;
   // Beside the page file, which is open by now, in whatever folder it was made.
-  const int error = overflow_.Open(file_.Folder(), s.tempDirOwn, failed);
-  if (error != 0) Fail(s, error, failed);
+  const ErrnoResult opened = overflow_.Open(file_.Folder(), s.tempDirOwn, failed);
+  if (opened.Failed()) Fail(s, opened.Code(), failed);
 }
 
 // Only the page's own text is decoded, not the blanks that fill the record.
@@ -109,8 +109,8 @@ void PageStore::ReadRecord(AppState& s, int16_t r, std::string& bytes) {
   const char* text = record.data() + kRecordHeaderSize;
   if (head.textLength == kOversized) {
     const OverflowRef ref = GetOverflowRef(text);
-    const int error = overflow_.Read(ref, bytes);
-    if (error != 0) Fail(s, error);
+    const ErrnoResult read = overflow_.Read(ref, bytes);
+    if (read.Failed()) Fail(s, read.Code());
     s.articleText.reserve(static_cast<size_t>(ref.units));
     DecodeTextPrefix(encoding_, bytes, static_cast<size_t>(ref.units), s.articleText);
     return;
@@ -138,8 +138,8 @@ int PageStore::SendBytes(AppState& s, int16_t r, const PageBytesSink& sink) {
   std::string piece;
   for (int64_t from = 0; from < ref.bytes; from += static_cast<int64_t>(kBytesPiece)) {
     const auto size = static_cast<size_t>(std::min<int64_t>(kBytesPiece, ref.bytes - from));
-    const int error = overflow_.ReadPiece(ref, from, size, piece);
-    if (error != 0) Fail(s, error);
+    const ErrnoResult read = overflow_.ReadPiece(ref, from, size, piece);
+    if (read.Failed()) Fail(s, read.Code());
     if (const int result = sink(piece); result != 0) return result;
   }
   return 0;
@@ -150,8 +150,8 @@ void PageStore::WriteRecord(AppState& s, int16_t r, std::string_view bytes, int6
   OverflowRef ref{};
   if (!inRecord) {
     if (!overflow_.IsOpen()) OpenOverflow(s);
-    const int error = overflow_.Write(r, bytes, units, ref);
-    if (error != 0) Fail(s, error);
+    const ErrnoResult written = overflow_.Write(r, bytes, units, ref);
+    if (written.Failed()) Fail(s, written.Code());
   }
   const size_t filled = kRecordHeaderSize + (inRecord ? bytes.size() : kOverflowRefSize);
   std::string direct;
@@ -287,10 +287,9 @@ void PageStore::BeginBatch() {
   if (!batch_) batch_ = std::make_unique<BatchedRecords>();
 }
 
-int16_t PageStore::FinishBatch(AppState& s) {
+void PageStore::FinishBatch(AppState& s) {
   Settle(s);
   batch_.reset();
-  return 0;
 }
 
 void PageStore::DiscardBatch() {

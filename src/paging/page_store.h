@@ -70,8 +70,8 @@ class PageStore {
   // until FinishBatch or DiscardBatch; every other access to the file waits for them first.
   void BeginBatch();
 
-  // Writes what still waits in the batch and ends it; 0.
-  [[nodiscard]] int16_t FinishBatch(AppState& s);
+  // Writes what still waits in the batch and ends it; a failed write ends the program.
+  void FinishBatch(AppState& s);
 
   // Ends the batch and forgets what still waits in it; the next access to the file then fails,
   // as the records forgotten belong to pages of the document.
@@ -193,8 +193,8 @@ class RecordBatch {
   RecordBatch(const RecordBatch&) = delete;
   RecordBatch& operator=(const RecordBatch&) = delete;
 
-  // Writes the records that still wait and ends the batch; 0. A failed write ends the program.
-  [[nodiscard]] int16_t Finish() { return PageStoreOf(s_).FinishBatch(s_); }
+  // Writes the records that still wait and ends the batch. A failed write ends the program.
+  void Finish() { PageStoreOf(s_).FinishBatch(s_); }
 
  private:
   AppState& s_;

@@ -66,8 +66,10 @@ void YieldForProgress(AppState& s) {
   FrmArticle& w = s.frmArticle;
   MousePointer pointer = w.Pointer;
   w.Enabled = false;
-  if (s.frmReadLog && s.frmReadLog->Visible) {
-    s.frmReadLog->lblPageCount.Caption = DecimalText(s.lastPage + 1);
+  // Through the form's bases: this layer has no part of the form's own type information.
+  FrmReadLog* dialog = s.frmReadLog.get();
+  if (dialog && static_cast<const Form*>(dialog)->Visible) {
+    static_cast<ReadLogCount*>(dialog)->lblPageCount.Caption = DecimalText(s.lastPage + 1);
   }
   s.platform.DoEvents();
   w.Enabled = true;
@@ -322,7 +324,7 @@ class EncodedTextScope {
 [[nodiscard]] int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position,
                             bool& cancelled, FileIdentity* read) {
   LogLineReader reader;
-  if (const int error = reader.Open(path); error != 0) return error;
+  if (const ErrnoResult opened = reader.Open(path); opened.Failed()) return opened.Code();
   StartPage(s);
   s.clipFlag = ClipMark::None;
   s.pagingCancel = 0;
@@ -381,7 +383,7 @@ int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position, F
       // A log too large for the memory ends this read, not the program.
       error = ENOMEM;
     }
-    if (batch.Finish() != 0 && error == 0) error = kStepFailed;
+    batch.Finish();
   }
   s.frmArticle.SetMousePointer(MousePointer::Default);
   if (error == 0 && !cancelled) return 0;

@@ -45,7 +45,7 @@ int RecordBlock::WriteTo(int fd, SpaceAhead& space) {
   count_ = 0;
   used_ = 0;
   space.Reserve(fd, offset, size);
-  return WriteAllAt(fd, run, offset);
+  return WriteAllAt(fd, run, offset).Code();
 }
 
 RecordWriter::RecordWriter(SpaceAhead& space) : space_(space) {
@@ -56,7 +56,9 @@ int RecordWriter::Write(int fd, RecordBlock& block) {
   if (!thread_.joinable()) {
     thread_ = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
   }
-  RecordBlock empty = *free_.Pop();
+  // The block given back last: while the thread keeps up, the caller takes turns with two blocks
+  // and the third is never filled.
+  RecordBlock empty = free_.PopNewest();
   if (const int error = error_; error != 0) {
     free_.Push(std::move(empty));
     return error;
@@ -69,7 +71,7 @@ int RecordWriter::Write(int fd, RecordBlock& block) {
 int RecordWriter::Finish() {
   // Every block handed over is written once the thread has given back all that it holds.
   std::array<RecordBlock, kWaitingBlocks> held;
-  for (RecordBlock& block : held) block = *free_.Pop();
+  for (RecordBlock& block : held) block = free_.PopNewest();
   for (RecordBlock& block : held) free_.Push(std::move(block));
   return error_;
 }

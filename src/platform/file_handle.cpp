@@ -26,11 +26,11 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   return *this;
 }
 
-int FileHandle::Close() {
-  if (fd_ < 0) return 0;
+ErrnoResult FileHandle::Close() {
+  if (fd_ < 0) return ErrnoResult();
   const int r = ::close(fd_);
   fd_ = -1;
-  return r == 0 || errno == EINTR ? 0 : errno;
+  return ErrnoResult(r == 0 || errno == EINTR ? 0 : errno);
 }
 
 FileHandle OpenFile(const std::filesystem::path& path, int flags, mode_t mode) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/errno_result.h"
+
 namespace bextu {
 
 // A file descriptor closed when it goes out of scope.
@@ -24,7 +26,7 @@ class FileHandle {
   // The descriptor, -1 when none is held.
   int Get() const { return fd_; }
   // Closes the descriptor; 0, or the error the system reported for data not written.
-  [[nodiscard]] int Close();
+  ErrnoResult Close();
 
  private:
   int fd_;

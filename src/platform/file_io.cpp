@@ -113,7 +113,7 @@ int PlacedBackup::Place(const std::filesystem::path& file, const struct stat& ol
   RemoveStaleStagingFiles(folder);
   int error = Stage(file, old, folder);
   if (error == 0) {
-    error = olderExists ? SwapIn(folder) : RenameFile(staging_, backup);
+    error = olderExists ? SwapIn(folder) : RenameFile(staging_, backup).Code();
   }
   if (!staging_.empty() && error != 0) ::unlink(staging_.c_str());
   if (error == 0 && !olderExists) staging_.clear();
@@ -126,19 +126,19 @@ int PlacedBackup::Stage(const std::filesystem::path& file, const struct stat& ol
   file_ = OpenRegularFile(file, O_RDONLY);
   if (!file_.IsOpen()) return errno;
   HoldAgainstRemoval(file_.Get());
-  int error = LinkAsStaging(file, folder, staging_);
+  int error = LinkAsStaging(file, folder, staging_).Code();
   if (!LinkRefused(error)) return error;
-  error = copy_.Create(folder, 0600);
-  if (error == 0) error = copy_.TakeOwnerAndMode(old);
+  error = copy_.Create(folder, 0600).Code();
+  if (error == 0) error = copy_.TakeOwnerAndMode(old).Code();
   char buffer[65536];
   while (error == 0) {
     const ssize_t n = ReadSome(file_.Get(), buffer, sizeof buffer);
     if (n < 0) return errno;
     if (n == 0) break;
-    error = WriteAll(copy_.Get(), std::string_view(buffer, static_cast<size_t>(n)));
+    error = WriteAll(copy_.Get(), std::string_view(buffer, static_cast<size_t>(n))).Code();
   }
-  if (error == 0) error = copy_.Sync();
-  if (error == 0) error = copy_.Name();
+  if (error == 0) error = copy_.Sync().Code();
+  if (error == 0) error = copy_.Name().Code();
   if (error != 0) return error;
   staging_ = copy_.name();
   copy_.Renamed();
@@ -148,7 +148,7 @@ int PlacedBackup::Stage(const std::filesystem::path& file, const struct stat& ol
 int PlacedBackup::SwapIn(const std::filesystem::path& folder) {
   older_ = OpenFile(backup_, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (older_.IsOpen()) HoldAgainstRemoval(older_.Get());
-  int error = ExchangeFiles(staging_, backup_);
+  int error = ExchangeFiles(staging_, backup_).Code();
   if (error == 0) {
     aside_ = std::move(staging_);
     staging_.clear();
@@ -157,9 +157,9 @@ int PlacedBackup::SwapIn(const std::filesystem::path& folder) {
   if (!ExchangeUnsupported(error)) return error;
   // Without an exchange the older backup steps aside first and comes back if the swap fails.
   std::filesystem::path aside = StagingName(folder);
-  error = RenameFile(backup_, aside);
+  error = RenameFile(backup_, aside).Code();
   if (error != 0) return error;
-  error = RenameFile(staging_, backup_);
+  error = RenameFile(staging_, backup_).Code();
   if (error != 0) {
     ::rename(aside.c_str(), backup_.c_str());
     return error;
@@ -189,30 +189,30 @@ void PlacedBackup::Finish() {
 
 }  // namespace
 
-int WriteAll(int fd, std::string_view bytes) {
+ErrnoResult WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     errno = 0;
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return WriteError(n);
+    if (n <= 0) return ErrnoResult(WriteError(n));
     bytes.remove_prefix(static_cast<size_t>(n));
   }
-  return 0;
+  return ErrnoResult();
 }
 
-int WriteAllAt(int fd, std::string_view bytes, int64_t offset) {
+ErrnoResult WriteAllAt(int fd, std::string_view bytes, int64_t offset) {
   while (!bytes.empty()) {
     errno = 0;
     const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return WriteError(n);
+    if (n <= 0) return ErrnoResult(WriteError(n));
     bytes.remove_prefix(static_cast<size_t>(n));
     offset += n;
   }
-  return 0;
+  return ErrnoResult();
 }
 
-int WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset) {
+ErrnoResult WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset) {
   // One call takes at most IOV_MAX pieces; a short write resumes inside the piece it stopped in.
   std::array<iovec, std::min(IOV_MAX, 256)> window;
   size_t next = 0;  // the first piece not wholly written
@@ -222,7 +222,7 @@ int WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset) {
       ++next;
       done = 0;
     }
-    if (next == pieces.size()) return 0;
+    if (next == pieces.size()) return ErrnoResult();
     size_t count = 0;
     for (size_t k = next; k < pieces.size() && count < window.size(); ++k) {
       window[count] = pieces[k];
@@ -235,7 +235,7 @@ int WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset) {
     errno = 0;
     const ssize_t n = ::pwritev(fd, window.data(), static_cast<int>(count), offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return WriteError(n);
+    if (n <= 0) return ErrnoResult(WriteError(n));
     offset += n;
     for (auto left = static_cast<size_t>(n); left > 0;) {
       const size_t step = std::min(left, pieces[next].iov_len - done);
@@ -249,18 +249,18 @@ int WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset) {
   }
 }
 
-int ReadAllAt(int fd, char* data, size_t size, int64_t offset) {
+ErrnoResult ReadAllAt(int fd, char* data, size_t size, int64_t offset) {
   while (size > 0) {
     errno = 0;
     const ssize_t n = ::pread(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0) return EIO;
-    if (n < 0) return errno != 0 ? errno : EIO;
+    if (n == 0) return ErrnoResult(EIO);
+    if (n < 0) return ErrnoResult(errno != 0 ? errno : EIO);
     data += n;
     size -= static_cast<size_t>(n);
     offset += n;
   }
-  return 0;
+  return ErrnoResult();
 }
 
 ssize_t ReadSome(int fd, char* data, size_t size) {
@@ -271,14 +271,14 @@ ssize_t ReadSome(int fd, char* data, size_t size) {
   }
 }
 
-int ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+ErrnoResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   FileHandle file = OpenRegularFile(path, O_RDONLY);
-  if (!file.IsOpen()) return errno;
+  if (!file.IsOpen()) return ErrnoResult(errno);
   char buffer[65536];
   for (;;) {
     const ssize_t n = ReadSome(file.Get(), buffer, sizeof buffer);
-    if (n < 0) return errno;
-    if (n == 0) return 0;
+    if (n < 0) return ErrnoResult(errno);
+    if (n == 0) return ErrnoResult();
     bytes.append(buffer, static_cast<size_t>(n));
   }
 }
@@ -291,114 +291,117 @@ FileReplacement::~FileReplacement() {
   Discard();
 }
 
-int FileReplacement::Begin(const std::filesystem::path& target) {
+ErrnoResult FileReplacement::Begin(const std::filesystem::path& target) {
   target_ = target;
-  if (const int error = FollowLinks(target, file_); error != 0) return error_ = error;
+  if (const ErrnoResult followed = FollowLinks(target, file_); followed.Failed()) {
+    error_ = followed.Code();
+    return followed;
+  }
   if (::stat(file_.c_str(), &old_) == 0) {
-    if (S_ISDIR(old_.st_mode)) return error_ = EISDIR;
-    if (!S_ISREG(old_.st_mode)) return error_ = kNotARegularFile;
+    if (S_ISDIR(old_.st_mode)) return ErrnoResult(error_ = EISDIR);
+    if (!S_ISREG(old_.st_mode)) return ErrnoResult(error_ = kNotARegularFile);
     // A file its owner made read-only is not replaced behind its back, not even by root, whom
     // access() lets write anything.
-    if ((old_.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return error_ = EACCES;
-    if (::access(file_.c_str(), W_OK) != 0) return error_ = errno;
+    if ((old_.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return ErrnoResult(error_ = EACCES);
+    if (::access(file_.c_str(), W_OK) != 0) return ErrnoResult(error_ = errno);
     exists_ = true;
   } else if (errno != ENOENT) {
-    return error_ = errno;
+    return ErrnoResult(error_ = errno);
   }
   const std::filesystem::path folder = FolderOf(file_);
   if (exists_) {
     // Refused before anything is made there: a folder that cannot be written, and a sticky one
     // that lets only the file's owner replace it (a hard link of the file made there for its
     // backup could not even be removed again).
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return error_ = errno;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return ErrnoResult(error_ = errno);
     struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0) return error_ = errno;
+    if (::stat(folder.c_str(), &dir) != 0) return ErrnoResult(error_ = errno);
     const uid_t me = ::geteuid();
     if ((dir.st_mode & S_ISVTX) != 0 && old_.st_uid != me && dir.st_uid != me && me != 0) {
-      return error_ = EPERM;
+      return ErrnoResult(error_ = EPERM);
     }
     replaceable_ = true;
   }
   RemoveStaleStagingFiles(folder);
   // Private until it has the file's owner and group; a new file gets the usual mode.
-  error_ = out_.Create(folder, exists_ ? 0600 : 0666);
-  if (error_ == 0 && exists_) error_ = out_.TakeOwnerAndMode(old_);
-  return error_;
+  error_ = out_.Create(folder, exists_ ? 0600 : 0666).Code();
+  if (error_ == 0 && exists_) error_ = out_.TakeOwnerAndMode(old_).Code();
+  return ErrnoResult(error_);
 }
 
-int FileReplacement::Write(std::string_view bytes) {
+ErrnoResult FileReplacement::Write(std::string_view bytes) {
   if (error_ == 0 && out_.Get() < 0) error_ = EBADF;
-  if (error_ == 0) error_ = WriteAll(out_.Get(), bytes);
-  return error_;
+  if (error_ == 0) error_ = WriteAll(out_.Get(), bytes).Code();
+  return ErrnoResult(error_);
 }
 
-int FileReplacement::Commit(const std::filesystem::path& backup) {
+ErrnoResult FileReplacement::Commit(const std::filesystem::path& backup) {
   if (error_ == 0 && out_.Get() < 0) error_ = EBADF;
-  if (error_ == 0) error_ = out_.Sync();
-  if (error_ == 0) error_ = out_.Name();
+  if (error_ == 0) error_ = out_.Sync().Code();
+  if (error_ == 0) error_ = out_.Name().Code();
   const bool withBackup = exists_ && !backup.empty();
   if (error_ == 0 && withBackup && (SameEntry(backup, file_) || SameEntry(backup, target_))) {
     error_ = EEXIST;
   }
   PlacedBackup placed;
   if (error_ == 0 && withBackup) error_ = placed.Place(file_, old_, backup);
-  if (error_ == 0) error_ = RenameFile(out_.name(), file_);
+  if (error_ == 0) error_ = RenameFile(out_.name(), file_).Code();
   if (error_ != 0) {
     placed.Undo();
     Discard();
-    return error_;
+    return ErrnoResult(error_);
   }
   out_.Renamed();
   placed.Finish();
   out_.Discard();
   SyncFolderOf(file_);
   if (withBackup) SyncFolderOf(backup);
-  return 0;
+  return ErrnoResult();
 }
 
 void FileReplacement::Discard() {
   out_.Discard();
 }
 
-int ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
+ErrnoResult ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
   FileReplacement replacement;
-  int error = replacement.Begin(target);
-  if (error == 0) error = replacement.Write(bytes);
-  if (error == 0) error = replacement.Commit();
-  return error;
+  int error = replacement.Begin(target).Code();
+  if (error == 0) error = replacement.Write(bytes).Code();
+  if (error == 0) error = replacement.Commit().Code();
+  return ErrnoResult(error);
 }
 
 FileAppend::~FileAppend() {
   CutBack();
 }
 
-int FileAppend::Begin(const std::filesystem::path& path) {
+ErrnoResult FileAppend::Begin(const std::filesystem::path& path) {
   std::filesystem::path file;
-  error_ = FollowLinks(path, file);
-  if (error_ != 0) return error_;
+  error_ = FollowLinks(path, file).Code();
+  if (error_ != 0) return ErrnoResult(error_);
   // The name's links are followed above, by the rule; one swapped in since is not.
   file_ = OpenRegularFile(file, O_WRONLY | O_APPEND | O_NOFOLLOW);
-  if (!file_.IsOpen()) return error_ = errno;
+  if (!file_.IsOpen()) return ErrnoResult(error_ = errno);
   struct stat st {};
-  if (::fstat(file_.Get(), &st) != 0) return error_ = errno;
+  if (::fstat(file_.Get(), &st) != 0) return ErrnoResult(error_ = errno);
   // As for a replacement: a file whose bits let no one write is not written, not even by root.
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return error_ = EACCES;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return ErrnoResult(error_ = EACCES);
   size_ = st.st_size;
-  return 0;
+  return ErrnoResult();
 }
 
-int FileAppend::Write(std::string_view bytes) {
+ErrnoResult FileAppend::Write(std::string_view bytes) {
   if (error_ == 0 && !file_.IsOpen()) error_ = EBADF;
-  if (error_ == 0) error_ = WriteAll(file_.Get(), bytes);
-  return error_;
+  if (error_ == 0) error_ = WriteAll(file_.Get(), bytes).Code();
+  return ErrnoResult(error_);
 }
 
-int FileAppend::Commit() {
+ErrnoResult FileAppend::Commit() {
   if (error_ == 0 && !file_.IsOpen()) error_ = EBADF;
   if (error_ == 0) error_ = SyncToDisk(FileCall::Fsync, file_.Get());
   if (error_ != 0) {
     CutBack();
-    return error_;
+    return ErrnoResult(error_);
   }
   return file_.Close();
 }
@@ -411,23 +414,23 @@ void FileAppend::CutBack() {
   (void)file_.Close();  // what it held is what it held before
 }
 
-int AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+ErrnoResult AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   FileAppend append;
-  int error = append.Begin(path);
-  if (error == 0) error = append.Write(bytes);
+  int error = append.Begin(path).Code();
+  if (error == 0) error = append.Write(bytes).Code();
   if (error == 0) return append.Commit();
-  if (error != ENOENT) return error;
+  if (error != ENOENT) return ErrnoResult(error);
   FileHandle file = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
-  if (!file.IsOpen()) return errno;
-  error = WriteAll(file.Get(), bytes);
+  if (!file.IsOpen()) return ErrnoResult(errno);
+  error = WriteAll(file.Get(), bytes).Code();
   if (error == 0) error = SyncToDisk(FileCall::Fsync, file.Get());
-  if (error == 0) error = file.Close();
+  if (error == 0) error = file.Close().Code();
   if (error == 0) {
     SyncFolderOf(path);
-    return 0;
+    return ErrnoResult();
   }
   ::unlink(path.c_str());
-  return error;
+  return ErrnoResult(error);
 }
 
 void IgnoreFileSizeSignal() {

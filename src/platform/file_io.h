@@ -13,29 +13,30 @@
 #include <string>
 #include <string_view>
 
+#include "platform/errno_result.h"
 #include "platform/file_handle.h"
 #include "platform/staged_file.h"
 
 namespace bextu {
 
-// Writes all of `bytes` at the descriptor's offset; 0 or the error (ENOSPC when no progress).
-[[nodiscard]] int WriteAll(int fd, std::string_view bytes);
+// Writes all of `bytes` at the descriptor's offset; success or the error (ENOSPC when no progress).
+ErrnoResult WriteAll(int fd, std::string_view bytes);
 
-// Writes all of `bytes` at `offset`; 0 or the error (ENOSPC when no progress).
-[[nodiscard]] int WriteAllAt(int fd, std::string_view bytes, int64_t offset);
+// Writes all of `bytes` at `offset`; success or the error (ENOSPC when no progress).
+ErrnoResult WriteAllAt(int fd, std::string_view bytes, int64_t offset);
 
 // Writes all of `pieces`, one after the other, at `offset`, in as few calls as the system allows
-// (any number of pieces, empty ones among them); 0 or the error (ENOSPC when no progress).
-[[nodiscard]] int WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset);
+// (any number of pieces, empty ones among them); success or the error (ENOSPC when no progress).
+ErrnoResult WriteAllAt(int fd, std::span<const iovec> pieces, int64_t offset);
 
-// Reads exactly `size` bytes at `offset`; 0 or the error (EIO at an early end of the file).
-[[nodiscard]] int ReadAllAt(int fd, char* data, size_t size, int64_t offset);
+// Reads exactly `size` bytes at `offset`; success or the error (EIO at an early end of the file).
+ErrnoResult ReadAllAt(int fd, char* data, size_t size, int64_t offset);
 
 // Reads up to `size` bytes at the descriptor's offset; the count (0 at the end) or -1 with errno.
 [[nodiscard]] ssize_t ReadSome(int fd, char* data, size_t size);
 
-// Reads the whole regular file at `path` into `bytes`; 0 or the error.
-[[nodiscard]] int ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Reads the whole regular file at `path` into `bytes`; success or the error.
+ErrnoResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // True when the calling process may create files in `folder`.
 bool FolderIsWritable(const std::filesystem::path& folder);
@@ -63,8 +64,8 @@ class FileReplacement {
   // file (kNotARegularFile), a dangling link, a file that this process may not write, a file
   // whose permission bits let no one write, and an existing file in a folder that cannot be
   // written or a sticky folder that lets only its owner replace it (EPERM) are errors, before
-  // anything is made. 0 or the error.
-  [[nodiscard]] int Begin(const std::filesystem::path& target);
+  // anything is made. success or the error.
+  ErrnoResult Begin(const std::filesystem::path& target);
   // True when the file existed at Begin.
   bool TargetExists() const { return exists_; }
   // True when the file existed at Begin and a rename may replace it; false when Begin refused it
@@ -74,15 +75,15 @@ class FileReplacement {
   // True when the file existed at Begin with other hard links, which a replacement leaves holding
   // the old contents.
   bool HasOtherNames() const { return exists_ && old_.st_nlink > 1; }
-  // Adds `bytes` to the new contents; 0 or the error, which every later call repeats.
-  [[nodiscard]] int Write(std::string_view bytes);
+  // Adds `bytes` to the new contents; success or the error, which every later call repeats.
+  ErrnoResult Write(std::string_view bytes);
   // Flushes the new contents to the disk and renames them over the file. With a `backup` name,
   // the old contents are put under it first, replacing whatever has that name without following
   // it (an error when that name is the file itself, or a directory): a hard link of the file,
   // or, where links are refused, a copy with the file's owner, group and permission bits. Other
-  // names of the file's old contents (a backup that is a hard link of it) keep them. 0 or the
+  // names of the file's old contents (a backup that is a hard link of it) keep them. success or the
   // error; on failure the file and an older backup hold what they held.
-  [[nodiscard]] int Commit(const std::filesystem::path& backup = {});
+  ErrnoResult Commit(const std::filesystem::path& backup = {});
 
  private:
   // Ends the attempt: the new file is removed unless it was renamed into place.
@@ -97,9 +98,9 @@ class FileReplacement {
   struct stat old_ {};  // the file at Begin
 };
 
-// Replaces the file at `target` with `bytes` through a FileReplacement. 0 or the error; on
+// Replaces the file at `target` with `bytes` through a FileReplacement. success or the error; on
 // failure the target is as it was and the temporary file is gone.
-[[nodiscard]] int ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+ErrnoResult ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
 
 // Bytes appended to an existing file in place, for a file that cannot be replaced: written at its
 // end and flushed to the disk by Commit; on a failure, or destroyed without a successful Commit,
@@ -113,12 +114,12 @@ class FileAppend {
 
   // Opens the regular file at `path`, its links followed as by FollowLinks; a file that this
   // process may not write and one whose permission bits let no one write are errors (ENOENT for
-  // a file that does not exist). 0 or the error.
-  [[nodiscard]] int Begin(const std::filesystem::path& path);
-  // Adds `bytes` at the file's end; 0 or the error, which every later call repeats.
-  [[nodiscard]] int Write(std::string_view bytes);
-  // Flushes what was added to the disk; 0 or the error, the file then cut back.
-  [[nodiscard]] int Commit();
+  // a file that does not exist). success or the error.
+  ErrnoResult Begin(const std::filesystem::path& path);
+  // Adds `bytes` at the file's end; success or the error, which every later call repeats.
+  ErrnoResult Write(std::string_view bytes);
+  // Flushes what was added to the disk; success or the error, the file then cut back.
+  ErrnoResult Commit();
 
  private:
   // Cuts the file back to its length at Begin, unless it was committed.
@@ -130,9 +131,9 @@ class FileAppend {
 };
 
 // Appends `bytes` to the regular file at `path`, creating it when missing, and flushes them to the
-// disk. 0 or the error; on failure the file holds exactly what it held before (a file it created is
-// removed).
-[[nodiscard]] int AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+// disk. success or the error; on failure the file holds exactly what it held before (a file it
+// created is removed).
+ErrnoResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Makes a write beyond the process's file-size limit fail with EFBIG, so that the program reports
 // it, instead of the system ending the process without a word (SIGXFSZ).

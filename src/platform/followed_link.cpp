@@ -35,29 +35,29 @@ int WithRealFolder(const std::filesystem::path& path, std::filesystem::path& rea
 
 }  // namespace
 
-int FollowLinks(const std::filesystem::path& name, std::filesystem::path& file) {
+ErrnoResult FollowLinks(const std::filesystem::path& name, std::filesystem::path& file) {
   std::filesystem::path at = name;
   for (int followed = 0;; ++followed) {
     struct stat link {};
     if (::lstat(at.c_str(), &link) != 0) {
-      if (errno != ENOENT || followed > 0) return errno;
+      if (errno != ENOENT || followed > 0) return ErrnoResult(errno);
       file = name;
-      return 0;
+      return ErrnoResult();
     }
     if (!S_ISLNK(link.st_mode)) {
-      if (followed > 0) return WithRealFolder(at, file);
+      if (followed > 0) return ErrnoResult(WithRealFolder(at, file));
       file = name;
-      return 0;
+      return ErrnoResult();
     }
-    if (followed == kMostLinks) return ELOOP;
-    if (const int error = WithRealFolder(at, at); error != 0) return error;
+    if (followed == kMostLinks) return ErrnoResult(ELOOP);
+    if (const int error = WithRealFolder(at, at); error != 0) return ErrnoResult(error);
     struct stat folder {};
-    if (::stat(FolderOf(at).c_str(), &folder) != 0) return errno;
-    if (!MayFollow(link, folder)) return kLinkNotFollowed;
+    if (::stat(FolderOf(at).c_str(), &folder) != 0) return ErrnoResult(errno);
+    if (!MayFollow(link, folder)) return ErrnoResult(kLinkNotFollowed);
     char target[PATH_MAX];
     const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
-    if (n < 0) return errno;
-    if (static_cast<size_t>(n) == sizeof target) return ENAMETOOLONG;
+    if (n < 0) return ErrnoResult(errno);
+    if (static_cast<size_t>(n) == sizeof target) return ErrnoResult(ENAMETOOLONG);
     at = FolderOf(at) / std::string(target, static_cast<size_t>(n));
   }
 }

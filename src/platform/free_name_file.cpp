@@ -27,13 +27,13 @@ std::filesystem::path NumberedName(const std::filesystem::path& path, int n) {
   return name;
 }
 
-int FreeNameFile::Create(const std::filesystem::path& path) {
+ErrnoResult FreeNameFile::Create(const std::filesystem::path& path) {
   path_ = path;
-  return file_.Create(FolderOf(path), 0600);
+  return ErrnoResult(file_.Create(FolderOf(path), 0600).Code());
 }
 
-int FreeNameFile::Place(mode_t mode, std::filesystem::path& placed) {
-  int error = file_.Sync();
+ErrnoResult FreeNameFile::Place(mode_t mode, std::filesystem::path& placed) {
+  int error = file_.Sync().Code();
   if (error == 0) {
     const int injected = InjectedError(FileCall::Fchmod, {}, file_.Get());
     if (injected != 0 || ::fchmod(file_.Get(), mode & 07777 & ~CurrentUmask()) != 0) {
@@ -48,7 +48,7 @@ int FreeNameFile::Place(mode_t mode, std::filesystem::path& placed) {
       break;
     }
     const std::filesystem::path name = NumberedName(path_, n);
-    error = file_.NameAs(name);
+    error = file_.NameAs(name).Code();
     if (error == EEXIST) {
       error = 0;
       continue;
@@ -58,10 +58,10 @@ int FreeNameFile::Place(mode_t mode, std::filesystem::path& placed) {
     file_.Renamed();
     file_.Discard();
     SyncFolderOf(name);
-    return 0;
+    return ErrnoResult();
   }
   file_.Discard();
-  return error;
+  return ErrnoResult(error);
 }
 
 }  // namespace bextu

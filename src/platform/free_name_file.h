@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/errno_result.h"
 #include "platform/staged_file.h"
 
 namespace bextu {
@@ -23,13 +24,14 @@ class FreeNameFile {
 
   // Creates the file, private, in the folder of `path`, whose series it will be named from; 0 or
   // the error.
-  [[nodiscard]] int Create(const std::filesystem::path& path);
+  ErrnoResult Create(const std::filesystem::path& path);
   // The descriptor, -1 when none is held.
   int Get() const { return file_.Get(); }
   // Flushes the contents to the disk, gives the file the permission bits `mode` less the umask
   // (as far as the disk stores modes) and the first free name of the series, which is set in
-  // `placed`. 0 or the error (EEXIST when every name is taken); on failure the file is removed.
-  [[nodiscard]] int Place(mode_t mode, std::filesystem::path& placed);
+  // `placed`. success or the error (EEXIST when every name is taken); on failure the file is
+  // removed.
+  ErrnoResult Place(mode_t mode, std::filesystem::path& placed);
   // Closes and removes the file, unless it was placed.
   void Discard() { file_.Discard(); }
 

@@ -87,36 +87,38 @@ void HoldAgainstRemoval(int fd) {
   ::flock(fd, LOCK_SH | LOCK_NB);
 }
 
-int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+ErrnoResult RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   const int injected = InjectedError(FileCall::Rename, to);
-  if (injected != 0 || ::rename(from.c_str(), to.c_str()) != 0) return Failed(injected);
-  return 0;
+  if (injected != 0 || ::rename(from.c_str(), to.c_str()) != 0) {
+    return ErrnoResult(Failed(injected));
+  }
+  return ErrnoResult();
 }
 
-int ExchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b) {
+ErrnoResult ExchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b) {
   const int injected = InjectedError(FileCall::Exchange, b);
   if (injected != 0 ||
       ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
-    return Failed(injected);
+    return ErrnoResult(Failed(injected));
   }
-  return 0;
+  return ErrnoResult();
 }
 
-int LinkAsStaging(const std::filesystem::path& file, const std::filesystem::path& folder,
-                  std::filesystem::path& name) {
+ErrnoResult LinkAsStaging(const std::filesystem::path& file, const std::filesystem::path& folder,
+                          std::filesystem::path& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::filesystem::path link = StagingName(folder);
     const int injected = InjectedError(FileCall::Link, link);
     if (injected == 0 && ::link(file.c_str(), link.c_str()) == 0) {
       name = std::move(link);
-      return 0;
+      return ErrnoResult();
     }
-    if (Failed(injected) != EEXIST) return errno;
+    if (Failed(injected) != EEXIST) return ErrnoResult(errno);
   }
-  return EEXIST;
+  return ErrnoResult(EEXIST);
 }
 
-int StagedFile::Create(const std::filesystem::path& folder, mode_t mode) {
+ErrnoResult StagedFile::Create(const std::filesystem::path& folder, mode_t mode) {
   Discard();
   folder_ = folder;
   int injected = InjectedError(FileCall::OpenUnnamed, folder);
@@ -124,18 +126,18 @@ int StagedFile::Create(const std::filesystem::path& folder, mode_t mode) {
   if (file_.IsOpen()) {
     // Locked before it can have a name, so no remover ever finds it unlocked.
     ::flock(file_.Get(), LOCK_EX);
-    return 0;
+    return ErrnoResult();
   }
   const int error = Failed(injected);
   // Only a file system or kernel without nameless files falls back to a named one.
-  if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) return error;
+  if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) return ErrnoResult(error);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::filesystem::path name = StagingName(folder);
     injected = InjectedError(FileCall::OpenNamed, name);
     if (injected == 0) file_ = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (!file_.IsOpen()) {
       if (Failed(injected) == EEXIST) continue;
-      return errno;
+      return ErrnoResult(errno);
     }
     // A remover may have taken the file between its creation and the lock: then it is not ours.
     // Where the file system has no locks, no remover can take it either.
@@ -145,14 +147,14 @@ int StagedFile::Create(const std::filesystem::path& folder, mode_t mode) {
     if (!taken && ::fstat(file_.Get(), &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
         SameFile(held, named)) {
       name_ = std::move(name);
-      return 0;
+      return ErrnoResult();
     }
     (void)file_.Close();  // not ours: nothing was written to it
   }
-  return EEXIST;
+  return ErrnoResult(EEXIST);
 }
 
-int StagedFile::TakeOwnerAndMode(const struct stat& like) {
+ErrnoResult StagedFile::TakeOwnerAndMode(const struct stat& like) {
   mode_t mode = like.st_mode & 07777;
   int injected = InjectedError(FileCall::Fchown, {}, file_.Get());
   if (injected != 0 || ::fchown(file_.Get(), like.st_uid, like.st_gid) != 0) {
@@ -166,30 +168,34 @@ int StagedFile::TakeOwnerAndMode(const struct stat& like) {
   injected = InjectedError(FileCall::Fchmod, {}, file_.Get());
   if (injected != 0 || ::fchmod(file_.Get(), mode) != 0) {
     // The file was made private; a disk without modes gives every file the mode it mounts with.
-    if (const int error = Failed(injected); !DiskRefuses(error)) return error;
+    if (const int error = Failed(injected); !DiskRefuses(error)) return ErrnoResult(error);
   }
-  return 0;
+  return ErrnoResult();
 }
 
-int StagedFile::Sync() {
-  if (!file_.IsOpen()) return EBADF;
-  if (const int error = SyncToDisk(FileCall::Fsync, file_.Get()); error != 0) return error;
+ErrnoResult StagedFile::Sync() {
+  if (!file_.IsOpen()) return ErrnoResult(EBADF);
+  if (const int error = SyncToDisk(FileCall::Fsync, file_.Get()); error != 0) {
+    return ErrnoResult(error);
+  }
   // A close reports what some file systems only find out then; a duplicate is closed, so that
   // the file stays open and locked.
   return FileHandle(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0)).Close();
 }
 
-int StagedFile::Name() {
-  if (!file_.IsOpen()) return EBADF;
-  if (!name_.empty()) return 0;
+ErrnoResult StagedFile::Name() {
+  if (!file_.IsOpen()) return ErrnoResult(EBADF);
+  if (!name_.empty()) return ErrnoResult();
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    if (const int error = NameAs(StagingName(folder_)); error != EEXIST) return error;
+    if (const ErrnoResult named = NameAs(StagingName(folder_)); named.Code() != EEXIST) {
+      return named;
+    }
   }
-  return EEXIST;
+  return ErrnoResult(EEXIST);
 }
 
-int StagedFile::NameAs(const std::filesystem::path& name) {
-  if (!file_.IsOpen()) return EBADF;
+ErrnoResult StagedFile::NameAs(const std::filesystem::path& name) {
+  if (!file_.IsOpen()) return ErrnoResult(EBADF);
   if (name_.empty()) {
     // A nameless file is linked through its descriptor; without /proc, by AT_EMPTY_PATH.
     const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
@@ -199,44 +205,46 @@ int StagedFile::NameAs(const std::filesystem::path& name) {
          (errno == ENOENT &&
           ::linkat(file_.Get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))) {
       name_ = name;
-      return 0;
+      return ErrnoResult();
     }
-    return Failed(injected);
+    return ErrnoResult(Failed(injected));
   }
   // A named file takes the new name by a link, where the disk has links, then leaves its old one.
   int injected = InjectedError(FileCall::Link, name);
   if (injected == 0 && ::link(name_.c_str(), name.c_str()) == 0) {
     ::unlink(name_.c_str());
     name_ = name;
-    return 0;
+    return ErrnoResult();
   }
-  if (const int error = Failed(injected); !DiskRefuses(error)) return error;
+  if (const int error = Failed(injected); !DiskRefuses(error)) return ErrnoResult(error);
   injected = InjectedError(FileCall::RenameNoReplace, name);
   if (injected == 0 &&
       ::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
     name_ = name;
-    return 0;
+    return ErrnoResult();
   }
-  if (const int error = Failed(injected); error != EINVAL && !DiskRefuses(error)) return error;
+  if (const int error = Failed(injected); error != EINVAL && !DiskRefuses(error)) {
+    return ErrnoResult(error);
+  }
   // Without either, the name is claimed by a new empty file of its own and renamed over.
   injected = InjectedError(FileCall::OpenNamed, name);
   FileHandle claim;
   if (injected == 0) claim = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (!claim.IsOpen()) return Failed(injected);
+  if (!claim.IsOpen()) return ErrnoResult(Failed(injected));
   struct stat claimed {};
   const bool held = ::fstat(claim.Get(), &claimed) == 0;
   (void)claim.Close();  // empty: only its name is wanted
-  const int error = held ? RenameFile(name_, name) : errno;
+  const int error = held ? RenameFile(name_, name).Code() : errno;
   if (error != 0) {
     // The claim goes again, unless someone has put another file under the name meanwhile.
     struct stat named {};
     if (held && ::lstat(name.c_str(), &named) == 0 && SameFile(claimed, named)) {
       ::unlink(name.c_str());
     }
-    return error;
+    return ErrnoResult(error);
   }
   name_ = name;
-  return 0;
+  return ErrnoResult();
 }
 
 void StagedFile::Discard() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/errno_result.h"
 #include "platform/file_handle.h"
 
 namespace bextu {
@@ -37,17 +38,17 @@ void SyncFolderOf(const std::filesystem::path& path);
 // Locks the file open at `fd` against the removal of stale staging files while it is held.
 void HoldAgainstRemoval(int fd);
 
-// rename(2) of `from` onto `to`; 0 or the error.
-[[nodiscard]] int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// rename(2) of `from` onto `to`; success or the error.
+ErrnoResult RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Swaps the files named `a` and `b` in one step; 0 or the error (EINVAL, ENOSYS or ENOTSUP
+// Swaps the files named `a` and `b` in one step; success or the error (EINVAL, ENOSYS or ENOTSUP
 // where the file system cannot).
-[[nodiscard]] int ExchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b);
+ErrnoResult ExchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// A hard link of `file` under a new staging name in `folder`, which is set in `name`; 0 or the
-// error.
-[[nodiscard]] int LinkAsStaging(const std::filesystem::path& file,
-                                const std::filesystem::path& folder, std::filesystem::path& name);
+// A hard link of `file` under a new staging name in `folder`, which is set in `name`; success or
+// the error.
+ErrnoResult LinkAsStaging(const std::filesystem::path& file, const std::filesystem::path& folder,
+                          std::filesystem::path& name);
 
 // A new file in a folder, locked against removal while it is open. It is made nameless where the
 // file system can (O_TMPFILE), so that a killed save leaves nothing, and otherwise under a
@@ -59,23 +60,23 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
-  // Creates the file in `folder` with `mode` (narrowed by the umask); 0 or the error.
-  [[nodiscard]] int Create(const std::filesystem::path& folder, mode_t mode);
+  // Creates the file in `folder` with `mode` (narrowed by the umask); success or the error.
+  ErrnoResult Create(const std::filesystem::path& folder, mode_t mode);
   // The descriptor, -1 when none is held.
   int Get() const { return file_.Get(); }
   // Gives the file the owner, group and permission bits of `like`: the owner and group where the
   // system allows, else the group where it allows; bits a kept owner or group would not make
   // safe (set-id, and group bits wider than the others' for a group not kept) are dropped. A disk
-  // that stores no modes leaves the file as it makes it. 0 or the error of the mode change.
-  [[nodiscard]] int TakeOwnerAndMode(const struct stat& like);
-  // Flushes the contents to the disk; 0 or the error.
-  [[nodiscard]] int Sync();
-  // Gives the file a staging name in its folder, if it has none yet; 0 or the error.
-  [[nodiscard]] int Name();
+  // that stores no modes leaves the file as it makes it. success or the error of the mode change.
+  ErrnoResult TakeOwnerAndMode(const struct stat& like);
+  // Flushes the contents to the disk; success or the error.
+  ErrnoResult Sync();
+  // Gives the file a staging name in its folder, if it has none yet; success or the error.
+  ErrnoResult Name();
   // Gives the file the name `name` in its folder instead of the one it has, if any, never
-  // replacing a file of that name, also where the disk has no hard links; 0, EEXIST when the name
-  // is taken, or the error.
-  [[nodiscard]] int NameAs(const std::filesystem::path& name);
+  // replacing a file of that name, also where the disk has no hard links; success, EEXIST when the
+  // name is taken, or the error.
+  ErrnoResult NameAs(const std::filesystem::path& name);
   // The file's name, empty while it has none.
   const std::filesystem::path& name() const { return name_; }
   // Forgets the file's name once it has been renamed away from it or is to stay.

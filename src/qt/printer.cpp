@@ -130,7 +130,7 @@ int32_t QtPrinter::charWidth() {
 }
 
 bool QtPrinter::openPart() {
-  return part_.Create(ToFsPath(FromQString(QFileInfo(pdfPath_).absoluteFilePath()))) == 0;
+  return !part_.Create(ToFsPath(FromQString(QFileInfo(pdfPath_).absoluteFilePath()))).Failed();
 }
 
 void QtPrinter::dropPart() {
@@ -140,7 +140,7 @@ void QtPrinter::dropPart() {
 QString QtPrinter::placePdf() {
   // The PDF gets the permissions of a new file within the source's, and a free name beside it.
   std::filesystem::path placed;
-  if (part_.Place(0666 & pdfModes_, placed) != 0) return {};
+  if (part_.Place(0666 & pdfModes_, placed).Failed()) return {};
   return ToQString(FromFsPath(placed));
 }
 

@@ -246,7 +246,7 @@ class SettingsReader {
 [[nodiscard]] bool ReadInto(AppState& s, std::u16string_view path, Settings& settings,
                             NetTable& nets, int16_t& currentNet) {
   std::string bytes;
-  const int error = ReadWholeFile(ToFsPath(path), bytes);
+  const int error = ReadWholeFile(ToFsPath(path), bytes).Code();
   if (error == ENOENT) return false;
   std::optional<int> badLine = 0;
   if (error == 0) badLine = SettingsReader(settings, nets, currentNet).Read(DecodeCp932(bytes));
@@ -256,7 +256,7 @@ class SettingsReader {
 
 // Replaces the file at `path` with `text`; a failure ends the program.
 void WriteText(AppState& s, std::u16string_view path, std::u16string_view text) {
-  if (ReplaceFile(ToFsPath(path), EncodeCp932(text)) == 0) return;
+  if (!ReplaceFile(ToFsPath(path), EncodeCp932(text)).Failed()) return;
   const std::u16string message = std::u16string(path) + u"の作成に失敗しました。";
   s.platform.FatalFailure(message);
   ShowFailure(s, message);

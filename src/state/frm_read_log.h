@@ -9,7 +9,14 @@ namespace bextu {
 
 struct AppState;
 
-class FrmReadLog : public Form {
+// The control that the pager writes on while it reads: the page count. A base without virtual
+// functions, so that the pager reaches it without the form's type information, which is made
+// with the form's handlers in view/ (and which a sanitizer's checks of a member access need).
+struct ReadLogCount {
+  Label lblPageCount;
+};
+
+class FrmReadLog : public Form, public ReadLogCount {
  public:
   explicit FrmReadLog(AppState& s);
 
@@ -18,7 +25,6 @@ class FrmReadLog : public Form {
   Image ImgHasami2;
   Label lblComment;
   Label lblPageCountTag;
-  Label lblPageCount;
   CommandButton cmdCancel;
   Timer timHasami;
 

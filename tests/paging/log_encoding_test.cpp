@@ -58,7 +58,7 @@ TEST(LogEncodingTest, AUtf8LogIsReadInItsEncodingEitherWay) {
     for (const ReadThreads threads : {ReadThreads::Always, ReadThreads::None}) {
       SCOPED_TRACE(std::string(c.what) + (threads == ReadThreads::Always ? ", threads" : ""));
       LogLineReader reader(DecodeLogBlock, threads);
-      ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+      ASSERT_EQ(reader.Open(temp.path() / "log").Code(), 0);
       std::u16string_view line;
       std::string_view bytes;
       size_t n = 0;
@@ -92,7 +92,7 @@ TEST(LogEncodingTest, ACp932LogAndAMarkAloneAreReadAsTheyAre) {
   for (const Case& c : cases) {
     temp.Write("log", c.log);
     LogLineReader reader;
-    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+    ASSERT_EQ(reader.Open(temp.path() / "log").Code(), 0);
     std::vector<std::string> lines;
     std::u16string_view line;
     std::string_view bytes;
@@ -135,7 +135,7 @@ void PrintTo(const Decision& d, std::ostream* os) {
 Decision Decided(TempDir& temp, const std::string& log) {
   temp.Write("log", log);
   LogLineReader reader;
-  EXPECT_EQ(reader.Open(temp.path() / "log"), 0);
+  EXPECT_EQ(reader.Open(temp.path() / "log").Code(), 0);
   std::u16string_view line;
   std::string_view bytes;
   EXPECT_TRUE(reader.Next(line, bytes));
@@ -197,7 +197,7 @@ TEST(LogEncodingTest, ALogCutShorterThanTheMarkBeforeItsFirstReadFailsAsChanged)
     SCOPED_TRACE(testing::PrintToString(log));
     temp.Write("log", log);
     LogLineReader reader(DecodeLogBlock, ReadThreads::None);
-    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+    ASSERT_EQ(reader.Open(temp.path() / "log").Code(), 0);
     std::filesystem::resize_file(temp.path() / "log", 2);
     std::u16string_view line;
     std::string_view bytes;

@@ -19,7 +19,7 @@ class LogLineEndsTest : public ::testing::TestWithParam<ReadThreads> {
   std::vector<bool> CrLfFollows(const std::string& log) {
     temp.Write("log", log);
     LogLineReader reader(DecodeLogBlock, GetParam());
-    EXPECT_EQ(reader.Open(temp.path() / "log"), 0);
+    EXPECT_EQ(reader.Open(temp.path() / "log").Code(), 0);
     std::vector<bool> follows;
     std::u16string_view line;
     std::string_view bytes;

@@ -55,7 +55,7 @@ class LogLinesTest : public ::testing::Test {
                                  LogLineReader::Decoder decode = DecodeLogBlock,
                                  ReadThreads threads = ReadThreads::Always) {
     LogLineReader reader(std::move(decode), threads);
-    EXPECT_EQ(reader.Open(path), 0);
+    EXPECT_EQ(reader.Open(path).Code(), 0);
     std::vector<ReadLine> lines;
     std::u16string_view line;
     std::string_view lineBytes;
@@ -88,7 +88,7 @@ class LogLinesTest : public ::testing::Test {
   std::vector<bool> LastLineFlags(const std::string& bytes, ReadThreads threads) {
     temp.Write("log", bytes);
     LogLineReader reader(DecodeLogBlock, threads);
-    EXPECT_EQ(reader.Open(temp.path() / "log"), 0);
+    EXPECT_EQ(reader.Open(temp.path() / "log").Code(), 0);
     std::vector<bool> flags;
     std::u16string_view line;
     std::string_view lineBytes;
@@ -265,7 +265,7 @@ TEST_F(LogLinesTest, AReaderDroppedBeforeTheEndStopsItsReadingAhead) {
     for (size_t taken : {size_t{0}, size_t{1}, lines.size() - 1, lines.size()}) {
       SCOPED_TRACE(taken);
       LogLineReader reader(DecodeLogBlock, way.threads);
-      ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+      ASSERT_EQ(reader.Open(temp.path() / "log").Code(), 0);
       std::u16string_view line;
       std::string_view bytes;
       for (size_t i = 0; i < taken; ++i) {
@@ -317,7 +317,7 @@ TEST_F(LogLinesTest, AFailedDecodingIsThrownAfterTheLinesBeforeItsBlock) {
       DecodeLogBlock(block);
     };
     LogLineReader reader(decode, way.threads);
-    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+    ASSERT_EQ(reader.Open(temp.path() / "log").Code(), 0);
     std::u16string_view line;
     std::string_view bytes;
     size_t count = 0;
@@ -384,7 +384,7 @@ TEST_F(LogLinesTest, AReaderDroppedWhileItsBlocksAreDecodedStopsItsThreads) {
           std::promise<void>& open;
           ~OpenAtEnd() { open.set_value(); }
         } openAtEnd{open};
-        ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+        ASSERT_EQ(reader.Open(temp.path() / "log").Code(), 0);
         std::u16string_view line;
         std::string_view bytes;
         for (size_t i = 0; i < taken; ++i) {
@@ -408,7 +408,7 @@ TEST_F(LogLinesTest, ALogCutShortWhileReadGivesTheLinesBeforeTheCutAndFails) {
     SCOPED_TRACE(way.name);
     temp.Write("log", log);
     LogLineReader reader(DecodeLogBlock, way.threads);
-    ASSERT_EQ(reader.Open(temp.path() / "log"), 0);
+    ASSERT_EQ(reader.Open(temp.path() / "log").Code(), 0);
     std::u16string_view line;
     std::string_view bytes;
     ASSERT_TRUE(reader.Next(line, bytes));

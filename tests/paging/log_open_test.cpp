@@ -63,7 +63,7 @@ TEST_F(LogOpenTest, TheReaderOpensOnlyARegularFileAndNeverWaits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LogLineReader reader;
-    ASSERT_EQ(reader.Open(c.path), c.error);
+    ASSERT_EQ(reader.Open(c.path).Code(), c.error);
     std::vector<std::string> lines;
     std::u16string_view line;
     std::string_view bytes;

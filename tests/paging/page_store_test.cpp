@@ -867,7 +867,7 @@ class RecordBatchTest : public PagingTest {
     EXPECT_EQ(RemovePage(s, position), 0);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Commit(position, u"more\r\n"), 0);
     if (batch) {
-      EXPECT_EQ(batch->Finish(), 0);
+      EXPECT_NO_THROW(batch->Finish());
     }
     seen += AllText();
     return ReadBytes(ToFsPath(PageStoreOf(s).file().Path()));
@@ -908,7 +908,7 @@ TEST_F(RecordBatchTest, AFailedBatchWriteEndsTheProgramAndLeavesNoPageFile) {
     MakeWritesFail(s);
     const std::filesystem::path file = ToFsPath(PageStoreOf(s).file().Path());
     for (int i = 1; i < pages; ++i) ASSERT_EQ(Commit(position, u"b\r\n"), 0);
-    EXPECT_THROW(static_cast<void>(batch.Finish()), ProgramEnd);
+    EXPECT_THROW(batch.Finish(), ProgramEnd);
     EXPECT_EQ(platform.LastMessage(), FailureText(PathOf("bexTU.$00"), EBADF));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(s.pageCount, 0);
@@ -974,7 +974,7 @@ TEST_F(RecordBatchTest, AFinishedBatchLeavesNothingToReport) {
   {
     RecordBatch batch(s);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(Commit(position, u"p" + DecimalText(i) + u"\r\n"), 0);
-    EXPECT_EQ(batch.Finish(), 0);
+    EXPECT_NO_THROW(batch.Finish());
   }
   EXPECT_EQ(TextAt(99), u"p99\r\n");
   EXPECT_EQ(TextAt(0), u"p0\r\n");

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 std::string Contents(const fs::path& path) {
   std::string bytes;
-  EXPECT_EQ(ReadWholeFile(path, bytes), 0);
+  EXPECT_EQ(ReadWholeFile(path, bytes).Code(), 0);
   return bytes;
 }
 
@@ -37,17 +37,17 @@ int NoHardLinks(FileCall call, const fs::path&, int) {
 
 int Replace(const fs::path& target, std::string_view bytes, const fs::path& backup) {
   FileReplacement r;
-  int error = r.Begin(target);
-  if (error == 0) error = r.Write(bytes);
-  if (error == 0) error = r.Commit(backup);
+  int error = r.Begin(target).Code();
+  if (error == 0) error = r.Write(bytes).Code();
+  if (error == 0) error = r.Commit(backup).Code();
   return error;
 }
 
 TEST(FileIo, ReplaceFilePutsTheNewContentsInPlace) {
   TempDir dir;
   const fs::path target = dir.path() / "a.ini";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
-  ASSERT_EQ(ReplaceFile(target, "new\r\n"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
+  ASSERT_EQ(ReplaceFile(target, "new\r\n").Code(), 0);
   EXPECT_EQ(Contents(target), "new\r\n");
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.ini"});
 }
@@ -56,14 +56,14 @@ TEST(FileIo, ReplaceFileOverADirectoryFailsAndLeavesNoTemporaryFile) {
   TempDir dir;
   const fs::path target = dir.path() / "d";
   fs::create_directory(target);
-  EXPECT_NE(ReplaceFile(target, "x"), 0);
+  EXPECT_NE(ReplaceFile(target, "x").Code(), 0);
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"d"});
 }
 
 TEST(FileIo, ReplaceFileInAMissingFolderReportsTheError) {
   TempDir dir;
-  EXPECT_EQ(ReplaceFile(dir.path() / "none" / "a.ini", "x"), ENOENT);
+  EXPECT_EQ(ReplaceFile(dir.path() / "none" / "a.ini", "x").Code(), ENOENT);
 }
 
 // Under a file-size limit (a full disk, as the program sees it with SIGXFSZ ignored) the write
@@ -71,9 +71,10 @@ TEST(FileIo, ReplaceFileInAMissingFolderReportsTheError) {
 TEST(FileIo, ReplaceFileThatCannotBeWrittenKeepsTheOldContents) {
   TempDir dir;
   const fs::path target = dir.path() / "a.ini";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
-  EXPECT_EQ(UnderFileSizeLimit(16, [&] { return ReplaceFile(target, std::string(1000, 'x')); }),
-            EFBIG);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
+  EXPECT_EQ(
+      UnderFileSizeLimit(16, [&] { return ReplaceFile(target, std::string(1000, 'x')).Code(); }),
+      EFBIG);
   EXPECT_EQ(Contents(target), "old");
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.ini"});
 }
@@ -82,8 +83,8 @@ TEST(FileIo, ReplacementKeepsTheOldContentsUnderTheBackupName) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
   const fs::path backup = dir.path() / "a.BAK";
-  ASSERT_EQ(ReplaceFile(target, "first"), 0);
-  ASSERT_EQ(ReplaceFile(backup, "older backup"), 0);
+  ASSERT_EQ(ReplaceFile(target, "first").Code(), 0);
+  ASSERT_EQ(ReplaceFile(backup, "older backup").Code(), 0);
   ASSERT_EQ(Replace(target, "second", backup), 0);
   EXPECT_EQ(Contents(target), "second");
   EXPECT_EQ(Contents(backup), "first");
@@ -102,7 +103,7 @@ TEST(FileIo, ReplacementOfANewFileMakesNoBackup) {
 TEST(FileIo, ReplacementWithAnImpossibleBackupFailsAndKeepsTheFile) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   fs::create_directory(dir.path() / "a.BAK");
   for (const char* name : {"a.BAK", "a.log", "none/a.BAK"}) {
     SCOPED_TRACE(name);
@@ -118,7 +119,7 @@ TEST(FileIo, ReplacementWithAnImpossibleBackupFailsAndKeepsTheFile) {
 TEST(FileIo, ABackupNameThatIsTheFileUnderAnotherCaseIsRefused) {
   TempDir dir;
   const fs::path target = dir.path() / "a.bak";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   if (!fs::exists(dir.path() / "a.BAK")) GTEST_SKIP() << "the test folder tells case apart";
   EXPECT_EQ(Replace(target, "new", dir.path() / "a.BAK"), EEXIST);
   EXPECT_EQ(Contents(target), "old");
@@ -136,7 +137,7 @@ TEST(FileIo, ReplacementCopiesTheBackupAcrossFileSystems) {
     GTEST_SKIP() << "no second file system";
   }
   const fs::path target = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   const int error = Replace(target, "new", other / "a.BAK");
   const std::string backup = ReadFileBytes(other / "a.BAK");
   const std::set<std::string> names = Names(other);
@@ -150,9 +151,9 @@ TEST(FileIo, ReplacementCopiesTheBackupAcrossFileSystems) {
 TEST(FileIo, ReplacementKeepsThePermissionBits) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-  ASSERT_EQ(ReplaceFile(target, "new"), 0);
+  ASSERT_EQ(ReplaceFile(target, "new").Code(), 0);
   struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -163,7 +164,7 @@ TEST(FileIo, ReplacementThroughALinkReplacesTheFileItNames) {
   fs::create_directory(dir.path() / "real");
   const fs::path file = dir.path() / "real" / "a.log";
   const fs::path link = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(file, "old"), 0);
+  ASSERT_EQ(ReplaceFile(file, "old").Code(), 0);
   fs::create_symlink("real/a.log", link);
   ASSERT_EQ(Replace(link, "new", dir.path() / "a.BAK"), 0);
   EXPECT_TRUE(fs::is_symlink(link));
@@ -176,7 +177,7 @@ TEST(FileIo, ReplacementThroughADanglingLinkFails) {
   TempDir dir;
   const fs::path link = dir.path() / "a.log";
   fs::create_symlink("gone.log", link);
-  EXPECT_EQ(ReplaceFile(link, "new"), ENOENT);
+  EXPECT_EQ(ReplaceFile(link, "new").Code(), ENOENT);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
 }
@@ -185,9 +186,9 @@ TEST(FileIo, ReplacementInAReadOnlyFolderFails) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-  EXPECT_EQ(ReplaceFile(target, "new"), EACCES);
+  EXPECT_EQ(ReplaceFile(target, "new").Code(), EACCES);
   chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(Contents(target), "old");
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
@@ -197,11 +198,11 @@ TEST(FileIo, ReplacementInAReadOnlyFolderFails) {
 TEST(FileIo, AReadOnlyFileIsNotReplaced) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   for (const mode_t mode : {0444, 0400, 0555}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(chmod(target.c_str(), mode), 0);
-    EXPECT_EQ(ReplaceFile(target, "new"), EACCES);
+    EXPECT_EQ(ReplaceFile(target, "new").Code(), EACCES);
     EXPECT_EQ(Contents(target), "old");
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.log"});
   }
@@ -254,8 +255,8 @@ TEST(FileIo, AFailedReplacementKeepsTheFileAndTheOlderBackup) {
   };
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(ReplaceFile(target, "old"), 0);
-    ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+    ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
+    ASSERT_EQ(ReplaceFile(backup, "older").Code(), 0);
     fchmods = 0;
     int error = 0;
     {
@@ -279,8 +280,8 @@ TEST(FileIo, ReplacementWithoutLinksOrExchangeKeepsTheBackup) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
   const fs::path backup = dir.path() / "a.BAK";
-  ASSERT_EQ(ReplaceFile(target, "first"), 0);
-  ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+  ASSERT_EQ(ReplaceFile(target, "first").Code(), 0);
+  ASSERT_EQ(ReplaceFile(backup, "older").Code(), 0);
   InjectedFault fault([](FileCall call, const fs::path& path, int fd) {
     if (call == FileCall::Exchange) return EINVAL;
     if (call == FileCall::OpenUnnamed) return EOPNOTSUPP;
@@ -298,8 +299,8 @@ TEST(FileIo, ACopiedBackupHasTheFilesModeOwnerAndGroup) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
   const fs::path backup = dir.path() / "a.BAK";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
-  ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
+  ASSERT_EQ(ReplaceFile(backup, "older").Code(), 0);
   ASSERT_EQ(chmod(backup.c_str(), 0644), 0);
   ASSERT_EQ(chmod(target.c_str(), 0600), 0);
   const bool root = geteuid() == 0;
@@ -328,7 +329,7 @@ TEST(FileIo, ADiskWithoutModesOwnersOrLinksIsSavedTo) {
     TempDir dir;
     const fs::path target = dir.path() / "a.log";
     const fs::path backup = dir.path() / "a.BAK";
-    ASSERT_EQ(ReplaceFile(target, "first"), 0);
+    ASSERT_EQ(ReplaceFile(target, "first").Code(), 0);
     InjectedFault fault([&](FileCall call, const fs::path&, int) {
       switch (call) {
         case FileCall::OpenUnnamed:
@@ -347,8 +348,8 @@ TEST(FileIo, ADiskWithoutModesOwnersOrLinksIsSavedTo) {
     EXPECT_EQ(Contents(backup), "first");
     EXPECT_EQ(Replace(target, "third", backup), 0);
     EXPECT_EQ(Contents(backup), "second");
-    EXPECT_EQ(ReplaceFile(target, "fourth"), 0);
-    EXPECT_EQ(ReplaceFile(dir.path() / "new.log", "new"), 0);
+    EXPECT_EQ(ReplaceFile(target, "fourth").Code(), 0);
+    EXPECT_EQ(ReplaceFile(dir.path() / "new.log", "new").Code(), 0);
     EXPECT_EQ(Contents(target), "fourth");
     EXPECT_EQ(Contents(backup), "second");
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.BAK", "a.log", "new.log"}));
@@ -374,8 +375,8 @@ TEST(FileIo, AReplacementIsFlushedBeforeItsRenameAndItsFolderAfter) {
     TempDir dir;
     const fs::path target = dir.path() / "a.log";
     const fs::path backup = dir.path() / "a.BAK";
-    ASSERT_EQ(ReplaceFile(target, "old"), 0);
-    ASSERT_EQ(ReplaceFile(backup, "older"), 0);
+    ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
+    ASSERT_EQ(ReplaceFile(backup, "older").Code(), 0);
     Calls calls;
     {
       InjectedFault fault([&](FileCall call, const fs::path& path, int fd) {
@@ -409,7 +410,7 @@ TEST(FileIo, AnAppendIsFlushedAndTheNameOfANewFileToo) {
         calls.emplace_back(call, at);
         return 0;
       });
-      ASSERT_EQ(AppendToFile(path, "line\r\n"), 0);
+      ASSERT_EQ(AppendToFile(path, "line\r\n").Code(), 0);
     }
     EXPECT_LT(Find(calls, FileCall::Fsync, {}), calls.size());
     EXPECT_EQ(Find(calls, FileCall::SyncFolder, dir.path()) < calls.size(), made);
@@ -422,7 +423,7 @@ TEST(FileIo, AnAppendIsFlushedAndTheNameOfANewFileToo) {
 TEST(FileIo, NewContentsAreCreatedPrivate) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   ASSERT_EQ(chmod(target.c_str(), 0644), 0);
   std::vector<mode_t> modes;
   {
@@ -431,7 +432,7 @@ TEST(FileIo, NewContentsAreCreatedPrivate) {
       if (call == FileCall::Fchown && fstat(fd, &st) == 0) modes.push_back(st.st_mode & 07777);
       return 0;
     });
-    ASSERT_EQ(ReplaceFile(target, "new"), 0);
+    ASSERT_EQ(ReplaceFile(target, "new").Code(), 0);
   }
   ASSERT_FALSE(modes.empty());
   EXPECT_EQ(modes.front(), 0600u);
@@ -443,7 +444,7 @@ TEST(FileIo, ReplacementKeepsTheOwnerAndGroup) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   ASSERT_EQ(chown(target.c_str(), 65534, 4), 0);
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
   ASSERT_EQ(Replace(target, "new", dir.path() / "a.BAK"), 0);
@@ -475,10 +476,10 @@ TEST(FileIo, AnOrdinaryUsersReplacementKeepsTheGroupWherePossible) {
     TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     const fs::path target = dir.path() / "a.log";
-    ASSERT_EQ(ReplaceFile(target, "old"), 0);
+    ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
     ASSERT_EQ(chown(target.c_str(), 0, 4), 0);
     ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
-    EXPECT_EQ(AsUser(65534, 65534, c.groups, [&] { return ReplaceFile(target, "new"); }), 0);
+    EXPECT_EQ(AsUser(65534, 65534, c.groups, [&] { return ReplaceFile(target, "new").Code(); }), 0);
     const struct stat st = Stat(target);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, c.groupAfter);
@@ -492,7 +493,7 @@ TEST(FileIo, AnOrdinaryUsersReplacementKeepsTheGroupWherePossible) {
 TEST(FileIo, LeftoversOfKilledSavesAreRemovedAndRunningSavesKept) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   // Names like a user's own files are not the helpers' and stay; the names that earlier saves
   // used up (a.log.tmp, a.log.tmp1 ... a.log.tmp99) do not stop a save.
   std::set<std::string> own{"a.log", ".~bexTU.notours"};
@@ -509,7 +510,7 @@ TEST(FileIo, LeftoversOfKilledSavesAreRemovedAndRunningSavesKept) {
         });
       }
       FileReplacement r;
-      if (r.Begin(target) != 0 || r.Write(std::string(100000, 'x')) != 0) _exit(1);
+      if (r.Begin(target).Failed() || r.Write(std::string(100000, 'x')).Failed()) _exit(1);
       kill(getpid(), SIGKILL);
     }
     int status = 0;
@@ -534,15 +535,15 @@ TEST(FileIo, LeftoversOfKilledSavesAreRemovedAndRunningSavesKept) {
       return call == FileCall::OpenUnnamed ? EOPNOTSUPP : 0;
     });
     FileReplacement r;
-    const char ok = r.Begin(target) == 0 ? 1 : 0;
+    const char ok = !r.Begin(target).Failed() ? 1 : 0;
     char go = 0;
     if (write(ready[1], &ok, 1) != 1 || read(release[0], &go, 1) != 1) _exit(1);
-    _exit(r.Write("held") == 0 && r.Commit() == 0 ? 0 : 1);
+    _exit(!r.Write("held").Failed() && !r.Commit().Failed() ? 0 : 1);
   }
   char ok = 0;
   ASSERT_EQ(read(ready[0], &ok, 1), 1);
   ASSERT_EQ(ok, 1);
-  EXPECT_EQ(ReplaceFile(target, "new"), 0);
+  EXPECT_EQ(ReplaceFile(target, "new").Code(), 0);
   EXPECT_EQ(Names(dir.path()).size(), own.size() + 1);
   ASSERT_EQ(write(release[1], &ok, 1), 1);
   int status = 0;
@@ -560,7 +561,7 @@ TEST(FileIo, AFileWithTheLongestNameIsReplaced) {
   const std::string stem(NAME_MAX - 4, 'x');
   const fs::path target = dir.path() / (stem + ".log");
   const fs::path backup = dir.path() / (stem + ".BAK");
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   ASSERT_EQ(Replace(target, "new", backup), 0);
   EXPECT_EQ(Contents(target), "new");
   EXPECT_EQ(Contents(backup), "old");
@@ -573,7 +574,7 @@ TEST(FileIo, ABackupThatIsAHardLinkOfTheFileIsReplaced) {
   TempDir dir;
   const fs::path target = dir.path() / "a.log";
   const fs::path backup = dir.path() / "a.BAK";
-  ASSERT_EQ(ReplaceFile(target, "old"), 0);
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
   fs::create_hard_link(target, backup);
   fs::create_hard_link(target, dir.path() / "other.log");
   for (bool noExchange : {false, true}) {
@@ -597,8 +598,8 @@ TEST(FileIo, ALinkAtTheBackupNameIsReplacedNotFollowed) {
     TempDir dir;
     const fs::path target = dir.path() / "a.log";
     const fs::path backup = dir.path() / "a.BAK";
-    ASSERT_EQ(ReplaceFile(target, "old"), 0);
-    ASSERT_EQ(ReplaceFile(dir.path() / "victim", "mine"), 0);
+    ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
+    ASSERT_EQ(ReplaceFile(dir.path() / "victim", "mine").Code(), 0);
     fs::create_symlink("victim", backup);
     InjectedFault fault([&](FileCall call, const fs::path& path, int fd) {
       return copied ? NoHardLinks(call, path, fd) : 0;
@@ -614,9 +615,9 @@ TEST(FileIo, ALinkAtTheBackupNameIsReplacedNotFollowed) {
 TEST(FileIo, AppendAddsToTheEndOrCreatesTheFile) {
   TempDir dir;
   const fs::path path = dir.path() / "clips.log";
-  ASSERT_EQ(AppendToFile(path, "one\r\n"), 0);
-  ASSERT_EQ(AppendToFile(path, ""), 0);
-  ASSERT_EQ(AppendToFile(path, "two\r\n"), 0);
+  ASSERT_EQ(AppendToFile(path, "one\r\n").Code(), 0);
+  ASSERT_EQ(AppendToFile(path, "").Code(), 0);
+  ASSERT_EQ(AppendToFile(path, "two\r\n").Code(), 0);
   EXPECT_EQ(Contents(path), "one\r\ntwo\r\n");
 }
 
@@ -624,12 +625,13 @@ TEST(FileIo, AppendAddsToTheEndOrCreatesTheFile) {
 TEST(FileIo, AppendThatCannotBeWrittenLeavesTheFileAsItWas) {
   TempDir dir;
   const fs::path path = dir.path() / "clips.log";
-  ASSERT_EQ(AppendToFile(path, "kept"), 0);
+  ASSERT_EQ(AppendToFile(path, "kept").Code(), 0);
   const std::string more(1000, 'x');
-  EXPECT_EQ(UnderFileSizeLimit(100, [&] { return AppendToFile(path, more); }), EFBIG);
+  EXPECT_EQ(UnderFileSizeLimit(100, [&] { return AppendToFile(path, more).Code(); }), EFBIG);
   EXPECT_EQ(Contents(path), "kept");
-  EXPECT_EQ(UnderFileSizeLimit(100, [&] { return AppendToFile(dir.path() / "new.log", more); }),
-            EFBIG);
+  EXPECT_EQ(
+      UnderFileSizeLimit(100, [&] { return AppendToFile(dir.path() / "new.log", more).Code(); }),
+      EFBIG);
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"clips.log"});
 }
 
@@ -637,9 +639,9 @@ TEST(FileIo, AppendToAFolderOrThroughADanglingLinkFails) {
   TempDir dir;
   fs::create_directory(dir.path() / "d");
   fs::create_symlink("gone.log", dir.path() / "link.log");
-  EXPECT_EQ(AppendToFile(dir.path() / "d", "x"), EISDIR);
-  EXPECT_NE(AppendToFile(dir.path() / "link.log", "x"), 0);
-  EXPECT_EQ(AppendToFile(dir.path() / "none" / "a.log", "x"), ENOENT);
+  EXPECT_EQ(AppendToFile(dir.path() / "d", "x").Code(), EISDIR);
+  EXPECT_NE(AppendToFile(dir.path() / "link.log", "x").Code(), 0);
+  EXPECT_EQ(AppendToFile(dir.path() / "none" / "a.log", "x").Code(), ENOENT);
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"d", "link.log"}));
 }
 
@@ -652,12 +654,12 @@ TEST(FileIo, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
   fs::create_symlink("/dev/null", dir.path() / "device-link");
   const std::set<std::string> names = Names(dir.path());
   const std::function<int(const fs::path&)> helpers[] = {
-      [](const fs::path& path) { return ReplaceFile(path, "new"); },
+      [](const fs::path& path) { return ReplaceFile(path, "new").Code(); },
       [&](const fs::path& path) { return Replace(path, "new", dir.path() / "a.BAK"); },
-      [](const fs::path& path) { return AppendToFile(path, "new"); },
+      [](const fs::path& path) { return AppendToFile(path, "new").Code(); },
       [](const fs::path& path) {
         std::string bytes;
-        return ReadWholeFile(path, bytes);
+        return ReadWholeFile(path, bytes).Code();
       },
   };
   for (const char* name : {"fifo", "fifo-link", "device-link"}) {
@@ -673,12 +675,12 @@ TEST(FileIo, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
 TEST(FileIo, ReadAllAtPastTheEndIsAnError) {
   TempDir dir;
   const fs::path path = dir.path() / "f";
-  ASSERT_EQ(ReplaceFile(path, "abc"), 0);
+  ASSERT_EQ(ReplaceFile(path, "abc").Code(), 0);
   FileHandle file = OpenFile(path, O_RDONLY);
   ASSERT_TRUE(file.IsOpen());
   char buffer[4];
-  EXPECT_EQ(ReadAllAt(file.Get(), buffer, 3, 0), 0);
-  EXPECT_EQ(ReadAllAt(file.Get(), buffer, 4, 0), EIO);
+  EXPECT_EQ(ReadAllAt(file.Get(), buffer, 3, 0).Code(), 0);
+  EXPECT_EQ(ReadAllAt(file.Get(), buffer, 4, 0).Code(), EIO);
 }
 
 // Pieces of every length from 0 to 40 (so empty ones too), `count` of them, over a few letters;
@@ -697,16 +699,16 @@ std::vector<iovec> Pieces(std::vector<std::string>& texts, size_t count, std::st
 TEST(FileIo, AGatheredWriteWritesEveryPieceInOrderAtItsOffset) {
   TempDir dir;
   const fs::path path = dir.path() / "f";
-  ASSERT_EQ(ReplaceFile(path, "0123456789"), 0);
+  ASSERT_EQ(ReplaceFile(path, "0123456789").Code(), 0);
   FileHandle file = OpenFile(path, O_RDWR);
   ASSERT_TRUE(file.IsOpen());
   std::vector<std::string> texts;
   std::string joined;
   // More pieces than one system call takes (IOV_MAX is 1024 here).
   const std::vector<iovec> pieces = Pieces(texts, 3000, joined);
-  EXPECT_EQ(WriteAllAt(file.Get(), pieces, 4), 0);
+  EXPECT_EQ(WriteAllAt(file.Get(), pieces, 4).Code(), 0);
   EXPECT_EQ(Contents(path), "0123" + joined);
-  EXPECT_EQ(WriteAllAt(file.Get(), std::span<const iovec>(), 2), 0);
+  EXPECT_EQ(WriteAllAt(file.Get(), std::span<const iovec>(), 2).Code(), 0);
   EXPECT_EQ(Contents(path), "0123" + joined);
 }
 
@@ -722,7 +724,8 @@ TEST(FileIo, AGatheredWriteStoppedByTheFileSizeLimitReportsItAfterWhatFitted) {
   EXPECT_EQ(UnderFileSizeLimit(kLimit,
                                [&] {
                                  FileHandle file = OpenFile(path, O_RDWR | O_CREAT, 0600);
-                                 return file.IsOpen() ? WriteAllAt(file.Get(), pieces, 0) : 255;
+                                 return file.IsOpen() ? WriteAllAt(file.Get(), pieces, 0).Code()
+                                                      : 255;
                                }),
             EFBIG);
   EXPECT_EQ(Contents(path), joined.substr(0, kLimit));

@@ -46,21 +46,21 @@ TEST(FollowLinks, FollowsALinkOnlyWhereTheKernelsRuleWould) {
     ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
     ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
     const fs::path real = dir.path() / "private.log";
-    ASSERT_EQ(ReplaceFile(real, "private"), 0);
+    ASSERT_EQ(ReplaceFile(real, "private").Code(), 0);
     const fs::path link = shared / "x.log";
     fs::create_symlink(real, link);
     ASSERT_EQ(lchown(link.c_str(), c.linkOwner, 0), 0);
     fs::path file;
     if (c.followed) {
-      EXPECT_EQ(FollowLinks(link, file), 0);
+      EXPECT_EQ(FollowLinks(link, file).Code(), 0);
       EXPECT_EQ(file, real);
     } else {
-      EXPECT_EQ(FollowLinks(link, file), kLinkNotFollowed);
+      EXPECT_EQ(FollowLinks(link, file).Code(), kLinkNotFollowed);
     }
     // The same link reached through a link of the user's own is judged the same way.
     const fs::path own = dir.path() / "own.log";
     fs::create_symlink(link, own);
-    EXPECT_EQ(FollowLinks(own, file), c.followed ? 0 : kLinkNotFollowed);
+    EXPECT_EQ(FollowLinks(own, file).Code(), c.followed ? 0 : kLinkNotFollowed);
   }
 }
 
@@ -68,17 +68,17 @@ TEST(FollowLinks, FollowsALinkOnlyWhereTheKernelsRuleWould) {
 TEST(FollowLinks, NamesWithoutLinksAndBrokenLinks) {
   TempDir dir;
   fs::path file;
-  EXPECT_EQ(FollowLinks(dir.path() / "none.log", file), 0);
+  EXPECT_EQ(FollowLinks(dir.path() / "none.log", file).Code(), 0);
   EXPECT_EQ(file, dir.path() / "none.log");
   fs::create_symlink("gone.log", dir.path() / "dangling.log");
-  EXPECT_EQ(FollowLinks(dir.path() / "dangling.log", file), ENOENT);
+  EXPECT_EQ(FollowLinks(dir.path() / "dangling.log", file).Code(), ENOENT);
   fs::create_symlink("b.log", dir.path() / "a.log");
   fs::create_symlink("a.log", dir.path() / "b.log");
-  EXPECT_EQ(FollowLinks(dir.path() / "a.log", file), ELOOP);
+  EXPECT_EQ(FollowLinks(dir.path() / "a.log", file).Code(), ELOOP);
   fs::create_directory(dir.path() / "real");
   dir.Write("real/c.log", "c");
   fs::create_symlink("real/../real/c.log", dir.path() / "c.log");
-  EXPECT_EQ(FollowLinks(dir.path() / "c.log", file), 0);
+  EXPECT_EQ(FollowLinks(dir.path() / "c.log", file).Code(), 0);
   EXPECT_EQ(file, fs::canonical(dir.path()) / "real" / "c.log");
 }
 
@@ -91,14 +91,14 @@ TEST(FollowLinks, ASaveThroughAPlantedLinkIsRefused) {
   fs::create_directory(shared);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   const fs::path real = dir.path() / "private.log";
-  ASSERT_EQ(ReplaceFile(real, "private"), 0);
+  ASSERT_EQ(ReplaceFile(real, "private").Code(), 0);
   ASSERT_EQ(chmod(real.c_str(), 0600), 0);
   fs::create_symlink(real, shared / "x.log");
   ASSERT_EQ(lchown((shared / "x.log").c_str(), kOther, kOther), 0);
   FileReplacement r;
-  EXPECT_EQ(r.Begin(shared / "x.log"), kLinkNotFollowed);
-  EXPECT_NE(r.Write("the log"), 0);
-  EXPECT_NE(r.Commit(shared / "x.BAK"), 0);
+  EXPECT_EQ(r.Begin(shared / "x.log").Code(), kLinkNotFollowed);
+  EXPECT_NE(r.Write("the log").Code(), 0);
+  EXPECT_NE(r.Commit(shared / "x.BAK").Code(), 0);
   EXPECT_EQ(ReadFileBytes(real), "private");
   EXPECT_EQ(Names(shared), std::set<std::string>{"x.log"});
 }

@@ -37,9 +37,9 @@ TEST(NumberedName, PutsTheNumberBeforeTheExtension) {
 // and the name in `placed`.
 int WriteNew(const fs::path& path, std::string_view bytes, mode_t mode, fs::path& placed) {
   FreeNameFile file;
-  int error = file.Create(path);
-  if (error == 0) error = WriteAll(file.Get(), bytes);
-  if (error == 0) error = file.Place(mode, placed);
+  int error = file.Create(path).Code();
+  if (error == 0) error = WriteAll(file.Get(), bytes).Code();
+  if (error == 0) error = file.Place(mode, placed).Code();
   return error;
 }
 

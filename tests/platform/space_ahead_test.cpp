@@ -47,7 +47,7 @@ TEST(SpaceAhead, RoomIsAskedInGrowingStepsAndTheSizeIsWhatWasWritten) {
   if (ahead) {
     EXPECT_GE(AllocatedBytes(file.Get()), kMiB);
   }
-  ASSERT_EQ(WriteAllAt(file.Get(), "records", 0), 0);
+  ASSERT_EQ(WriteAllAt(file.Get(), "records", 0).Code(), 0);
   space.Reserve(file.Get(), kMiB, 100);  // past the first step: the next is twice as large
   EXPECT_EQ(Stat(file.Get()).st_size, 7);
   if (ahead) {

@@ -18,7 +18,7 @@
 
 #include "app/startup.h"
 #include "article_window_fixture.h"
-#include "navigation/frm_page_jump.h"
+#include "page_jump_fixture.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
@@ -28,7 +28,6 @@
 #include "qt/env_dialog.h"
 #include "qt/find_dialog.h"
 #include "qt/net_env_dialog.h"
-#include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
 #include "qt/print_dialog.h"
 #include "qt/qt_text.h"
@@ -294,12 +293,9 @@ TEST_F(DialogAccessibilityTest, ThePagingDialogsFrameIsNamedAndItsCountCaptioned
 }
 
 TEST_F(DialogAccessibilityTest, PageJumpBoxIsNamedAfterItsLabel) {
-  FrmPageJump form(s);
-  EnsureLoaded(form);
-  form.txtNewPage.SetText(u" 1");
-  form.Visible = true;
-  PageJumpDialog dialog(form, skin);
-  dialog.render();
+  PageJumpOnScreen jump(s, skin);
+  jump.Open();
+  PageJumpDialog& dialog = jump.dialog;
   EXPECT_EQ(Name(dialog.number()), "Page No.");
   ExpectEveryBoxNamedByItsLabel(dialog, {"Page No."});
 }

@@ -17,12 +17,11 @@
 #include "app/startup.h"
 #include "article_window_fixture.h"
 #include "edit/commit_edit.h"
-#include "navigation/frm_page_jump.h"
+#include "page_jump_fixture.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "print/frm_print.h"
-#include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
 #include "qt/print_dialog.h"
 #include "qt/text_views.h"
@@ -285,14 +284,11 @@ TEST_F(InputMethodTest, TypingGoesOnWhileTheInputMethodPassesKeyReleases) {
 }
 
 TEST_F(InputMethodTest, ThePageNumberBoxTakesDigitsOnlyAsTyped) {
-  FrmPageJump form(s);
-  EnsureLoaded(form);
-  form.txtNewPage.SetText(u" 1");
-  form.Visible = true;
-  PageJumpDialog dialog(form, skin);
-  dialog.render();
-  dialog.show();
-  skin.dispatch([&] { form.Form_Activate(); });
+  PageJumpOnScreen jump(s, skin);
+  jump.Open();
+  jump.Show();
+  FrmPageJump& form = jump.form;
+  PageJumpDialog& dialog = jump.dialog;
   QLineEdit* number = dialog.number();
   EXPECT_FALSE(TakesInputMethod(number));
   EXPECT_TRUE(number->inputMethodHints() & Qt::ImhDigitsOnly);

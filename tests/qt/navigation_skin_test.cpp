@@ -10,13 +10,12 @@
 
 #include "app/startup.h"
 #include "article_window_fixture.h"
-#include "navigation/frm_page_jump.h"
+#include "page_jump_fixture.h"
 #include "paging/document.h"
 #include "paging/page_store.h"
 #include "paging/pager.h"
 #include "platform/text.h"
 #include "qt/article_window.h"
-#include "qt/page_jump_dialog.h"
 #include "qt/picture_label.h"
 #include "qt/qt_text.h"
 #include "qt_test_support.h"
@@ -180,20 +179,17 @@ TEST_F(NavigationSkinTest, EachHeaderListShowsItsLeftEdge) {
 }
 
 TEST_F(NavigationSkinTest, ThePageJumpDialogMirrorsItsFormAndJumps) {
-  FrmPageJump form(s);
-  EnsureLoaded(form);
-  form.txtNewPage.SetText(u" 1");
-  form.Visible = true;
-  PageJumpDialog dialog(form, skin);
-  dialog.render();
+  PageJumpOnScreen jump(s, skin);
+  jump.Open();
+  FrmPageJump& form = jump.form;
+  PageJumpDialog& dialog = jump.dialog;
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("bexTU:ページジャンプ"));
   EXPECT_TRUE(dialog.number()->alignment() & Qt::AlignRight);
   EXPECT_TRUE(dialog.button(0)->isDefault());
   EXPECT_EQ(dialog.button(1)->text(), QString::fromUtf8("ｷｬﾝｾﾙ(&C)"));
   EXPECT_LE(dialog.button(1)->geometry().bottom(), dialog.height());
 
-  dialog.show();
-  skin.dispatch([&] { form.Form_Activate(); });
+  jump.Show();
   EXPECT_EQ(dialog.number()->selectedText(), " 1");
   for (QChar c : QString("7")) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QString(c));
@@ -221,12 +217,8 @@ class PageJumpSkinTest : public NavigationSkinTest {
  protected:
   void SetUp() override {
     NavigationSkinTest::SetUp();
-    EnsureLoaded(form);
-    form.txtNewPage.SetText(u" 1");
-    form.Visible = true;
-    dialog.render();
-    dialog.show();
-    skin.dispatch([&] { form.Form_Activate(); });
+    jump.Open();
+    jump.Show();
   }
   // Types `text` into the number box as key presses, each with its Qt key.
   void Type(const QString& text) {
@@ -242,8 +234,9 @@ class PageJumpSkinTest : public NavigationSkinTest {
     QApplication::sendEvent(dialog.number(), &press);
   }
 
-  FrmPageJump form{s};
-  PageJumpDialog dialog{form, skin};
+  PageJumpOnScreen jump{s, skin};
+  FrmPageJump& form = jump.form;
+  PageJumpDialog& dialog = jump.dialog;
 };
 
 TEST_F(PageJumpSkinTest, EveryTypedCharacterReachesTheNumber) {

@@ -71,6 +71,14 @@ void ExpectSameSettings(const AppState& a, const AppState& b) {
   EXPECT_EQ(a.currentNet, b.currentNet);
 }
 
+// A state record of its own with the built-in settings, as the start-up has it before it reads
+// the settings file, and the platform it reports to.
+struct DefaultState {
+  DefaultState() { SetDefaultSettings(s); }
+  FakePlatform platform;
+  AppState s{platform};
+};
+
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override { SetDefaultSettings(s); }
@@ -190,13 +198,11 @@ TEST_F(SettingsFileTest, WriteThenReadGivesTheSameState) {
   s.currentNet = 2;
   WriteSettingsFile(s, ini);
 
-  FakePlatform fake2;
-  AppState t{fake2};
-  SetDefaultSettings(t);
-  ReadSettingsFile(t, ini);
-  ExpectSameSettings(t, s);
-  EXPECT_EQ(t.settings.defaultNetName, u" spaced ");
-  EXPECT_TRUE(fake2.messages.empty());
+  DefaultState read;
+  ReadSettingsFile(read.s, ini);
+  ExpectSameSettings(read.s, s);
+  EXPECT_EQ(read.s.settings.defaultNetName, u" spaced ");
+  EXPECT_TRUE(read.platform.messages.empty());
 }
 
 TEST_F(SettingsFileTest, ReadingAndWritingAgainKeepsTheBytes) {
@@ -208,13 +214,11 @@ TEST_F(SettingsFileTest, ReadingAndWritingAgainKeepsTheBytes) {
 }
 
 TEST_F(SettingsFileTest, CommentsAndEmptyLinesChangeNothing) {
-  FakePlatform fake2;
-  AppState before{fake2};
-  SetDefaultSettings(before);
+  const DefaultState before;
   Load(";;\r\n; windowWidth=1\r\n\r\n;[bexTU.Env]\r\n\r\n");
-  ExpectSameSettings(s, before);
+  ExpectSameSettings(s, before.s);
   Load("");
-  ExpectSameSettings(s, before);
+  ExpectSameSettings(s, before.s);
   EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -294,13 +298,11 @@ TEST_F(SettingsFileTest, ValuesFollowTheValueRules) {
        [](auto& a) { return a.nets.netName[0] == u"日経"; }, "CP932 text"},
   };
   for (const auto& c : cases) {
-    FakePlatform f;
-    AppState a{f};
-    SetDefaultSettings(a);
+    DefaultState read;
     WriteBytes(c.body);
-    ReadSettingsFile(a, ini);
-    EXPECT_TRUE(c.check(a)) << c.what;
-    EXPECT_TRUE(f.messages.empty()) << c.what;
+    ReadSettingsFile(read.s, ini);
+    EXPECT_TRUE(c.check(read.s)) << c.what;
+    EXPECT_TRUE(read.platform.messages.empty()) << c.what;
   }
 }
 
@@ -356,11 +358,10 @@ TEST_F(SettingsFileTest, BadLinesEndTheProgramWithTheirNumber) {
       {"[bexTU.Env]\r\n\nbad\r\n", 3, "CR LF then LF is an empty line between"},
   };
   for (const auto& c : cases) {
-    FakePlatform f;
-    AppState a{f};
-    SetDefaultSettings(a);
+    DefaultState read;
+    const FakePlatform& f = read.platform;
     WriteBytes(c.body);
-    EXPECT_THROW(ReadSettingsFile(a, ini), ProgramEnd) << c.what;
+    EXPECT_THROW(ReadSettingsFile(read.s, ini), ProgramEnd) << c.what;
     ASSERT_EQ(f.messages.size(), 1u) << c.what;
     EXPECT_EQ(f.messages[0].text, ini + u"が異常です。Line No. " + DecimalText(c.line)) << c.what;
     EXPECT_EQ(f.messages[0].icon, Icon::Stop) << c.what;
@@ -415,13 +416,11 @@ TEST_F(SettingsFileTest, DefaultNetNameSelectsTheNet) {
        "an empty name is no net"},
   };
   for (const auto& c : cases) {
-    FakePlatform f;
-    AppState a{f};
-    SetDefaultSettings(a);
+    DefaultState read;
     WriteBytes(c.body);
-    ReadSettingsFile(a, ini);
-    EXPECT_EQ(a.settings.defaultNet, c.net) << c.what;
-    EXPECT_EQ(a.currentNet, c.net) << c.what;
+    ReadSettingsFile(read.s, ini);
+    EXPECT_EQ(read.s.settings.defaultNet, c.net) << c.what;
+    EXPECT_EQ(read.s.currentNet, c.net) << c.what;
   }
 }
 
