@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <string>
@@ -16,6 +17,7 @@
 #include "qt/article_window.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
+#include "qt_test_support.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
 #include "support/fake_platform.h"
@@ -45,6 +47,21 @@ class ArticleWindowFixture : public testing::Test {
     UpdatePageInfo(s);
     s.docState = DocState::Loaded;
     window.render();
+  }
+  // Shows the window with the keyboard focus in the article, as the user meets it.
+  void ShowWithArticleFocused() {
+    m.Visible = true;
+    window.render();
+    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
+    window.activateWindow();
+    window.article().widget()->setFocus();
+    ASSERT_TRUE(
+        test::WaitFor([&] { return QApplication::focusWidget() == window.article().widget(); }));
+  }
+  // Hides the window and ends the document's page file, as each test's tear-down does.
+  void HideAndClose() {
+    window.hide();
+    ResetPageStore(s);
   }
   // The lines of `pages` pages "From k" + "body", k from 1.
   static std::vector<std::u16string> NumberedPages(int pages) {

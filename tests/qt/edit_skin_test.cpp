@@ -25,18 +25,9 @@ class EditSkinTest : public ArticleWindowFixture {
   void SetUp() override {
     ArticleWindowFixture::SetUp();
     LoadLines({u"From a", u"body a", u"From b", u"body b"});
-    m.Visible = true;
-    window.render();
-    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
-    window.activateWindow();
-    window.article().widget()->setFocus();
-    ASSERT_TRUE(
-        test::WaitFor([&] { return QApplication::focusWidget() == window.article().widget(); }));
+    ShowWithArticleFocused();
   }
-  void TearDown() override {
-    window.hide();
-    ResetPageStore(s);
-  }
+  void TearDown() override { HideAndClose(); }
 
   QMenu* EditMenu() const { return window.menuBar()->actions().at(1)->menu(); }
 

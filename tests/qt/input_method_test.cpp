@@ -58,17 +58,9 @@ class InputMethodTest : public ArticleWindowFixture {
   void SetUp() override {
     ArticleWindowFixture::SetUp();
     LoadLines({u"From a", u"body a", u"From b", u"body b", u"From c", u"body c"});
-    m.Visible = true;
-    window.render();
-    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
-    window.activateWindow();
-    article()->setFocus();
-    ASSERT_TRUE(test::WaitFor([&] { return article()->hasFocus(); }));
+    ShowWithArticleFocused();
   }
-  void TearDown() override {
-    window.hide();
-    ResetPageStore(s);
-  }
+  void TearDown() override { HideAndClose(); }
 
   QPlainTextEdit* article() { return window.article().widget(); }
   void EditingOn() {

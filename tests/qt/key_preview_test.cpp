@@ -20,18 +20,9 @@ class KeyPreviewTest : public ArticleWindowFixture {
   void SetUp() override {
     ArticleWindowFixture::SetUp();
     LoadLines(NumberedPages(4));
-    m.Visible = true;
-    window.render();
-    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
-    window.activateWindow();
-    window.article().widget()->setFocus();
-    ASSERT_TRUE(
-        test::WaitFor([&] { return QApplication::focusWidget() == window.article().widget(); }));
+    ShowWithArticleFocused();
   }
-  void TearDown() override {
-    window.hide();
-    ResetPageStore(s);
-  }
+  void TearDown() override { HideAndClose(); }
 
   // A key pressed and released in the focused widget (in the window when none has the focus) as
   // the toolkit delivers a key that is no menu's shortcut: the shortcut check, the press, the

@@ -95,20 +95,12 @@ class LongLineViewTest : public ArticleWindowFixture {
     ArticleWindowFixture::SetUp();
     // A line too long for a page's buffer is a page of its own: the second.
     LoadLines({u"From a", u"body a", line, u"From b", u"body b"});
-    m.Visible = true;
-    window.render();
-    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
-    window.activateWindow();
-    article()->setFocus();
-    ASSERT_TRUE(test::WaitFor([&] { return article()->hasFocus(); }));
+    ShowWithArticleFocused();
     Key(Qt::Key_F4);
     ASSERT_EQ(s.currentPage, 1);
     ASSERT_TRUE(SameText(m.Article.Text(), page));
   }
-  void TearDown() override {
-    window.hide();
-    ResetPageStore(s);
-  }
+  void TearDown() override { HideAndClose(); }
 
   QPlainTextEdit* article() { return window.article().widget(); }
   void EditingOn() {

@@ -36,10 +36,7 @@ class NavigationSkinTest : public ArticleWindowFixture {
     window.render();
     ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
   }
-  void TearDown() override {
-    window.hide();
-    ResetPageStore(s);
-  }
+  void TearDown() override { HideAndClose(); }
 
   void Mouse(QWidget* target, QEvent::Type type) {
     QMouseEvent event(type, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
