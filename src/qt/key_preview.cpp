@@ -42,12 +42,15 @@ bool KeyPreview::isWindowKey(QObject* watched, const QEvent& event) {
   if (!widget || widget->window() != &window_) return false;
   // One key press is one command: the deliveries of the same event to the parents of the widget
   // that got it first are not keys of their own.
-  if (&event == lastKey_ && event.type() == lastType_ && firstReceiver_ &&
-      widget->isAncestorOf(firstReceiver_)) {
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  if (&event == lastKey_ && event.type() == lastType_ && key.key() == lastCode_ &&
+      key.timestamp() == lastStamp_ && firstReceiver_ && widget->isAncestorOf(firstReceiver_)) {
     return false;
   }
   lastKey_ = &event;
   lastType_ = event.type();
+  lastCode_ = key.key();
+  lastStamp_ = key.timestamp();
   firstReceiver_ = widget;
   // A disabled window takes no keys: a command that lets the event loop run is not interrupted
   // by another.

@@ -30,9 +30,13 @@ class KeyPreview : public QObject {
 
   ArticleWindow& window_;
   // The key event last seen and the widget it went to first: Qt passes a key that a widget
-  // ignores on to the widget's parents, and a command may have moved the focus meanwhile.
+  // ignores on to the widget's parents, and a command may have moved the focus meanwhile. The
+  // event is known by its address with its type, key and time, since the next key's event may be
+  // made at the same address.
   const QEvent* lastKey_ = nullptr;
   QEvent::Type lastType_ = QEvent::None;
+  int lastCode_ = 0;
+  quint64 lastStamp_ = 0;
   QPointer<QWidget> firstReceiver_;
 };
 
