@@ -21,6 +21,7 @@
 #include "paging/page_file.h"
 #include "paging/page_store.h"
 #include "platform/byte_digest.h"
+#include "platform/file_handle.h"
 #include "platform/file_identity.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -278,7 +279,7 @@ std::vector<WaitingJournal> WaitingJournals(std::u16string_view folder, bool own
   if (folder.empty() || !std::filesystem::is_directory(ToFsPath(folder), missing)) return found;
   FileHandle dir;
   if (OpenPageFolder(folder, own, dir).Failed()) return found;
-  DIR* list = fdopendir(dup(dir.Get()));
+  DIR* list = ListFolder(dir.Get());
   if (list == nullptr) return found;
   const uid_t user = geteuid();
   while (const dirent* entry = readdir(list)) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/file_faults.h"
+#include "platform/file_handle.h"
 #include "platform/file_io.h"
 #include "platform/staged_file.h"
 #include "platform/text.h"
@@ -37,12 +38,8 @@ std::string PageFileName(int i) {
 // folder cannot be listed. A listing is one look at the folder where trying each name is 100.
 std::bitset<kNames> PresentNames(int dir) {
   std::bitset<kNames> present;
-  const int listed = fcntl(dir, F_DUPFD_CLOEXEC, 0);
-  DIR* entries = listed >= 0 ? fdopendir(listed) : nullptr;
-  if (!entries) {
-    if (listed >= 0) close(listed);
-    return present.set();
-  }
+  DIR* entries = ListFolder(dir);
+  if (!entries) return present.set();
   while (const dirent* entry = readdir(entries)) {
     const std::string_view name(entry->d_name);
     if (name.size() != kNamePrefix.size() + 2 || !name.starts_with(kNamePrefix)) continue;

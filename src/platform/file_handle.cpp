@@ -62,4 +62,12 @@ FileHandle OpenRegularFile(const std::filesystem::path& path, int flags) {
   return FileHandle();
 }
 
+DIR* ListFolder(int dir) {
+  const int listed = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (listed < 0) return nullptr;
+  DIR* entries = fdopendir(listed);
+  if (entries == nullptr) close(listed);
+  return entries;
+}
+
 }  // namespace bextu

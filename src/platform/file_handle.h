@@ -1,6 +1,7 @@
 // A file descriptor that closes itself, and opening one.
 #pragma once
 
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -43,5 +44,9 @@ constexpr int kNotARegularFile = EINVAL;
 // opening of a FIFO would for its other end; the handle is closed on failure, with errno set
 // (EISDIR for a folder, kNotARegularFile for anything else that is not a regular file).
 FileHandle OpenRegularFile(const std::filesystem::path& path, int flags);
+
+// A listing of the folder open at `dir`, read through a close-on-exec copy of its descriptor that
+// closedir closes; nullptr, with nothing left open, when the folder cannot be listed.
+DIR* ListFolder(int dir);
 
 }  // namespace bextu
