@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 
 #include "platform/file_faults.h"
@@ -10,11 +11,17 @@
 namespace bextu {
 namespace {
 
-// The process's umask, which can only be read by setting it.
+// The process's umask, read from the kernel's status of the process: setting it to read it back
+// would give a file another thread makes meanwhile a mode open to everyone. 022 where it cannot
+// be read.
 mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 022;
 }
 
 }  // namespace
