@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/file_faults.h"
+#include "platform/file_identity.h"
 #include "platform/followed_link.h"
 
 namespace bextu {
@@ -47,7 +48,7 @@ bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat x {};
   struct stat y {};
   if (::stat(FolderOf(a).c_str(), &x) != 0 || ::stat(FolderOf(b).c_str(), &y) != 0 ||
-      x.st_dev != y.st_dev || x.st_ino != y.st_ino) {
+      !SameFile(x, y)) {
     return false;
   }
   const std::string one = a.filename();
