@@ -307,7 +307,7 @@ std::vector<WaitingJournal> WaitingJournals(std::u16string_view folder, bool own
       continue;  // another user's, no file, or its run still lives
     }
     journal.path = std::u16string(folder) + FromFsBytes(name);
-    journal.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    journal.modifiedNs = IdentityOf(st).modifiedNs;
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     if (ReadAllAt(journal.lock.Get(), bytes.data(), bytes.size(), 0).Failed()) continue;
     journal.contents = ParseJournal(bytes);
