@@ -14,7 +14,7 @@
 
 namespace bextu::fuzz {
 
-// The process's private folder for page files and input files, created once.
+// The process's private folder for page files and input files, created once and removed at exit.
 const std::filesystem::path& WorkFolder();
 
 // Writes `bytes` to `name` in the work folder and returns its path as the program holds paths.

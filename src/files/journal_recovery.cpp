@@ -35,31 +35,50 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// The digest of the first `size` bytes of `file`, or none when it is shorter.
-std::optional<uint64_t> PrefixDigest(int fd, int64_t size, std::string* bytes) {
-  ByteDigest digest;
+// True when the regular file at `path` begins with `size` bytes of the digest `digest` and, when
+// `whole`, holds no more; `bytes`, when given, receives them.
+bool BeginsWith(std::u16string_view path, int64_t size, uint64_t digest, bool whole,
+                std::string* bytes) {
+  FileHandle file = OpenFile(ToFsPath(path), O_RDONLY | O_NONBLOCK);
+  struct stat st {};
+  if (!file.IsOpen() || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (whole && st.st_size != size) return false;
+  ByteDigest read;
   std::string block(size_t{1} << 20, '\0');
   for (int64_t offset = 0; offset < size;) {
     const auto n =
         static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - offset));
-    if (ReadAllAt(fd, block.data(), n, offset).Failed()) return std::nullopt;
+    if (ReadAllAt(file.Get(), block.data(), n, offset).Failed()) return false;
     const std::string_view piece(block.data(), n);
-    digest.Add(piece);
+    read.Add(piece);
     if (bytes != nullptr) bytes->append(piece);
     offset += static_cast<int64_t>(n);
   }
-  return digest.Value();
+  return read.Value() == digest;
 }
 
-// True when the file at `path` begins with the bytes that the journal was made from; `bytes`,
-// when given, receives them.
+// True when the base's file begins with the bytes that the journal was made from; `bytes`, when
+// given, receives them.
 bool BeginsAsJournalled(const JournalBase& base, std::string* bytes) {
-  if (base.digest == 0) return false;
-  FileHandle file = OpenFile(ToFsPath(base.path), O_RDONLY | O_NONBLOCK);
-  struct stat st {};
-  if (!file.IsOpen() || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return PrefixDigest(file.Get(), base.size, bytes) == base.digest;
+  return base.digest != 0 && BeginsWith(base.path, base.size, base.digest, false, bytes);
 }
+
+// While it lives the base's net, with the separators it was paged with, is the current net; the
+// net table is the user's again after it.
+class BaseNet {
+ public:
+  BaseNet(AppState& s, const JournalBase& base) : s_(s), nets_(s.nets) {
+    s.currentNet = base.net;
+    for (int k = 0; k < kSeparatorCount; ++k) s.nets.separator[k][base.net] = base.separators[k];
+  }
+  ~BaseNet() { s_.nets = nets_; }
+  BaseNet(const BaseNet&) = delete;
+  BaseNet& operator=(const BaseNet&) = delete;
+
+ private:
+  AppState& s_;
+  const NetTable nets_;
+};
 
 // Puts the page text `bytes` of the document's encoding into the page buffer, as a page read.
 void LoadBuffer(AppState& s, const std::string& bytes, int16_t headerLength, ClipMark clip) {
@@ -73,13 +92,10 @@ void LoadBuffer(AppState& s, const std::string& bytes, int16_t headerLength, Cli
 
 // Pages the base's log afresh with the net it was paged with; false when it gives fewer pages.
 bool PageBase(AppState& s, const JournalBase& base, FileIdentity& read) {
-  const NetTable nets = s.nets;
-  s.currentNet = base.net;
-  for (int k = 0; k < kSeparatorCount; ++k) s.nets.separator[k][base.net] = base.separators[k];
+  const BaseNet net(s, base);
   int16_t position = 0;
-  const bool paged = ReadLogFile(s, base.path, position, &read) == 0;
-  s.nets = nets;
-  return paged && s.pageCount >= base.pageCount && PageStoreOf(s).Encoding() == base.encoding;
+  return ReadLogFile(s, base.path, position, &read) == 0 && s.pageCount >= base.pageCount &&
+         PageStoreOf(s).Encoding() == base.encoding;
 }
 
 // Whether the run that died followed its log: the log may have grown since, so its replay takes
@@ -101,14 +117,11 @@ std::optional<FileIdentity> IdentityAtSize(std::u16string_view path, int64_t siz
 bool PageBasePrefix(AppState& s, const JournalBase& base, FileIdentity& read) {
   const std::optional<FileIdentity> empty = IdentityAtSize(base.path, 0);
   if (!empty) return false;
-  const NetTable nets = s.nets;
-  s.currentNet = base.net;
-  for (int k = 0; k < kSeparatorCount; ++k) s.nets.separator[k][base.net] = base.separators[k];
+  const BaseNet net(s, base);
   LogFollower follower;
   const bool paged = follower.Open(ToFsPath(base.path), *empty, TextEncoding::Cp932, false) == 0 &&
                      follower.Check(s, true, base.size) == FollowStop::None &&
                      follower.TakenEnd() == base.size;
-  s.nets = nets;
   read = *empty;
   read.size = base.size;
   return paged && s.pageCount == base.pageCount && PageStoreOf(s).Encoding() == base.encoding;
@@ -294,19 +307,15 @@ std::vector<WaitingJournal> WaitingJournals(std::u16string_view folder, bool own
       continue;  // another user's, no file, or its run still lives
     }
     journal.path = std::u16string(folder) + FromFsBytes(name);
-    journal.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    journal.modifiedNs = IdentityOf(st).modifiedNs;
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     if (ReadAllAt(journal.lock.Get(), bytes.data(), bytes.size(), 0).Failed()) continue;
     journal.contents = ParseJournal(bytes);
     const JournalContents& c = journal.contents;
     bool done = c.steps.empty();
-    if (c.saved && !done) {
-      // Its last save was put in place: the file holds what the journal would rebuild.
-      FileHandle saved = OpenFile(ToFsPath(c.saved->path), O_RDONLY | O_NONBLOCK);
-      struct stat was {};
-      done = saved.IsOpen() && fstat(saved.Get(), &was) == 0 && was.st_size == c.saved->size &&
-             PrefixDigest(saved.Get(), c.saved->size, nullptr) == c.saved->digest;
-    }
+    // Its last save was put in place: the file holds what the journal would rebuild.
+    if (c.saved && !done)
+      done = BeginsWith(c.saved->path, c.saved->size, c.saved->digest, true, nullptr);
     if (done) {
       RemoveWaitingJournal(journal);
       continue;

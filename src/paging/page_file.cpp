@@ -16,6 +16,7 @@
 
 #include "platform/file_faults.h"
 #include "platform/file_handle.h"
+#include "platform/file_identity.h"
 #include "platform/file_io.h"
 #include "platform/staged_file.h"
 #include "platform/text.h"
@@ -51,10 +52,6 @@ std::bitset<kNames> PresentNames(int dir) {
   }
   closedir(entries);
   return present;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // `folder` without its closing separators, so that opening it does not follow a link at its end.

@@ -42,8 +42,10 @@ FileHandle OpenFile(const std::filesystem::path& path, int flags, mode_t mode) {
 }
 
 FileHandle OpenRegularFile(const std::filesystem::path& path, int flags) {
-  // Looked at first, so that no device is opened; and again once open, as the name may have
-  // changed in between.
+  // Looked at first, so that nothing but a regular file is opened: O_NONBLOCK keeps an open from
+  // waiting, not a device's driver from acting on it (a serial line's modem lines, a tape's
+  // rewind) nor a FIFO's reader from being woken, and a FIFO without one would fail with ENXIO.
+  // Looked at again once open, as the name may have changed in between.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return FileHandle();
   if (const int error = NotRegular(st.st_mode); error != 0) {

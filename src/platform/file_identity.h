@@ -27,6 +27,11 @@ struct FileIdentity {
   }
 };
 
+// True when `a` and `b` describe the same file (device and inode), whatever its state or names.
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The identity of the file that `st` describes.
 FileIdentity IdentityOf(const struct stat& st);
 

@@ -11,9 +11,12 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file_faults.h"
+#include "platform/file_identity.h"
 #include "platform/followed_link.h"
 
 namespace bextu {
@@ -25,11 +28,11 @@ int WriteError(ssize_t done) {
   return ENOSPC;
 }
 
-// True when an entry of `folder` has exactly the name `name` (not just one that a disk that
-// ignores case would find under it).
-bool NamedExactly(const std::filesystem::path& folder, const std::string& name) {
+// Whether an entry of `folder` has exactly the name `name` (not just one that a disk that ignores
+// case would find under it); nullopt, with errno set, when the folder cannot be listed.
+std::optional<bool> NamedExactly(const std::filesystem::path& folder, const std::string& name) {
   DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return true;
+  if (dir == nullptr) return std::nullopt;
   bool found = false;
   while (const dirent* entry = ::readdir(dir)) {
     if (name == entry->d_name) {
@@ -41,21 +44,28 @@ bool NamedExactly(const std::filesystem::path& folder, const std::string& name) 
   return found;
 }
 
-// True when `a` and `b` are one entry of one folder (not just two names of one file): the same
-// name in the same folder, or, on a disk that ignores case (FAT), two spellings of one name.
-bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
+// 0 when `a` and `b` are two entries; EEXIST when they are one entry of one folder (not just two
+// names of one file): the same name in the same folder, or, on a disk that ignores case (FAT), two
+// spellings of one name; the listing's error when a folder that would tell cannot be listed.
+[[nodiscard]] int DistinctEntries(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat x {};
   struct stat y {};
   if (::stat(FolderOf(a).c_str(), &x) != 0 || ::stat(FolderOf(b).c_str(), &y) != 0 ||
-      x.st_dev != y.st_dev || x.st_ino != y.st_ino) {
-    return false;
+      !SameFile(x, y)) {
+    return 0;
   }
   const std::string one = a.filename();
   const std::string other = b.filename();
-  if (one == other) return true;
-  if (::strcasecmp(one.c_str(), other.c_str()) != 0) return false;
-  return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 &&
-         (!NamedExactly(FolderOf(a), one) || !NamedExactly(FolderOf(b), other));
+  if (one == other) return EEXIST;
+  if (::strcasecmp(one.c_str(), other.c_str()) != 0) return 0;
+  if (::lstat(a.c_str(), &x) != 0 || ::lstat(b.c_str(), &y) != 0) return 0;
+  // Both spellings lead to a file: they are one entry unless the folder lists each as it is.
+  for (const auto& [path, name] : {std::pair(a, one), std::pair(b, other)}) {
+    const std::optional<bool> named = NamedExactly(FolderOf(path), name);
+    if (!named) return errno;
+    if (!*named) return EEXIST;
+  }
+  return 0;
 }
 
 // Errors of a hard link that a copy gets round: another file system, or one without links.
@@ -340,9 +350,8 @@ ErrnoResult FileReplacement::Commit(const std::filesystem::path& backup) {
   if (error_ == 0) error_ = out_.Sync().Code();
   if (error_ == 0) error_ = out_.Name().Code();
   const bool withBackup = exists_ && !backup.empty();
-  if (error_ == 0 && withBackup && (SameEntry(backup, file_) || SameEntry(backup, target_))) {
-    error_ = EEXIST;
-  }
+  if (error_ == 0 && withBackup) error_ = DistinctEntries(backup, file_);
+  if (error_ == 0 && withBackup) error_ = DistinctEntries(backup, target_);
   PlacedBackup placed;
   if (error_ == 0 && withBackup) error_ = placed.Place(file_, old_, backup);
   if (error_ == 0) error_ = RenameFile(out_.name(), file_).Code();

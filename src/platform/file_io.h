@@ -79,7 +79,8 @@ class FileReplacement {
   ErrnoResult Write(std::string_view bytes);
   // Flushes the new contents to the disk and renames them over the file. With a `backup` name,
   // the old contents are put under it first, replacing whatever has that name without following
-  // it (an error when that name is the file itself, or a directory): a hard link of the file,
+  // it (an error when that name is the file itself, or a directory, or when its folder cannot be
+  // listed to tell whether another spelling of a name is the file itself): a hard link of the file,
   // or, where links are refused, a copy with the file's owner, group and permission bits. Other
   // names of the file's old contents (a backup that is a hard link of it) keep them. success or the
   // error; on failure the file and an older backup hold what they held.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/file_faults.h"
+#include "platform/file_identity.h"
 
 namespace bextu {
 namespace {
@@ -21,10 +22,6 @@ constexpr size_t kStagingLetters = 12;
 constexpr std::string_view kLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kNameAttempts = 100;
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // The error of an injected fault or of a failed call (errno).
 int Failed(int injected) {

@@ -16,6 +16,10 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
 }
 
 HelpWindow::HelpWindow() : browser_(new HelpBrowser(this)) {
+  // A dialog's kind of window, the one the window manager keeps with the window it belongs to
+  // (SetOwnerWindow), which a plain one does not; it can still fill the screen.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf8("bexTU ヘルプ"));
   setCentralWidget(browser_);

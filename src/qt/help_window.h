@@ -35,7 +35,8 @@ class HelpBrowser : public QTextBrowser {
   QString folder_;  // the help file's folder, links resolved; empty before a file is shown
 };
 
-// The window around the page: screen readers meet it as a window, titled, holding the page.
+// The window around the page: screen readers meet it as a window, titled, holding the page; the
+// window manager, as a window of the one it belongs to.
 class HelpWindow : public QMainWindow {
  public:
   HelpWindow();

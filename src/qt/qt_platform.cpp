@@ -76,22 +76,17 @@ class ModalWatch : public SkinWindow {
   const Form& form_;
 };
 
-// The window that a message box or file dialog belongs to: the active one, unless it is
-// disabled for the moment.
-QWidget* DialogParent() {
-  QWidget* active = QApplication::activeWindow();
-  return active && active->isEnabled() ? active : nullptr;
-}
-
-// A message box. A question of Yes and No has no Cancel, so it has no escape answer either:
-// Esc and the close box leave it open until Yes or No is pressed (the exit question must not
-// drop the user's edits on a stray Esc). It closes all the same when the program ends.
+// A message box, with no parent widget (which would disable it with a window disabled while
+// paging yields); ExecOwned makes it a window of the one it is opened from. A question of Yes and
+// No has no Cancel, so it has no escape answer either: Esc and the close box leave it open until
+// Yes or No is pressed (the exit question must not drop the user's edits on a stray Esc). It closes
+// all the same when the program ends.
 class MessageBoxWindow : public QMessageBox {
  public:
   MessageBoxWindow(const Skin& skin, bextu::Icon icon, std::u16string_view title,
                    std::u16string_view text, Buttons buttons)
       : QMessageBox(ToQtIcon(icon), ToQString(title), ToQString(DisplayText(text)),
-                    QMessageBox::NoButton, DialogParent()),
+                    QMessageBox::NoButton),
         skin_(skin),
         answerRequired_(buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo) {}
 
@@ -180,7 +175,6 @@ Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon ic
   ThrowIfEnded();
   skin_.renderAll();
   MessageBoxWindow box(skin_, icon, title, text, buttons);
-  if (box.parentWidget() == nullptr) SetOwnerWindow(box, OwnerWindow());
   box.setTextFormat(Qt::PlainText);
   switch (buttons) {
     case Buttons::Ok:
@@ -199,7 +193,7 @@ Answer QtPlatform::MessageBox(std::u16string_view text, Buttons buttons, Icon ic
       box.setDefaultButton(QMessageBox::No);
       break;
   }
-  const int pressed = box.exec();
+  const int pressed = ExecOwned(box);
   ThrowIfEnded();
   switch (pressed) {
     case QMessageBox::Ok:
@@ -224,10 +218,6 @@ void QtPlatform::ShowModal(Form& form) {
   EnsureLoaded(form);
   form.Visible = true;
   std::unique_ptr<QDialog> dialog = (*factory)(form);
-  // The dialogs have no parent widget, so the window that opened one owns it for the window
-  // manager and gets the focus back here.
-  QPointer<QWidget> opener = OwnerWindow();
-  SetOwnerWindow(*dialog, opener);
   {
     ModalWatch watch(skin_, *dialog, form);
     skin_.renderAll();
@@ -235,12 +225,11 @@ void QtPlatform::ShowModal(Form& form) {
     // Activate runs from the event loop once the dialog is up, not inside its show event.
     QTimer::singleShot(0, dialog.get(),
                        [this, &form] { skin_.dispatch([&form] { form.Form_Activate(); }); });
-    dialog->exec();
+    ExecOwned(*dialog);
   }
   dialog.reset();
   form.Visible = false;
   ThrowIfEnded();
-  if (opener) opener->activateWindow();
 }
 
 void QtPlatform::DoEvents() {
@@ -325,16 +314,19 @@ std::optional<std::u16string> QtPlatform::ShowFileDialog(const FileDialogRequest
     start = start.isEmpty() ? name : QDir(start).filePath(name);
   }
   const QString filter = FileDialogFilter(request.filters);
-  QString selected = filter.section(";;", 0, 0);
   QFileDialog::Options options;
   if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
   if (DescriptionsShowPatterns(request.filters)) options |= QFileDialog::HideNameFilterDetails;
-  const QString title = ToQString(request.title);
-  const QString path =
-      request.save
-          ? QFileDialog::getSaveFileName(DialogParent(), title, start, filter, &selected, options)
-          : QFileDialog::getOpenFileName(DialogParent(), title, start, filter, &selected, options);
+  QFileDialog dialog(nullptr, ToQString(request.title), start, filter);
+  dialog.setOptions(options);
+  if (request.save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  const bool chose = ExecOwned(dialog) == QDialog::Accepted;
   ThrowIfEnded();
+  const QString path = chose ? dialog.selectedFiles().value(0) : QString();
   if (path.isEmpty()) return std::nullopt;
   // A preset name that is not UTF-8 shows as it reads; taken unchanged, it keeps its bytes.
   const QFileInfo chosen(path);
@@ -353,10 +345,11 @@ std::optional<Font> QtPlatform::ShowFontDialog(const Font& preset) {
   QFont shown = ToQFont(preset);
   const QString standIn = QFontInfo(shown).family();
   shown.setFamily(standIn);
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, shown, DialogParent());
+  QFontDialog dialog(shown);
+  const bool ok = ExecOwned(dialog) == QDialog::Accepted;
   ThrowIfEnded();
   if (!ok) return std::nullopt;
+  const QFont chosen = dialog.selectedFont();
   Font result = FromQFont(chosen);
   if (chosen.family() == standIn) result.name = preset.name;
   return result;
@@ -364,8 +357,11 @@ std::optional<Font> QtPlatform::ShowFontDialog(const Font& preset) {
 
 void QtPlatform::ShowHelp(std::u16string_view helpFile) {
   if (!help_) {
+    // A window of the one it is asked from, as the dialogs are.
+    const QWidget* owner = OwnerWindow();
     help_ = new HelpWindow();
-    help_->placeOver(QApplication::activeWindow());
+    help_->placeOver(owner);
+    SetOwnerWindow(*help_, owner);
   }
   help_->showFile(ToQString(helpFile));
   help_->show();

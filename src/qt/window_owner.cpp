@@ -1,7 +1,9 @@
 #include "qt/window_owner.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,6 +24,14 @@ void SetOwnerWindow(QWidget& window, const QWidget* owner) {
   if (ownerWindow == &window || ownerWindow->windowHandle() == nullptr) return;
   window.winId();  // the native window, which holds the owner
   window.windowHandle()->setTransientParent(ownerWindow->windowHandle());
+}
+
+int ExecOwned(QDialog& dialog) {
+  const QPointer<QWidget> owner = OwnerWindow();
+  SetOwnerWindow(dialog, owner);
+  const int result = dialog.exec();
+  if (owner) owner->activateWindow();
+  return result;
 }
 
 }  // namespace bextu

@@ -449,6 +449,7 @@ TEST_F(JournalTest, AJournalOfASaveThatWasPutInPlaceIsDroppedUnasked) {
   journal().SetSyncHook([&] { marked = ReadFileBytes(ToFsPath(journal().Path())); });
   ASSERT_EQ(SaveLog(s, Path("a.log")), u"OK");
   ASSERT_TRUE(ParseJournal(marked).saved);
+  const std::string saved = ReadFileBytes(ToFsPath(Path("a.log")));
 
   TempDir left;
   left.Write("bexTU-1-0.journal", marked);
@@ -457,6 +458,9 @@ TEST_F(JournalTest, AJournalOfASaveThatWasPutInPlaceIsDroppedUnasked) {
   // Had the rename not happened, the log would hold its old bytes: the journal is offered.
   left.Write("bexTU-1-0.journal", marked);
   logs.Write("a.log", Mailbox(1, 3));
+  EXPECT_EQ(WaitingJournals(left.folder(), true).size(), 1u);
+  // A log that holds the saved bytes and more since is not the save either.
+  logs.Write("a.log", saved + "From 9\r\n");
   EXPECT_EQ(WaitingJournals(left.folder(), true).size(), 1u);
 }
 

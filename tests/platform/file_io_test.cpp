@@ -126,6 +126,31 @@ TEST(FileIo, ABackupNameThatIsTheFileUnderAnotherCaseIsRefused) {
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.bak"});
 }
 
+// Where the folder cannot be listed, a backup name that differs from the file's only in case and
+// leads to the same file cannot be told from the file under another spelling (as on FAT, whose
+// listing alone shows the difference): the save is refused with the listing's error, and the file
+// is not taken for its own backup, which would lose the old contents.
+TEST(FileIo, ABackupNameThatMayBeTheFileInAFolderThatCannotBeListedIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  TempDir dir;
+  const fs::path folder = dir.path() / "d";
+  fs::create_directory(folder);
+  const fs::path target = folder / "a.bak";
+  ASSERT_EQ(ReplaceFile(target, "old").Code(), 0);
+  if (link(target.c_str(), (folder / "a.BAK").c_str()) != 0) {
+    GTEST_SKIP() << "the test folder ignores case";
+  }
+  ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0300), 0);  // passed through and written, never listed
+  EXPECT_EQ(AsUser(65534, 65534, {}, [&] { return Replace(target, "new", folder / "a.BAK"); }),
+            EACCES);
+  ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(Contents(folder / "a.BAK"), "old");
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"a.BAK", "a.bak"}));
+}
+
 // A backup on another file system cannot be a hard link; it is copied.
 TEST(FileIo, ReplacementCopiesTheBackupAcrossFileSystems) {
   TempDir dir;

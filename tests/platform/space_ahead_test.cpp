@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/file_handle.h"
 #include "platform/file_io.h"
@@ -64,13 +66,15 @@ TEST(SpaceAhead, NothingIsAskedOfAFileSystemInMemory) {
   const fs::path shm = "/dev/shm";
   struct statfs fs {};
   if (statfs(shm.c_str(), &fs) != 0 || fs.f_type != TMPFS_MAGIC) GTEST_SKIP() << "no tmpfs";
-  const fs::path path = shm / ("bextu-space-" + std::to_string(getpid()));
-  FileHandle file = OpenFile(path, O_RDWR | O_CREAT | O_EXCL, 0600);
+  // A fresh name, which goes at once: the open file is all the test needs, and nothing is left in
+  // the shared folder whatever the test finds.
+  std::string name = (shm / "bextu-space-XXXXXX").string();
+  FileHandle file(mkstemp(name.data()));
   ASSERT_TRUE(file.IsOpen());
+  fs::remove(name);
   SpaceAhead space;
   space.Reserve(file.Get(), 0, 4 * kMiB);
   EXPECT_EQ(AllocatedBytes(file.Get()), 0);  // held memory until the file went
-  fs::remove(path);
 }
 
 }  // namespace

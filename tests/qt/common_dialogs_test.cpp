@@ -13,7 +13,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QWindow>
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "qt/fonts.h"
 #include "qt/help_window.h"
@@ -206,6 +210,64 @@ TEST_F(CommonDialogsTest, EscapeAndCtrlWCloseTheHelpWindow) {
   // A plain W is no command.
   PressInHelp(file, Qt::Key_W, Qt::NoModifier);
   EXPECT_NE(ShownHelp(), nullptr);
+  platform.CloseHelp();
+}
+
+// The file and font dialogs and the help window belong to the window they are opened from, as
+// the program's own dialogs and message boxes do: the window manager keeps them above it, and
+// none is a program of its own. None is a child of it either, which would disable it with a
+// window disabled while paging yields; the window is active again after a dialog.
+TEST_F(CommonDialogsTest, CommonDialogsAndTheHelpWindowBelongToTheirWindow) {
+  QWidget window;
+  window.show();
+  FileDialogRequest open;
+  open.initDir = FromQString(dir.path());
+  open.filters = {{u"ログファイル", u"*.log"}};
+  FileDialogRequest save = open;
+  save.save = true;
+  const std::pair<const char*, std::function<void()>> dialogs[] = {
+      {"open", [&] { platform.ShowFileDialog(open); }},
+      {"save", [&] { platform.ShowFileDialog(save); }},
+      {"font",
+       [&] {
+         platform.ShowFontDialog(Font{u"Terminal", 13.5f});
+       }},
+  };
+  auto windowActive = [&] { return QApplication::activeWindow() == &window; };
+  for (const bool enabled : {true, false}) {
+    for (const auto& [name, show] : dialogs) {
+      SCOPED_TRACE(std::string(name) + (enabled ? " enabled" : " disabled"));
+      window.setEnabled(true);
+      window.activateWindow();
+      ASSERT_TRUE(test::WaitFor(windowActive));
+      window.setEnabled(enabled);
+      QWindow* owner = nullptr;
+      QWidget* parent = &window;
+      bool dialogEnabled = false;
+      test::OnNextModalDialog([&](QDialog& d) {
+        owner = d.windowHandle()->transientParent();
+        parent = d.parentWidget();
+        dialogEnabled = d.isEnabled();
+        d.reject();
+      });
+      show();
+      EXPECT_EQ(owner, window.windowHandle());
+      EXPECT_EQ(parent, nullptr);
+      EXPECT_TRUE(dialogEnabled);
+      window.setEnabled(true);
+      EXPECT_TRUE(test::WaitFor(windowActive));
+    }
+  }
+  window.activateWindow();
+  ASSERT_TRUE(test::WaitFor(windowActive));
+  platform.ShowHelp(FromQString(dir.path() + "/bexTU.Hlp"));
+  QTextBrowser* help = ShownHelp();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->window()->windowHandle()->transientParent(), window.windowHandle());
+  // X11 names the owner only of a dialog's kind of window.
+  EXPECT_EQ(help->window()->windowType(), Qt::Dialog);
+  EXPECT_TRUE(help->window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(help->window()->parentWidget(), nullptr);
   platform.CloseHelp();
 }
 
