@@ -31,6 +31,7 @@
 #include "qt/console.h"
 #include "qt/fonts.h"
 #include "qt/help_window.h"
+#include "qt/modal_dialog.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
 #include "qt/twips.h"
@@ -230,17 +231,43 @@ void QtPlatform::ShowModal(Form& form) {
   SetOwnerWindow(*dialog, opener);
   {
     ModalWatch watch(skin_, *dialog, form);
-    skin_.renderAll();
     dialog->move(ToPixels(std::max(form.Left, 0)), ToPixels(std::max(form.Top, 0)));
-    // Activate runs from the event loop once the dialog is up, not inside its show event.
-    QTimer::singleShot(0, dialog.get(),
-                       [this, &form] { skin_.dispatch([&form] { form.Form_Activate(); }); });
-    dialog->exec();
+    auto* working = dynamic_cast<ModalDialog*>(dialog.get());
+    if (working && working->showsOnlyWhenWorkYields()) {
+      ActivateUnshown(*working, form);
+    } else {
+      // Activate runs from the event loop once the dialog is up, not inside its show event.
+      QTimer::singleShot(0, dialog.get(),
+                         [this, &form] { skin_.dispatch([&form] { form.Form_Activate(); }); });
+    }
+    // A form that is still up waits for the user in the dialog's own event loop.
+    if (form.Visible && !skin_.ending()) {
+      skin_.renderAll();
+      dialog->exec();
+    }
   }
   dialog.reset();
   form.Visible = false;
   ThrowIfEnded();
   if (opener) opener->activateWindow();
+}
+
+void QtPlatform::ActivateUnshown(ModalDialog& dialog, Form& form) {
+  skin_.remove(&dialog);
+  unshown_ = &dialog;
+  skin_.dispatch([&form] { form.Form_Activate(); });
+  // A dialog that no yield showed was never seen; it is the skin's again for a form still up.
+  if (unshown_) skin_.add(&dialog);
+  unshown_ = nullptr;
+}
+
+void QtPlatform::ShowUnshown() {
+  ModalDialog* dialog = unshown_;
+  unshown_ = nullptr;
+  skin_.add(dialog);
+  skin_.renderAll();
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->show();
 }
 
 void QtPlatform::DoEvents() {
@@ -252,7 +279,11 @@ void QtPlatform::DoEvents() {
   if (!printer_.printing() && lastYield_.isValid() && lastYield_.elapsed() < kYieldIntervalMs) {
     return;
   }
-  skin_.renderAll();
+  if (unshown_) {
+    ShowUnshown();
+  } else {
+    skin_.renderAll();
+  }
   QCoreApplication::processEvents();
   lastYield_.start();
   ThrowIfEnded();
