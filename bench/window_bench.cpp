@@ -253,7 +253,11 @@ int main(int argc, char** argv) {
   fs::remove_all(tempDir, ec);
 
   if (platform.failed || platform.pagingSeconds < 0 || pageMoveMs < 0) return 1;
-  if (firstPaintOnly) return 0;
+  if (firstPaintOnly) {
+    // The paging's seconds of this start, for bench/first-paint-pairs.py.
+    std::printf("seconds: %.6f\n", platform.pagingSeconds);
+    return 0;
+  }
   const long peakKb = bench::PeakRssKb();
   const auto [firstPaintMs, bareMs] = FirstPaintMedians(argv[0], log.string());
   if (firstPaintMs < 0 || bareMs < 0) return 1;
