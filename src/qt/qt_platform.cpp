@@ -1,5 +1,7 @@
 #include "qt/qt_platform.h"
 
+#include <time.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
@@ -52,6 +54,15 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
       break;
   }
   return QMessageBox::NoIcon;
+}
+
+// The monotonic clock in milliseconds, read coarsely: it moves by a tick of a few milliseconds,
+// which the yields' interval of 50 can spare, and costs a seventh of a precise reading, which a
+// paging would make for every tenth line it handles.
+int64_t CoarseMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
 QRect AvailableScreen() {
@@ -150,7 +161,7 @@ QtPlatform::QtPlatform(Skin& skin) : skin_(skin) {
   // events only after the interval, so one that ends sooner shows no half-drawn dialog.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
     awake_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake,
-                              [this] { lastYield_.start(); });
+                              [this] { lastYieldMs_ = CoarseMs(); });
   }
 }
 
@@ -276,7 +287,7 @@ void QtPlatform::DoEvents() {
   // events handled at most 20 times a second. A count still moves and a click still acts at
   // once to the user, and the yields cost the paging of a big log about one percent.
   // The print job yields once per page, the one moment its Cancel acts: each of those counts.
-  if (!printer_.printing() && lastYield_.isValid() && lastYield_.elapsed() < kYieldIntervalMs) {
+  if (!printer_.printing() && lastYieldMs_ >= 0 && CoarseMs() - lastYieldMs_ < kYieldIntervalMs) {
     return;
   }
   if (unshown_) {
@@ -285,7 +296,7 @@ void QtPlatform::DoEvents() {
     skin_.renderAll();
   }
   QCoreApplication::processEvents();
-  lastYield_.start();
+  lastYieldMs_ = CoarseMs();
   ThrowIfEnded();
 }
 

@@ -3,7 +3,6 @@
 // dialogs.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -78,8 +77,8 @@ class QtPlatform : public Platform {
 
   Skin& skin_;
   std::set<const Form*> waiting_;  // forms showing the hourglass
-  QElapsedTimer lastYield_;        // since the events were last handled
-  QMetaObject::Connection awake_;  // restarts lastYield_ whenever the event loop wakes
+  int64_t lastYieldMs_ = -1;       // the coarse clock when the events were last handled, or -1
+  QMetaObject::Connection awake_;  // sets lastYieldMs_ whenever the event loop wakes
   QPointer<ModalDialog> unshown_;  // the dialog at work that no yield has shown yet
   QPointer<HelpWindow> help_;
   QtPrinter printer_;
