@@ -1,8 +1,8 @@
 // bextu_window_bench: pages a log in the program's real main window and paging dialog and prints
-// how long the paging dialog was up, so that the window's paging can be set beside the headless
-// bench's; then moves through every page by F4, and times the start of the program to its first
-// page painted beside a bare Qt window's start to its first paint. It runs offscreen unless
-// QT_QPA_PLATFORM says otherwise.
+// how long the paging dialog's modal showing took, so that the window's paging can be set beside
+// the headless bench's; then moves through every page by F4, and times the start of the program
+// to its first page painted beside a bare Qt window's start to its first paint. It runs
+// offscreen unless QT_QPA_PLATFORM says otherwise.
 //
 //   bextu_window_bench LOG    prints pages, bytes, seconds, page_move_ms_max, first_paint_ms,
 //                             bare_qt_first_paint_ms, peak_rss_kb
@@ -35,17 +35,18 @@
 #include "qt/article_window.h"
 #include "qt/fonts.h"
 #include "qt/qt_platform.h"
-#include "qt/read_log_dialog.h"
 #include "qt/skin.h"
 #include "qt/translations.h"
 #include "state/app_state.h"
+#include "state/frm_read_log.h"
 
 namespace {
 
 using namespace bextu;
 
 // The real platform, except that a message box is printed and answered at once: a failed run
-// ends instead of waiting for a click.
+// ends instead of waiting for a click. It times the paging dialog's modal showing, from its
+// opening to its closing, and then ends the event loop unless told otherwise.
 class BenchPlatform : public QtPlatform {
  public:
   using QtPlatform::QtPlatform;
@@ -54,27 +55,20 @@ class BenchPlatform : public QtPlatform {
     failed = true;
     return Answer::Ok;
   }
-  bool failed = false;
-};
-
-// Times the paging dialog from its showing to its hiding, then ends the run.
-class DialogClock : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Hide) && dynamic_cast<ReadLogDialog*>(watched)) {
-      if (type == QEvent::Show) {
-        clock.start();
-      } else if (clock.isValid()) {
-        seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        if (endsRun) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-      }
+  void ShowModal(Form& form) override {
+    if (!dynamic_cast<FrmReadLog*>(&form)) {
+      QtPlatform::ShowModal(form);
+      return;
     }
-    return QObject::eventFilter(watched, event);
+    QElapsedTimer clock;
+    clock.start();
+    QtPlatform::ShowModal(form);
+    pagingSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    if (pagingEndsRun) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
   }
-  QElapsedTimer clock;
-  double seconds = -1;
-  bool endsRun = true;  // the dialog's hiding ends the event loop
+  bool failed = false;
+  double pagingSeconds = -1;  // the paging dialog's showing, once it closed
+  bool pagingEndsRun = true;  // the dialog's closing ends the event loop
 };
 
 // The system-wide monotonic clock in milliseconds, which a parent and its child read alike.
@@ -228,14 +222,12 @@ int main(int argc, char** argv) {
   BenchPlatform platform(skin);
   AppState s{platform};
   ArticleWindow article(s, skin);
-  DialogClock dialogClock;
-  app.installEventFilter(&dialogClock);
   // A first-paint run ends at the article's first paint after the paging instead.
   std::optional<FirstPaint> firstPaint;
   if (firstPaintOnly) {
-    dialogClock.endsRun = false;
+    platform.pagingEndsRun = false;
     firstPaint.emplace(article.article().widget()->viewport(),
-                       [&] { return dialogClock.seconds >= 0; });
+                       [&] { return platform.pagingSeconds >= 0; });
   }
 
   int64_t pages = 0;
@@ -260,14 +252,18 @@ int main(int argc, char** argv) {
   });
   fs::remove_all(tempDir, ec);
 
-  if (platform.failed || dialogClock.seconds < 0 || pageMoveMs < 0) return 1;
-  if (firstPaintOnly) return 0;
+  if (platform.failed || platform.pagingSeconds < 0 || pageMoveMs < 0) return 1;
+  if (firstPaintOnly) {
+    // The paging's seconds of this start, for bench/first-paint-pairs.py.
+    std::printf("seconds: %.6f\n", platform.pagingSeconds);
+    return 0;
+  }
   const long peakKb = bench::PeakRssKb();
   const auto [firstPaintMs, bareMs] = FirstPaintMedians(argv[0], log.string());
   if (firstPaintMs < 0 || bareMs < 0) return 1;
   std::printf("pages: %lld\n", static_cast<long long>(pages));
   std::printf("bytes: %lld\n", static_cast<long long>(fs::file_size(log, ec)));
-  std::printf("seconds: %.6f\n", dialogClock.seconds);
+  std::printf("seconds: %.6f\n", platform.pagingSeconds);
   std::printf("page_move_ms_max: %.3f\n", pageMoveMs);
   std::printf("first_paint_ms: %.3f\n", firstPaintMs);
   std::printf("bare_qt_first_paint_ms: %.3f\n", bareMs);

@@ -44,7 +44,9 @@ ArticleWindow::ArticleWindow(AppState& s, Skin& skin)
       imgClip_(new PictureLabel(ClipPicture, canvas_)),
       imgCheck_(new PictureLabel(CheckPicture, canvas_)) {
   setCentralWidget(canvas_);
-  setWindowIcon(AppIcon());
+  // The program's start gives the application its icon, which a window without one of its own
+  // shows: drawn once, not once more for the window.
+  if (QApplication::windowIcon().isNull()) setWindowIcon(AppIcon());
   article_.widget()->setAccessibleName(QString::fromUtf8("アーティクル本文"));
   txtTitle_.widget()->setAccessibleName(QString::fromUtf8("アーティクルヘッダ一覧"));
   imgBackArrow_->setAccessibleName(QString::fromUtf8("押されたボタン"));

@@ -26,6 +26,10 @@ class ModalDialog : public QDialog, public SkinWindow {
 
   // Renders the form, then every placed control, then the focus when ActiveControl changed.
   void render() override;
+  // True for a dialog whose form does its work in Activate and hides itself when it is done (the
+  // paging dialog): QtPlatform::ShowModal then shows it only when that work first lets the events
+  // be handled, so that work ending sooner builds, paints and shows no window.
+  virtual bool showsOnlyWhenWorkYields() const { return false; }
 
  protected:
   // Builds the view of `model` in `parent` (the dialog, or a frame's widget for the controls in

@@ -1,5 +1,7 @@
 #include "qt/qt_platform.h"
 
+#include <time.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +33,7 @@
 #include "qt/console.h"
 #include "qt/fonts.h"
 #include "qt/help_window.h"
+#include "qt/modal_dialog.h"
 #include "qt/qt_text.h"
 #include "qt/skin.h"
 #include "qt/twips.h"
@@ -51,6 +54,15 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
       break;
   }
   return QMessageBox::NoIcon;
+}
+
+// The monotonic clock in milliseconds, read coarsely: it moves by a tick of a few milliseconds,
+// which the yields' interval of 50 can spare, and costs a seventh of a precise reading, which a
+// paging would make for every tenth line it handles.
+int64_t CoarseMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
 QRect AvailableScreen() {
@@ -144,7 +156,7 @@ QtPlatform::QtPlatform(Skin& skin) : skin_(skin) {
   // events only after the interval, so one that ends sooner shows no half-drawn dialog.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
     awake_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake,
-                              [this] { lastYield_.start(); });
+                              [this] { lastYieldMs_ = CoarseMs(); });
   }
 }
 
@@ -220,16 +232,46 @@ void QtPlatform::ShowModal(Form& form) {
   std::unique_ptr<QDialog> dialog = (*factory)(form);
   {
     ModalWatch watch(skin_, *dialog, form);
-    skin_.renderAll();
     dialog->move(ToPixels(std::max(form.Left, 0)), ToPixels(std::max(form.Top, 0)));
-    // Activate runs from the event loop once the dialog is up, not inside its show event.
-    QTimer::singleShot(0, dialog.get(),
-                       [this, &form] { skin_.dispatch([&form] { form.Form_Activate(); }); });
-    ExecOwned(*dialog);
+    auto* working = dynamic_cast<ModalDialog*>(dialog.get());
+    if (working && working->showsOnlyWhenWorkYields()) {
+      const QPointer<QWidget> opener = OwnerWindow();
+      ActivateUnshown(*working, form);
+      // A form that is still up waits for the user in the dialog's own event loop.
+      if (form.Visible && !skin_.ending()) {
+        skin_.renderAll();
+        dialog->exec();
+      }
+      if (opener) opener->activateWindow();
+    } else {
+      // Activate runs from the event loop once the dialog is up, not inside its show event.
+      QTimer::singleShot(0, dialog.get(),
+                         [this, &form] { skin_.dispatch([&form] { form.Form_Activate(); }); });
+      ExecOwned(*dialog);
+    }
   }
   dialog.reset();
   form.Visible = false;
   ThrowIfEnded();
+}
+
+void QtPlatform::ActivateUnshown(ModalDialog& dialog, Form& form) {
+  skin_.remove(&dialog);
+  unshown_ = &dialog;
+  skin_.dispatch([&form] { form.Form_Activate(); });
+  // A dialog that no yield showed was never seen; it is the skin's again for a form still up.
+  if (unshown_) skin_.add(&dialog);
+  unshown_ = nullptr;
+}
+
+void QtPlatform::ShowUnshown() {
+  ModalDialog* dialog = unshown_;
+  unshown_ = nullptr;
+  skin_.add(dialog);
+  skin_.renderAll();
+  SetOwnerWindow(*dialog, OwnerWindow());
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->show();
 }
 
 void QtPlatform::DoEvents() {
@@ -238,12 +280,16 @@ void QtPlatform::DoEvents() {
   // events handled at most 20 times a second. A count still moves and a click still acts at
   // once to the user, and the yields cost the paging of a big log about one percent.
   // The print job yields once per page, the one moment its Cancel acts: each of those counts.
-  if (!printer_.printing() && lastYield_.isValid() && lastYield_.elapsed() < kYieldIntervalMs) {
+  if (!printer_.printing() && lastYieldMs_ >= 0 && CoarseMs() - lastYieldMs_ < kYieldIntervalMs) {
     return;
   }
-  skin_.renderAll();
+  if (unshown_) {
+    ShowUnshown();
+  } else {
+    skin_.renderAll();
+  }
   QCoreApplication::processEvents();
-  lastYield_.start();
+  lastYieldMs_ = CoarseMs();
   ThrowIfEnded();
 }
 

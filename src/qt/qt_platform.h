@@ -3,7 +3,6 @@
 // dialogs.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -16,6 +15,7 @@
 
 namespace bextu {
 
+class ModalDialog;
 class Skin;
 
 // The Qt file-dialog filter of description and pattern pairs; "*.*" means every file.
@@ -67,13 +67,19 @@ class QtPlatform : public Platform {
  private:
   // Hands a ProgramEnd to the model when the program ended while Qt ran.
   void ThrowIfEnded() const;
+  // Runs the Activate of `form`, whose dialog works before it is shown, with the dialog hidden
+  // and rendered by nobody; the first yield that handles events shows it (ShowUnshown).
+  void ActivateUnshown(ModalDialog& dialog, Form& form);
+  // Shows the dialog at work that is not shown yet, modal, rendered from now on.
+  void ShowUnshown();
 
   static constexpr qint64 kYieldIntervalMs = 50;
 
   Skin& skin_;
   std::set<const Form*> waiting_;  // forms showing the hourglass
-  QElapsedTimer lastYield_;        // since the events were last handled
-  QMetaObject::Connection awake_;  // restarts lastYield_ whenever the event loop wakes
+  int64_t lastYieldMs_ = -1;       // the coarse clock when the events were last handled, or -1
+  QMetaObject::Connection awake_;  // sets lastYieldMs_ whenever the event loop wakes
+  QPointer<ModalDialog> unshown_;  // the dialog at work that no yield has shown yet
   QPointer<HelpWindow> help_;
   QtPrinter printer_;
   bool failed_ = false;

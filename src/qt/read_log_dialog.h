@@ -17,6 +17,9 @@ class ReadLogDialog : public ModalDialog {
 
   // The kit's render, then the image timer.
   void render() override;
+  // The paging runs in the form's Activate: a paging that ends before its first yield shows no
+  // dialog.
+  bool showsOnlyWhenWorkYields() const override { return true; }
 
   QPushButton* cancelButton() const { return cmdCancel_->widget(); }
   QLabel* pageCountLabel() const { return lblPageCount_->widget(); }

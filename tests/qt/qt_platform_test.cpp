@@ -347,6 +347,87 @@ TEST_F(ShowModalTest, AnEndInsideTheDialogReachesTheModelAfterShowModal) {
   EXPECT_THROW(platform.MessageBox(u"x", Buttons::Ok, Icon::None, u"bexTU"), ProgramEnd);
 }
 
+// A dialog whose form works in its Activate, as the paging dialog's does.
+class WorkingDialog : public ProbeDialog {
+ public:
+  using ProbeDialog::ProbeDialog;
+  bool showsOnlyWhenWorkYields() const override { return true; }
+};
+
+// Counts the showings of dialogs, noting whether each was modal, and clicks the OK button of a
+// working dialog from the event loop once it is up.
+class DialogShowings : public QObject {
+ public:
+  DialogShowings() { qApp->installEventFilter(this); }
+  ~DialogShowings() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = dynamic_cast<WorkingDialog*>(watched);
+    if (dialog && event->type() == QEvent::Show) {
+      ++count;
+      modal = dialog->isModal();
+      QPushButton* ok = dialog->ok;
+      QMetaObject::invokeMethod(
+          ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  int count = 0;
+  bool modal = false;
+};
+
+class WorkBeforeShowingTest : public ShowModalTest {
+ protected:
+  void SetUp() override {
+    ShowModalTest::SetUp();
+    skin.registerDialog<ProbeForm, WorkingDialog>();
+  }
+  DialogShowings showings;
+};
+
+TEST_F(WorkBeforeShowingTest, WorkThatEndsBeforeAnyYieldShowsNoDialog) {
+  bool activatedInsideShowModal = false;
+  form.onActivate = [&] {
+    activatedInsideShowModal = form.Visible;
+    form.Hide();
+  };
+  platform.ShowModal(form);
+  EXPECT_TRUE(activatedInsideShowModal);
+  EXPECT_EQ(form.activations, 1);
+  EXPECT_EQ(showings.count, 0);
+  EXPECT_FALSE(form.Visible);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The platform has handled no events yet, so the first yield handles them: it shows the dialog,
+// modal, and a click made once the dialog is up acts within that same yield.
+TEST_F(WorkBeforeShowingTest, TheFirstYieldThatHandlesEventsShowsTheDialogAndItsButtonsAct) {
+  bool hiddenByTheClickInTheYield = false;
+  form.onActivate = [&] {
+    platform.DoEvents();
+    hiddenByTheClickInTheYield = !form.Visible;
+  };
+  platform.ShowModal(form);
+  EXPECT_EQ(showings.count, 1);
+  EXPECT_TRUE(showings.modal);
+  EXPECT_TRUE(hiddenByTheClickInTheYield);
+  EXPECT_EQ(form.activations, 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WorkBeforeShowingTest, AFormStillUpAfterItsWorkWaitsInTheDialogWithoutASecondActivate) {
+  platform.ShowModal(form);
+  EXPECT_EQ(showings.count, 1);
+  EXPECT_EQ(form.activations, 1);
+  EXPECT_FALSE(form.Visible);
+}
+
+TEST_F(WorkBeforeShowingTest, AnEndDuringTheWorkReachesTheModelAfterShowModal) {
+  form.onActivate = [this] { platform.EndProgram(); };
+  EXPECT_THROW(platform.ShowModal(form), ProgramEnd);
+  EXPECT_EQ(showings.count, 0);
+  EXPECT_TRUE(skin.ending());
+}
+
 TEST(Skin, DispatchRendersAfterTheHandlerAndStopsAfterTheEnd) {
   struct Counter : SkinWindow {
     int renders = 0;

@@ -99,13 +99,13 @@ TEST_F(ReadLogDialogTest, ARenderThatChangesNothingMovesNoWidget) {
   dialog.hide();
 }
 
-// The real dialog shown through QtPlatform, with a 60-article log waiting to be paged.
+// The real dialog shown through QtPlatform, with a log of `articles` articles waiting to be paged.
 class ReadLogDialogRun : public testing::Test {
  protected:
-  ReadLogDialogRun() {
+  explicit ReadLogDialogRun(int articles = 60) {
     const std::string lines = "From a\r\nSubject: s\r\n\r\nbody\r\n";
     std::string log;
-    for (int i = 0; i < 60; ++i) log += lines;
+    for (int i = 0; i < articles; ++i) log += lines;
     test::WriteFile((dir.path() + "/big.log").toStdString(), log);
     SetDefaultSettings(s);
     s.tempDir = FromQString(dir.path() + "/");
@@ -155,6 +155,45 @@ TEST_F(ReadLogDialogRun, CancelReachesThePagingAtAYield) {
   EXPECT_EQ(s.pageCount, 0);
   EXPECT_EQ(seen.text, dir.path() + QString::fromUtf8("/big.logの読み込みを中止しました。"));
   EXPECT_FALSE(s.frmReadLog->Visible);
+  s.frmReadLog.reset();
+}
+
+// Counts the showings of the paging dialog.
+class PagingDialogShowings : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && dynamic_cast<ReadLogDialog*>(watched)) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+  int count = 0;
+};
+
+// Nine pages page without a yield: the paging dialog is never shown, and the log is paged all
+// the same. Sixty pages yield, and the dialog shows at the first yield.
+class ShortPagingRun : public ReadLogDialogRun {
+ protected:
+  ShortPagingRun() : ReadLogDialogRun(9) {}
+};
+
+TEST_F(ShortPagingRun, APagingWithoutAYieldShowsNoDialog) {
+  PagingDialogShowings showings;
+  qApp->installEventFilter(&showings);
+  platform.ShowModal(*s.frmReadLog);
+  qApp->removeEventFilter(&showings);
+  EXPECT_EQ(showings.count, 0);
+  EXPECT_EQ(s.docState, DocState::Loaded);
+  EXPECT_EQ(s.pageCount, 9);
+  EXPECT_EQ(s.frmArticle.Article.Text().substr(0, 8), u"From a\r\n");
+  s.frmReadLog.reset();
+}
+
+TEST_F(ReadLogDialogRun, APagingThatYieldsShowsTheDialog) {
+  PagingDialogShowings showings;
+  qApp->installEventFilter(&showings);
+  platform.ShowModal(*s.frmReadLog);
+  qApp->removeEventFilter(&showings);
+  EXPECT_EQ(showings.count, 1);
+  EXPECT_EQ(s.pageCount, 60);
   s.frmReadLog.reset();
 }
 
