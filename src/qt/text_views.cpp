@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/byte_digest.h"
 #include "platform/display_text.h"
 #include "qt/fonts.h"
 #include "qt/qt_text.h"
@@ -125,13 +124,6 @@ std::u16string DisplayTextOf(const QPlainTextEdit* widget) {
   return DisplayTextOfRaw(widget->document()->toRawText());
 }
 
-// Tells whether the model's text is still the one shown, without a copy of it.
-uint64_t TextDigest(std::u16string_view text) {
-  ByteDigest digest;
-  digest.Add(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
-  return digest.Value();
-}
-
 struct Selection {
   int32_t start;
   int32_t length;
@@ -223,10 +215,14 @@ TextBoxView::TextBoxView(TextBox& model, Skin& skin, QWidget* parent)
 
 void TextBoxView::render() {
   const QSignalBlocker blocker(widget_);
-  std::optional<uint64_t> digest;
-  if (windowed_) digest = TextDigest(model_.Text());
-  const bool newText = windowed_ ? *digest != shownDigest_ : model_.Text() != shownText_;
-  if (newText) showText(digest);
+  // A changed revision is a new text, unless a whole text shown is the same again; a windowed
+  // one is never read to compare.
+  bool newText = false;
+  if (model_.Revision() != shownRevision_) {
+    newText = windowed_ || model_.Text() != shownText_;
+    shownRevision_ = model_.Revision();
+  }
+  if (newText) showText();
   if (!windowed_) {
     showSelection();
   } else if (!rewindowPending_) {
@@ -251,18 +247,19 @@ void TextBoxView::render() {
   }
 }
 
-void TextBoxView::showText(std::optional<uint64_t> digest) {
+void TextBoxView::showText() {
   const std::u16string& text = model_.Text();
   windows_.Build(text, 0);
   windowed_ = windows_.Windowed();
+  shownRevision_ = model_.Revision();
   rewindowPending_ = false;
   linesStale_ = false;
+  pendingSplice_.reset();
   leftEdgePending_ = true;
   if (windowed_) {
-    // The model's text is not copied: a digest tells when it changes.
+    // The model's text is not copied: its revision tells when it changes.
     std::u16string().swap(shownText_);
     std::u16string().swap(shownDisplay_);
-    shownDigest_ = digest ? *digest : TextDigest(text);
     anchor_ = caret_ = -1;  // taken from the model
     return;
   }
@@ -342,6 +339,7 @@ void TextBoxView::userEdited() {
   shownDisplay_ = display;
   shownText_ = FromDisplayText(display);
   std::u16string text = shownText_;
+  shownRevision_ = model_.Revision() + 1;
   skin_.dispatch([&] { model_.UserEdit(std::move(text), sel.start, sel.length); });
 }
 
@@ -423,15 +421,20 @@ void TextBoxView::windowedEdit() {
           caretShown >= from && caretShown <= addedEnd
               ? FromDisplayText(DisplayTextOfRaw(inserted.left(caretShown - from))).size()
               : insertedText.size());
-  std::u16string text = model_.Text();
-  text.replace(static_cast<size_t>(textFrom), static_cast<size_t>(textTo - textFrom), insertedText);
+  const int32_t removed = textTo - textFrom;
+  const int32_t added = static_cast<int32_t>(insertedText.size());
   shownWindows_ = now;
-  shownDigest_ = TextDigest(text);
   anchor_ = caret_ = caret;
-  // The lines are cut again once the widget has finished the edit.
+  // The edit goes into the model's text in place, and into the lines once the widget has
+  // finished it; the model's next revision is the edit's own.
   linesStale_ = true;
+  pendingSplice_ = Splice{textFrom, removed, added};
+  shownRevision_ = model_.Revision() + 1;
   scheduleRewindow();
-  skin_.dispatch([&] { model_.UserEdit(std::move(text), caret, 0); });
+  skin_.dispatch([&] {
+    model_.UserReplace(static_cast<size_t>(textFrom), static_cast<size_t>(removed), insertedText,
+                       caret, 0);
+  });
 }
 
 void TextBoxView::refuseEdit() {
@@ -483,13 +486,21 @@ void TextBoxView::rewindow() {
   const QSignalBlocker blocker(widget_);
   if (linesStale_) {
     linesStale_ = false;
-    windows_.Build(model_.Text(), windows_.Start());
+    // The edit alone is cut again while the model holds the text it made; a text changed
+    // since (or an edit refused) is cut whole.
+    if (pendingSplice_ && model_.Revision() == shownRevision_) {
+      windows_.Splice(model_.Text(), pendingSplice_->from, pendingSplice_->removed,
+                      pendingSplice_->added);
+    } else {
+      windows_.Build(model_.Text(), windows_.Start());
+    }
+    pendingSplice_.reset();
     if (!windows_.Windowed()) {
       // No line is long any more: the text is shown whole again.
       const int top = widget_->verticalScrollBar()->value();
       const int side = widget_->horizontalScrollBar()->value();
       windowed_ = false;
-      showText({});
+      showText();
       leftEdgePending_ = false;
       showSelection();
       widget_->verticalScrollBar()->setValue(top);
