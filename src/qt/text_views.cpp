@@ -359,10 +359,10 @@ void TextBoxView::windowedEdit() {
   const qsizetype oldSize = before.size();
   const qsizetype newSize = now.size();
   // Where the change lies in the widget's text: as the document said, when it said it once and
-  // that fits both texts; else what differs between them.
+  // that fits both texts; else all of it. Either is narrowed below to what differs.
   qsizetype from = 0;
-  qsizetype removedEnd = 0;
-  qsizetype addedEnd = 0;
+  qsizetype removedEnd = oldSize;
+  qsizetype addedEnd = newSize;
   const bool told =
       changeCount_ == 1 && changeFrom_ >= 0 && changeFrom_ + changeRemoved_ <= oldSize &&
       changeFrom_ + changeAdded_ <= newSize && oldSize - changeRemoved_ == newSize - changeAdded_ &&
@@ -373,15 +373,41 @@ void TextBoxView::windowedEdit() {
     from = changeFrom_;
     removedEnd = from + changeRemoved_;
     addedEnd = from + changeAdded_;
-  } else {
-    const qsizetype common = std::min(oldSize, newSize);
-    while (from < common && before[from] == now[from]) ++from;
-    qsizetype tail = 0;
-    while (tail < common - from && before[oldSize - 1 - tail] == now[newSize - 1 - tail]) ++tail;
-    removedEnd = oldSize - tail;
-    addedEnd = newSize - tail;
   }
   changeCount_ = 0;
+  // The change without the units at its ends that it kept, which may be wider than what
+  // changed (an input method's commit gives its whole block, line end and all); where units
+  // alike could be either, the caret's side, so that an insertion lands where it was typed.
+  const int caretShown = widget_->textCursor().position();
+  const auto narrow = [&] {
+    while (from < removedEnd && from < addedEnd && from < caretShown && before[from] == now[from]) {
+      ++from;
+    }
+    while (removedEnd > from && addedEnd > std::max<qsizetype>(from, caretShown) &&
+           before[removedEnd - 1] == now[addedEnd - 1]) {
+      --removedEnd;
+      --addedEnd;
+    }
+  };
+  if (!told) narrow();
+  // A change over the whole selection shown that kept what lies before and after it replaced
+  // the selection (typing over it; an input method composing over it, whose change the document
+  // gives as its whole block): what it put there lies between those parts.
+  const int32_t selFrom = std::min(anchor_, caret_);
+  const int32_t selTo = std::max(anchor_, caret_);
+  const qsizetype selShownFrom = windows_.ToShown(selFrom);
+  const qsizetype selShownTo = windows_.ToShown(selTo);
+  const qsizetype afterSel = oldSize - selShownTo;
+  if (selFrom != selTo && from <= selShownFrom && removedEnd >= selShownTo &&
+      newSize >= selShownFrom + afterSel &&
+      QStringView(now).left(selShownFrom) == QStringView(before).left(selShownFrom) &&
+      QStringView(now).right(afterSel) == QStringView(before).right(afterSel)) {
+    from = selShownFrom;
+    removedEnd = selShownTo;
+    addedEnd = newSize - afterSel;
+  } else {
+    narrow();
+  }
   // The text that the change replaced: the whole kept selection where it took the selection
   // shown, hidden parts and all; else the text the widget showed there, line ends included.
   const int32_t shownFrom = static_cast<int32_t>(from);
@@ -392,10 +418,7 @@ void TextBoxView::windowedEdit() {
     textFrom = windows_.RangeStartFromShown(shownFrom);
     textTo = std::max(windows_.RangeEndFromShown(shownTo), textFrom);
   }
-  const int32_t selFrom = std::min(anchor_, caret_);
-  const int32_t selTo = std::max(anchor_, caret_);
-  const bool tookSelection = selFrom != selTo && from == windows_.ToShown(selFrom) &&
-                             removedEnd == windows_.ToShown(selTo);
+  const bool tookSelection = selFrom != selTo && from == selShownFrom && removedEnd == selShownTo;
   if (tookSelection) {
     textFrom = selFrom;
     textTo = selTo;
@@ -414,7 +437,6 @@ void TextBoxView::windowedEdit() {
   }
   const QString inserted = now.mid(from, addedEnd - from);
   const std::u16string insertedText = FromDisplayText(DisplayTextOfRaw(inserted));
-  const int caretShown = widget_->textCursor().position();
   const int32_t caret =
       textFrom +
       static_cast<int32_t>(

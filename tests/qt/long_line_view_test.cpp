@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "article_window_fixture.h"
@@ -230,8 +232,11 @@ class LongLineViewTest : public ArticleWindowFixture {
       if (modelLine.size() <= static_cast<size_t>(kWindow)) {
         EXPECT_EQ(shown, modelLine) << "the line at " << at;
       } else {
-        EXPECT_EQ(shown.size(), static_cast<size_t>(kWindow)) << "the line at " << at;
-        EXPECT_NE(modelLine.find(shown), std::u16string_view::npos) << "the line at " << at;
+        ASSERT_EQ(shown.size(), static_cast<size_t>(kWindow)) << "the line at " << at;
+        // Boyer and Moore's search: quick also in a line of units alike.
+        const auto hidden = std::search(modelLine.begin(), modelLine.end(),
+                                        std::boyer_moore_searcher(shown.begin(), shown.end()));
+        EXPECT_NE(hidden, modelLine.end()) << "the line at " << at;
       }
       at = lf + 1;
     }
@@ -446,6 +451,7 @@ TEST_F(LongLineViewTest, EditsAtTheEdgesOfLinesAndWindowsGoWhereTheyAreMade) {
   const std::u16string pair = u"\U00020BB7";
   const std::u16string withPair =
       text.substr(0, static_cast<size_t>(pairAt)) + pair + text.substr(static_cast<size_t>(pairAt));
+  const std::u16string alike = u"ab\r\n" + std::u16string(50 * kWindow, u'x') + u"\r\ncd";
   const auto edited = [](const std::u16string& of, int32_t from, int32_t removed,
                          std::u16string_view added) {
     std::u16string result = of;
@@ -492,6 +498,13 @@ TEST_F(LongLineViewTest, EditsAtTheEdgesOfLinesAndWindowsGoWhereTheyAreMade) {
       {"a selection over the window's edge replaced", text, at + 10 * kWindow + 100, 3 * kWindow,
        [&] { Key(Qt::Key_Y, Qt::NoModifier, "Y"); },
        edited(text, at + 10 * kWindow + 100, 3 * kWindow, u"Y"), at + 10 * kWindow + 101},
+      {"a selection from the line before into the long line replaced", text, 1, kWindow,
+       [&] { commit(QString::fromUtf8("日本")); }, edited(text, 1, kWindow, u"日本"), 3},
+      {"a composition committed among units alike", alike, at + 30 * kWindow, 0,
+       [&] { commit("x"); }, edited(alike, at + 30 * kWindow, 0, u"x"), at + 30 * kWindow + 1},
+      {"typed among units alike", alike, at + 30 * kWindow, 0,
+       [&] { Key(Qt::Key_X, Qt::NoModifier, "x"); }, edited(alike, at + 30 * kWindow, 0, u"x"),
+       at + 30 * kWindow + 1},
       {"a selection of the line end after the long line replaced", text, end, 2,
        [&] { Key(Qt::Key_Y, Qt::NoModifier, "Y"); }, edited(text, end, 2, u"Y"), end + 1},
   };
