@@ -505,6 +505,9 @@ TEST_F(LongLineViewTest, EditsAtTheEdgesOfLinesAndWindowsGoWhereTheyAreMade) {
       {"typed among units alike", alike, at + 30 * kWindow, 0,
        [&] { Key(Qt::Key_X, Qt::NoModifier, "x"); }, edited(alike, at + 30 * kWindow, 0, u"x"),
        at + 30 * kWindow + 1},
+      {"the Edit menu's cut of a selection past the window", text, at + 10, 3 * kWindow,
+       [&] { Key(Qt::Key_X, Qt::ControlModifier); }, edited(text, at + 10, 3 * kWindow, u""),
+       at + 10},
       {"a selection of the line end after the long line replaced", text, end, 2,
        [&] { Key(Qt::Key_Y, Qt::NoModifier, "Y"); }, edited(text, end, 2, u"Y"), end + 1},
   };
