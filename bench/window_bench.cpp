@@ -1,11 +1,12 @@
 // bextu_window_bench: pages a log in the program's real main window and paging dialog and prints
 // how long the paging dialog's modal showing took, so that the window's paging can be set beside
-// the headless bench's; then moves through every page by F4, and times the start of the program
-// to its first page painted beside a bare Qt window's start to its first paint. It runs
-// offscreen unless QT_QPA_PLATFORM says otherwise.
+// the headless bench's; then moves through every page by F4, types into the longest line in edit
+// mode, and times the start of the program to its first page painted beside a bare Qt window's
+// start to its first paint. It runs offscreen unless QT_QPA_PLATFORM says otherwise.
 //
 //   bextu_window_bench LOG    prints pages, bytes, seconds, page_move_ms_max, first_paint_ms,
-//                             bare_qt_first_paint_ms, peak_rss_kb
+//                             bare_qt_first_paint_ms, peak_rss_kb, type_ms_max,
+//                             type_ms_median, type_peak_rss_kb
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -28,8 +29,10 @@
 
 #include "app/startup.h"
 #include "files/split_path.h"
+#include "navigation/navigation.h"
 #include "paging/document.h"
 #include "peak_memory.h"
+#include "platform/byte_digest.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "qt/article_window.h"
@@ -39,6 +42,7 @@
 #include "qt/translations.h"
 #include "state/app_state.h"
 #include "state/frm_read_log.h"
+#include "state/menu_entries.h"
 
 namespace {
 
@@ -191,6 +195,93 @@ double PageMoveMsMax(AppState& s, ArticleWindow& window) {
   return longest;
 }
 
+// How long the keys typed into a long line took, and the peak while typing.
+struct Typing {
+  double msMax = 0;
+  double msMedian = 0;
+  long peakKb = 0;       // -1 where the system cannot start a peak afresh
+  bool checked = false;  // the text holds the keys, where they were typed, and all else as before
+};
+
+// The digest of `text` without its `length` units at `at`.
+uint64_t DigestWithout(std::u16string_view text, size_t at, size_t length) {
+  const auto bytes = [](std::u16string_view part) {
+    return std::string_view(reinterpret_cast<const char*>(part.data()), part.size() * 2);
+  };
+  ByteDigest digest;
+  digest.Add(bytes(text.substr(0, at)));
+  digest.Add(bytes(text.substr(at + length)));
+  return digest.Value();
+}
+
+// The start and length (before its line end) of the longest line of `text`.
+std::pair<size_t, size_t> LongestLine(std::u16string_view text) {
+  std::pair<size_t, size_t> longest{0, 0};
+  for (size_t at = 0; at <= text.size();) {
+    const size_t lf = std::min(text.find(u'\n', at), text.size());
+    const size_t end = lf > at && lf < text.size() && text[lf - 1] == u'\r' ? lf - 1 : lf;
+    if (end - at > longest.second) longest = {at, end - at};
+    at = lf + 1;
+  }
+  return longest;
+}
+
+// In edit mode, on the page of the log's longest line, types 20 letters one by one at the middle
+// of that line's window (its column 2048 as the page is shown; a shorter line's end), each
+// painted before the next: the longest and the median time a key took to be taken and painted,
+// and the peak memory while typing.
+Typing TypeIntoLongestLine(Skin& skin, AppState& s, ArticleWindow& window) {
+  constexpr int kKeys = 20;
+  constexpr size_t kColumn = 2048;
+  TextBox& box = s.frmArticle.Article;
+  int16_t longestPage = s.currentPage;
+  size_t longest = 0;
+  skin.dispatch([&] { s.frmArticle.mnuOptChgMode_Click(EditModeEntry::On); });
+  while (true) {
+    const size_t length = LongestLine(box.Text()).second;
+    if (length > longest) {
+      longest = length;
+      longestPage = s.currentPage;
+    }
+    if (s.currentPage == 0) break;
+    skin.dispatch([&] { MovePage(s, Move::Previous); });
+  }
+  while (s.currentPage < longestPage) skin.dispatch([&] { MovePage(s, Move::Next); });
+  const size_t at = LongestLine(box.Text()).first + std::min(kColumn, longest);
+  const size_t sizeBefore = box.Text().size();
+  const uint64_t digestBefore = DigestWithout(box.Text(), 0, 0);
+  skin.dispatch([&] {
+    box.SelStart = static_cast<int32_t>(at);
+    box.SelLength = 0;
+  });
+  QCoreApplication::processEvents();
+  window.repaint();
+  Typing typing;
+  const bool fresh = bench::ResetPeakRss();
+  QWidget* target = window.article().widget();
+  std::vector<double> keys;
+  for (int k = 0; k < kKeys; ++k) {
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    QCoreApplication::processEvents();
+    window.repaint();
+    keys.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+  std::sort(keys.begin(), keys.end());
+  typing.msMax = keys.back();
+  typing.msMedian = keys[keys.size() / 2];
+  typing.peakKb = fresh ? bench::PeakRssKb() : -1;
+  const std::u16string& text = box.Text();
+  typing.checked = text.size() == sizeBefore + kKeys &&
+                   text.substr(at, kKeys) == std::u16string(kKeys, u'a') &&
+                   DigestWithout(text, at, kKeys) == digestBefore;
+  return typing;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,6 +337,11 @@ int main(int argc, char** argv) {
   });
   QApplication::exec();
   const double pageMoveMs = firstPaintOnly || platform.failed ? 0 : PageMoveMsMax(s, article);
+  // The peak of paging and page moves, taken before the typing.
+  const long peakKb = bench::PeakRssKb();
+  const Typing typing = firstPaintOnly || platform.failed || pageMoveMs < 0
+                            ? Typing{}
+                            : TypeIntoLongestLine(skin, s, article);
   skin.dispatch([&] {
     pages = s.pageCount;
     CloseDocument(s);
@@ -258,7 +354,10 @@ int main(int argc, char** argv) {
     std::printf("seconds: %.6f\n", platform.pagingSeconds);
     return 0;
   }
-  const long peakKb = bench::PeakRssKb();
+  if (!typing.checked) {
+    std::fprintf(stderr, "bextu_window_bench: the typed keys are not where they were typed\n");
+    return 1;
+  }
   const auto [firstPaintMs, bareMs] = FirstPaintMedians(argv[0], log.string());
   if (firstPaintMs < 0 || bareMs < 0) return 1;
   std::printf("pages: %lld\n", static_cast<long long>(pages));
@@ -268,5 +367,8 @@ int main(int argc, char** argv) {
   std::printf("first_paint_ms: %.3f\n", firstPaintMs);
   std::printf("bare_qt_first_paint_ms: %.3f\n", bareMs);
   std::printf("peak_rss_kb: %ld\n", peakKb);
+  std::printf("type_ms_max: %.3f\n", typing.msMax);
+  std::printf("type_ms_median: %.3f\n", typing.msMedian);
+  std::printf("type_peak_rss_kb: %ld\n", typing.peakKb);
   return 0;
 }

@@ -51,9 +51,13 @@ struct TextBox : Control {
   int32_t SelLength = 0;  // in UTF-16 units
 
   const std::u16string& Text() const { return text_; }
+  // Counts the changes of the text, one a change, so that a view tells a changed text (and its
+  // own edit's) without reading it.
+  uint64_t Revision() const { return revision_; }
   // Replaces the whole text; the caret goes to the start, as with a program-set text.
   void SetText(std::u16string text) {
     text_ = std::move(text);
+    ++revision_;
     SelStart = 0;
     SelLength = 0;
     if (Change) Change();
@@ -61,6 +65,16 @@ struct TextBox : Control {
   // The user's edit, copied in by the skin: the text and where the caret now is.
   void UserEdit(std::u16string text, int32_t sel_start, int32_t sel_length) {
     text_ = std::move(text);
+    ++revision_;
+    SelStart = sel_start;
+    SelLength = sel_length;
+    if (Change) Change();
+  }
+  // The user's edit of a part, copied in by the skin: `length` units at `from` (both within the
+  // text) become `inserted`, in place, and the caret is where the skin says.
+  void UserReplace(size_t from, size_t length, std::u16string_view inserted, int32_t sel_start,
+                   int32_t sel_length) {
+    ReplaceText(from, length, inserted);
     SelStart = sel_start;
     SelLength = sel_length;
     if (Change) Change();
@@ -74,14 +88,31 @@ struct TextBox : Control {
     const size_t start = std::min(static_cast<size_t>(std::max(SelStart, 0)), text_.size());
     const size_t length =
         std::min(static_cast<size_t>(std::max(SelLength, 0)), text_.size() - start);
-    text_.replace(start, length, text);
+    ReplaceText(start, length, text);
     SelStart = static_cast<int32_t>(start + text.size());
     SelLength = 0;
     if (Change) Change();
   }
 
  protected:
+  // Replaces a part of the text in place. Where the room is short it grows by a sixteenth of the
+  // text, not twice as a string grows: a text of megabytes edited key by key neither doubles
+  // its memory nor is copied at every key.
+  void ReplaceText(size_t from, size_t length, std::u16string_view inserted) {
+    const size_t size = text_.size() - length + inserted.size();
+    if (size > text_.capacity()) {
+      std::u16string grown;
+      grown.reserve(size + size / 16);
+      grown.append(text_, 0, from).append(inserted).append(text_, from + length);
+      text_.swap(grown);
+    } else {
+      text_.replace(from, length, inserted);
+    }
+    ++revision_;
+  }
+
   std::u16string text_;
+  uint64_t revision_ = 0;
 };
 
 struct Label : Control {
@@ -142,6 +173,7 @@ struct ComboBox : TextBox {
     if (index < 0 || static_cast<size_t>(index) >= List.size()) return;
     ListIndex = index;
     text_ = List[static_cast<size_t>(index)];
+    ++revision_;
     SelStart = 0;
     SelLength = static_cast<int32_t>(text_.size());
   }

@@ -22,6 +22,13 @@ size_t FindLineFeed(std::u16string_view text, size_t at) {
   return text.size();
 }
 
+// The units of the line from `start` to its LF at `end` (or the text's end) before its line end.
+int32_t LineLength(std::u16string_view text, size_t start, size_t end) {
+  size_t length = end - start;
+  if (end < text.size() && length > 0 && text[end - 1] == u'\r') --length;
+  return static_cast<int32_t>(length);
+}
+
 }  // namespace
 
 void LineWindows::Build(std::u16string_view text, int32_t start) {
@@ -31,14 +38,41 @@ void LineWindows::Build(std::u16string_view text, int32_t start) {
   size_t at = 0;
   while (true) {
     const size_t end = FindLineFeed(text, at);
-    size_t length = end - at;
-    if (end < size && length > 0 && text[end - 1] == u'\r') --length;
-    lines_.push_back({static_cast<int32_t>(at), static_cast<int32_t>(length), 0, 0});
+    const int32_t length = LineLength(text, at, end);
+    lines_.push_back({static_cast<int32_t>(at), length, 0, 0});
     if (length > kWindowUnits) windowed_ = true;
     if (end >= size) break;
     at = end + 1;
   }
   Place(start);
+}
+
+void LineWindows::Splice(std::u16string_view text, int32_t from, int32_t removed, int32_t added) {
+  // The lines from the one holding the edit's start to the one holding its end become one line
+  // cut at the LFs it added; it ends where the last of them did. A line end's CR is looked at
+  // anew only there, the one place where what comes before an LF kept may have changed.
+  const size_t first = IndexOfText(from);
+  const size_t last = IndexOfText(from + removed);
+  const int32_t shift = added - removed;
+  const bool endsText = last + 1 == lines_.size();
+  const size_t end =
+      endsText ? text.size() : static_cast<size_t>(lines_[last + 1].textStart - 1 + shift);
+  std::vector<Line> cut;
+  size_t at = static_cast<size_t>(lines_[first].textStart);
+  const std::u16string_view upToAdded = text.substr(0, static_cast<size_t>(from + added));
+  for (size_t lf = FindLineFeed(upToAdded, static_cast<size_t>(from)); lf < upToAdded.size();
+       lf = FindLineFeed(upToAdded, lf + 1)) {
+    cut.push_back({static_cast<int32_t>(at), LineLength(text, at, lf), 0, 0});
+    at = lf + 1;
+  }
+  cut.push_back({static_cast<int32_t>(at), LineLength(text, at, end), 0, 0});
+  for (size_t k = last + 1; k < lines_.size(); ++k) lines_[k].textStart += shift;
+  const auto firstCut = lines_.begin() + static_cast<std::ptrdiff_t>(first);
+  lines_.erase(firstCut, lines_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first), cut.begin(), cut.end());
+  windowed_ = std::any_of(lines_.begin(), lines_.end(),
+                          [](const Line& line) { return line.length > kWindowUnits; });
+  Place(start_);
 }
 
 void LineWindows::Place(int32_t start) {
@@ -64,11 +98,15 @@ QString LineWindows::ShownText(std::u16string_view text) const {
   return shown;
 }
 
-const LineWindows::Line& LineWindows::LineOfText(int32_t offset) const {
+size_t LineWindows::IndexOfText(int32_t offset) const {
   auto it =
       std::upper_bound(lines_.begin(), lines_.end(), offset,
                        [](int32_t value, const Line& line) { return value < line.textStart; });
-  return it == lines_.begin() ? lines_.front() : *(it - 1);
+  return it == lines_.begin() ? 0 : static_cast<size_t>(it - lines_.begin()) - 1;
+}
+
+const LineWindows::Line& LineWindows::LineOfText(int32_t offset) const {
+  return lines_[IndexOfText(offset)];
 }
 
 int32_t LineWindows::ToShown(int32_t offset) const {

@@ -21,6 +21,10 @@ class LineWindows {
 
   // Cuts `text` into lines and places the windows of its long lines at column `start`.
   void Build(std::u16string_view text, int32_t start);
+  // Takes in an edit of the text cut before: `removed` units at `from` became `added`, and `text`
+  // is the text now. Only the lines the edit touched are cut again, and only in what it added;
+  // the windows stay at their column.
+  void Splice(std::u16string_view text, int32_t from, int32_t removed, int32_t added);
   // Places the windows of the long lines at column `start`, each one kept within its line.
   void Place(int32_t start);
   // Whether a line of the text is longer than a window.
@@ -54,6 +58,7 @@ class LineWindows {
     int32_t hidden;      // units of it hidden before its window
     int32_t shown() const { return length < kWindowUnits ? length : kWindowUnits; }
   };
+  size_t IndexOfText(int32_t offset) const;
   const Line& LineOfText(int32_t offset) const;
   const Line& LineOfShown(int32_t offset) const;
 

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/byte_digest.h"
 #include "platform/display_text.h"
 #include "qt/fonts.h"
 #include "qt/qt_text.h"
@@ -125,13 +124,6 @@ std::u16string DisplayTextOf(const QPlainTextEdit* widget) {
   return DisplayTextOfRaw(widget->document()->toRawText());
 }
 
-// Tells whether the model's text is still the one shown, without a copy of it.
-uint64_t TextDigest(std::u16string_view text) {
-  ByteDigest digest;
-  digest.Add(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
-  return digest.Value();
-}
-
 struct Selection {
   int32_t start;
   int32_t length;
@@ -223,10 +215,14 @@ TextBoxView::TextBoxView(TextBox& model, Skin& skin, QWidget* parent)
 
 void TextBoxView::render() {
   const QSignalBlocker blocker(widget_);
-  std::optional<uint64_t> digest;
-  if (windowed_) digest = TextDigest(model_.Text());
-  const bool newText = windowed_ ? *digest != shownDigest_ : model_.Text() != shownText_;
-  if (newText) showText(digest);
+  // A changed revision is a new text, unless a whole text shown is the same again; a windowed
+  // one is never read to compare.
+  bool newText = false;
+  if (model_.Revision() != shownRevision_) {
+    newText = windowed_ || model_.Text() != shownText_;
+    shownRevision_ = model_.Revision();
+  }
+  if (newText) showText();
   if (!windowed_) {
     showSelection();
   } else if (!rewindowPending_) {
@@ -251,18 +247,19 @@ void TextBoxView::render() {
   }
 }
 
-void TextBoxView::showText(std::optional<uint64_t> digest) {
+void TextBoxView::showText() {
   const std::u16string& text = model_.Text();
   windows_.Build(text, 0);
   windowed_ = windows_.Windowed();
+  shownRevision_ = model_.Revision();
   rewindowPending_ = false;
   linesStale_ = false;
+  pendingSplice_.reset();
   leftEdgePending_ = true;
   if (windowed_) {
-    // The model's text is not copied: a digest tells when it changes.
+    // The model's text is not copied: its revision tells when it changes.
     std::u16string().swap(shownText_);
     std::u16string().swap(shownDisplay_);
-    shownDigest_ = digest ? *digest : TextDigest(text);
     anchor_ = caret_ = -1;  // taken from the model
     return;
   }
@@ -342,6 +339,7 @@ void TextBoxView::userEdited() {
   shownDisplay_ = display;
   shownText_ = FromDisplayText(display);
   std::u16string text = shownText_;
+  shownRevision_ = model_.Revision() + 1;
   skin_.dispatch([&] { model_.UserEdit(std::move(text), sel.start, sel.length); });
 }
 
@@ -361,10 +359,10 @@ void TextBoxView::windowedEdit() {
   const qsizetype oldSize = before.size();
   const qsizetype newSize = now.size();
   // Where the change lies in the widget's text: as the document said, when it said it once and
-  // that fits both texts; else what differs between them.
+  // that fits both texts; else all of it. Either is narrowed below to what differs.
   qsizetype from = 0;
-  qsizetype removedEnd = 0;
-  qsizetype addedEnd = 0;
+  qsizetype removedEnd = oldSize;
+  qsizetype addedEnd = newSize;
   const bool told =
       changeCount_ == 1 && changeFrom_ >= 0 && changeFrom_ + changeRemoved_ <= oldSize &&
       changeFrom_ + changeAdded_ <= newSize && oldSize - changeRemoved_ == newSize - changeAdded_ &&
@@ -375,15 +373,41 @@ void TextBoxView::windowedEdit() {
     from = changeFrom_;
     removedEnd = from + changeRemoved_;
     addedEnd = from + changeAdded_;
-  } else {
-    const qsizetype common = std::min(oldSize, newSize);
-    while (from < common && before[from] == now[from]) ++from;
-    qsizetype tail = 0;
-    while (tail < common - from && before[oldSize - 1 - tail] == now[newSize - 1 - tail]) ++tail;
-    removedEnd = oldSize - tail;
-    addedEnd = newSize - tail;
   }
   changeCount_ = 0;
+  // The change without the units at its ends that it kept, which may be wider than what
+  // changed (an input method's commit gives its whole block, line end and all); where units
+  // alike could be either, the caret's side, so that an insertion lands where it was typed.
+  const int caretShown = widget_->textCursor().position();
+  const auto narrow = [&] {
+    while (from < removedEnd && from < addedEnd && from < caretShown && before[from] == now[from]) {
+      ++from;
+    }
+    while (removedEnd > from && addedEnd > std::max<qsizetype>(from, caretShown) &&
+           before[removedEnd - 1] == now[addedEnd - 1]) {
+      --removedEnd;
+      --addedEnd;
+    }
+  };
+  if (!told) narrow();
+  // A change over the whole selection shown that kept what lies before and after it replaced
+  // the selection (typing over it; an input method composing over it, whose change the document
+  // gives as its whole block): what it put there lies between those parts.
+  const int32_t selFrom = std::min(anchor_, caret_);
+  const int32_t selTo = std::max(anchor_, caret_);
+  const qsizetype selShownFrom = windows_.ToShown(selFrom);
+  const qsizetype selShownTo = windows_.ToShown(selTo);
+  const qsizetype afterSel = oldSize - selShownTo;
+  if (selFrom != selTo && from <= selShownFrom && removedEnd >= selShownTo &&
+      newSize >= selShownFrom + afterSel &&
+      QStringView(now).left(selShownFrom) == QStringView(before).left(selShownFrom) &&
+      QStringView(now).right(afterSel) == QStringView(before).right(afterSel)) {
+    from = selShownFrom;
+    removedEnd = selShownTo;
+    addedEnd = newSize - afterSel;
+  } else {
+    narrow();
+  }
   // The text that the change replaced: the whole kept selection where it took the selection
   // shown, hidden parts and all; else the text the widget showed there, line ends included.
   const int32_t shownFrom = static_cast<int32_t>(from);
@@ -394,10 +418,7 @@ void TextBoxView::windowedEdit() {
     textFrom = windows_.RangeStartFromShown(shownFrom);
     textTo = std::max(windows_.RangeEndFromShown(shownTo), textFrom);
   }
-  const int32_t selFrom = std::min(anchor_, caret_);
-  const int32_t selTo = std::max(anchor_, caret_);
-  const bool tookSelection = selFrom != selTo && from == windows_.ToShown(selFrom) &&
-                             removedEnd == windows_.ToShown(selTo);
+  const bool tookSelection = selFrom != selTo && from == selShownFrom && removedEnd == selShownTo;
   if (tookSelection) {
     textFrom = selFrom;
     textTo = selTo;
@@ -416,22 +437,26 @@ void TextBoxView::windowedEdit() {
   }
   const QString inserted = now.mid(from, addedEnd - from);
   const std::u16string insertedText = FromDisplayText(DisplayTextOfRaw(inserted));
-  const int caretShown = widget_->textCursor().position();
   const int32_t caret =
       textFrom +
       static_cast<int32_t>(
           caretShown >= from && caretShown <= addedEnd
               ? FromDisplayText(DisplayTextOfRaw(inserted.left(caretShown - from))).size()
               : insertedText.size());
-  std::u16string text = model_.Text();
-  text.replace(static_cast<size_t>(textFrom), static_cast<size_t>(textTo - textFrom), insertedText);
+  const int32_t removed = textTo - textFrom;
+  const int32_t added = static_cast<int32_t>(insertedText.size());
   shownWindows_ = now;
-  shownDigest_ = TextDigest(text);
   anchor_ = caret_ = caret;
-  // The lines are cut again once the widget has finished the edit.
+  // The edit goes into the model's text in place, and into the lines once the widget has
+  // finished it; the model's next revision is the edit's own.
   linesStale_ = true;
+  pendingSplice_ = Splice{textFrom, removed, added};
+  shownRevision_ = model_.Revision() + 1;
   scheduleRewindow();
-  skin_.dispatch([&] { model_.UserEdit(std::move(text), caret, 0); });
+  skin_.dispatch([&] {
+    model_.UserReplace(static_cast<size_t>(textFrom), static_cast<size_t>(removed), insertedText,
+                       caret, 0);
+  });
 }
 
 void TextBoxView::refuseEdit() {
@@ -483,13 +508,21 @@ void TextBoxView::rewindow() {
   const QSignalBlocker blocker(widget_);
   if (linesStale_) {
     linesStale_ = false;
-    windows_.Build(model_.Text(), windows_.Start());
+    // The edit alone is cut again while the model holds the text it made; a text changed
+    // since (or an edit refused) is cut whole.
+    if (pendingSplice_ && model_.Revision() == shownRevision_) {
+      windows_.Splice(model_.Text(), pendingSplice_->from, pendingSplice_->removed,
+                      pendingSplice_->added);
+    } else {
+      windows_.Build(model_.Text(), windows_.Start());
+    }
+    pendingSplice_.reset();
     if (!windows_.Windowed()) {
       // No line is long any more: the text is shown whole again.
       const int top = widget_->verticalScrollBar()->value();
       const int side = widget_->horizontalScrollBar()->value();
       windowed_ = false;
-      showText({});
+      showText();
       leftEdgePending_ = false;
       showSelection();
       widget_->verticalScrollBar()->setValue(top);

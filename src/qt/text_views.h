@@ -35,8 +35,8 @@ class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
   bool windowed() const { return windowed_; }
 
  private:
-  // Shows the model's new text, whole or windowed; `digest` is the text's where it is known.
-  void showText(std::optional<uint64_t> digest);
+  // Shows the model's new text, whole or windowed.
+  void showText();
   // Copies the model's selection into the widget, showing the text whole.
   void showSelection();
   // Copies the model's selection into the windows, moving them to the caret where it needs.
@@ -55,7 +55,7 @@ class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
   void refuseEdit();
   // The caret or selection moved: the model's SelStart and SelLength follow it.
   void selectionMoved();
-  // Moves the windows to the caret, and re-cuts the lines after an edit, once the widget is done.
+  // Moves the windows to the caret, and takes an edit into the lines, once the widget is done.
   void scheduleRewindow();
   void rewindow();
   // Takes the keys that move to where a window may not reach; true when taken.
@@ -65,17 +65,24 @@ class TextBoxView : public ViewOf<TextBox, QPlainTextEdit> {
   std::u16string shownText_;
   std::u16string shownDisplay_;
   std::optional<Font> shownFont_;
+  uint64_t shownRevision_ = 0;    // the model's text revision shown, or made by the widget's edit
   bool leftEdgePending_ = false;  // a new text waits to be shown from its left edge
-  // While windowed: the lines, the widget's raw text, the digest of the model's text shown, and
-  // the selection in the model's offsets (the anchor may come after the caret).
+  // While windowed: the lines, the widget's raw text and the selection in the model's offsets
+  // (the anchor may come after the caret).
   bool windowed_ = false;
   LineWindows windows_;
   QString shownWindows_;
-  uint64_t shownDigest_ = 0;
   int32_t anchor_ = 0;
   int32_t caret_ = 0;
   bool rewindowPending_ = false;
-  bool linesStale_ = false;  // an edit changed the text since the lines were cut
+  bool linesStale_ = false;  // the widget's text is not the windows' since an edit
+  // The widget's edit that the lines wait to take in: the model's units at `from` replaced.
+  struct Splice {
+    int32_t from;
+    int32_t removed;
+    int32_t added;
+  };
+  std::optional<Splice> pendingSplice_;
   // The document's changes since the widget's text was last set or an edit taken.
   int changeCount_ = 0;
   int changeFrom_ = 0;

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "article_window_fixture.h"
@@ -89,6 +91,81 @@ TEST(LineWindowsTest, ShowsLongLinesThroughWindowsAndMapsOffsetsBothWays) {
   EXPECT_EQ(FromQString(windows.ShownText(u"short\r\nlines")), u"short\nlines");
 }
 
+// Two cuts of one text alike: the same windows, shown text and offsets both ways.
+testing::AssertionResult SameCut(const LineWindows& got, const LineWindows& want,
+                                 std::u16string_view text) {
+  if (got.Windowed() != want.Windowed()) return testing::AssertionFailure() << "windowed differs";
+  const QString shown = want.ShownText(text);
+  if (got.ShownText(text) != shown) return testing::AssertionFailure() << "shown text differs";
+  for (int32_t at = 0; at <= static_cast<int32_t>(text.size()); ++at) {
+    if (got.ToShown(at) != want.ToShown(at) || got.LineStart(at) != want.LineStart(at) ||
+        got.LineEnd(at) != want.LineEnd(at) || got.StartFor(at) != want.StartFor(at)) {
+      return testing::AssertionFailure() << "text offset " << at << " maps differently";
+    }
+  }
+  for (int32_t at = 0; at <= static_cast<int32_t>(shown.size()); ++at) {
+    if (got.FromShown(at) != want.FromShown(at) ||
+        got.RangeStartFromShown(at) != want.RangeStartFromShown(at) ||
+        got.RangeEndFromShown(at) != want.RangeEndFromShown(at)) {
+      return testing::AssertionFailure() << "shown offset " << at << " maps differently";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(LineWindowsTest, AnEditTakenInCutsTheTextAsAFreshCutDoes) {
+  const std::u16string line = LongLine(2 * kWindow);
+  // Short lines, a long one, a lone CR, a lone LF and a text ending without a line end.
+  const std::u16string text = u"ab\r\n" + line + u"\r\ncd\ref\ngh\r\n" + line + u"\r\nij";
+  const int32_t lineAt = 4;
+  const int32_t lineEnd = lineAt + 2 * kWindow;
+  const int32_t secondAt = lineEnd + 2 + 10;
+  const int32_t size = static_cast<int32_t>(text.size());
+  struct Case {
+    const char* name;
+    int32_t from;
+    int32_t removed;
+    std::u16string added;
+  };
+  const Case cases[] = {
+      {"a letter inside the long line", lineAt + kWindow + 3, 0, u"X"},
+      {"a letter at the window's start", lineAt + kWindow, 0, u"X"},
+      {"a letter at the window's end", lineAt + 2 * kWindow - 1, 0, u"X"},
+      {"a letter at the long line's start", lineAt, 0, u"X"},
+      {"a letter at the long line's end", lineEnd, 0, u"X"},
+      {"a unit taken from the long line", lineAt + 100, 1, u""},
+      {"a line end added in the long line", lineAt + kWindow, 0, u"\r\n"},
+      {"lines added", lineAt + 9, 0, u"1\r\n2\n\r\n3"},
+      {"the line end before the long line taken", 2, 2, u""},
+      {"the line end after the long line taken", lineEnd, 2, u""},
+      {"a CR taken from before its LF", lineEnd, 1, u""},
+      {"an LF put after a lone CR", lineEnd + 4, 0, u"\n"},
+      {"an LF put before an LF", lineEnd + 7, 0, u"\n"},
+      {"a CR put before an LF", lineEnd + 7, 0, u"\r"},
+      {"text put between a CR and its LF", lineEnd + 1, 0, u"Z"},
+      {"a CR LF cut in two by a removal", lineEnd + 1, 3, u""},
+      {"the long line shortened below a window", lineAt, kWindow + 1, u""},
+      {"a short line made long", 0, 0, LongLine(kWindow + 1, u'A')},
+      {"a selection over the window's edge replaced", lineAt + 10, kWindow + 20, u"Y"},
+      {"both long lines and what is between replaced", lineAt + 7, secondAt - lineAt, u"Q\r\nR"},
+      {"the text's end", size, 0, u"\r\nkl"},
+      {"the last line end taken", size - 4, 2, u""},
+      {"everything", 0, size, u""},
+      {"nothing", lineAt + 50, 0, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string edited = text;
+    edited.replace(static_cast<size_t>(c.from), static_cast<size_t>(c.removed), c.added);
+    LineWindows spliced;
+    spliced.Build(text, kWindow / 2);
+    spliced.Splice(edited, c.from, c.removed, static_cast<int32_t>(c.added.size()));
+    LineWindows fresh;
+    fresh.Build(edited, kWindow / 2);
+    EXPECT_TRUE(SameCut(spliced, fresh, edited));
+  }
+}
+
 class LongLineViewTest : public ArticleWindowFixture {
  protected:
   void SetUp() override {
@@ -138,6 +215,32 @@ class LongLineViewTest : public ArticleWindowFixture {
     EXPECT_EQ(FromQString(block.mid(column - before, before + after)),
               m.Article.Text().substr(static_cast<size_t>(caret - before),
                                       static_cast<size_t>(before + after)));
+  }
+
+  // Each line of the model's text is a block of the widget, a long line as a window's part of
+  // it: the lines are cut where the text's line ends are.
+  void ExpectWidgetShowsModelLines() {
+    const std::u16string_view text = m.Article.Text();
+    QTextBlock block = article()->document()->begin();
+    for (size_t at = 0; at <= text.size(); block = block.next()) {
+      const size_t lf = std::min(text.find(u'\n', at), text.size());
+      size_t end = lf;
+      if (lf < text.size() && end > at && text[end - 1] == u'\r') --end;
+      const std::u16string_view modelLine = text.substr(at, end - at);
+      ASSERT_TRUE(block.isValid()) << "no block for the line at " << at;
+      const std::u16string shown = FromQString(block.text());
+      if (modelLine.size() <= static_cast<size_t>(kWindow)) {
+        EXPECT_EQ(shown, modelLine) << "the line at " << at;
+      } else {
+        ASSERT_EQ(shown.size(), static_cast<size_t>(kWindow)) << "the line at " << at;
+        // Boyer and Moore's search: quick also in a line of units alike.
+        const auto hidden = std::search(modelLine.begin(), modelLine.end(),
+                                        std::boyer_moore_searcher(shown.begin(), shown.end()));
+        EXPECT_NE(hidden, modelLine.end()) << "the line at " << at;
+      }
+      at = lf + 1;
+    }
+    EXPECT_FALSE(block.isValid()) << "the widget has more blocks than the text has lines";
   }
 
   const std::u16string line = LongLine(50 * kWindow);
@@ -336,6 +439,93 @@ TEST_F(LongLineViewTest, TypingEditsTheWholeLineWhereTheCaretIs) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(SameText(m.Article.Text(), head + u"abcde" + rest));
   EXPECT_EQ(m.Article.SelStart, deep + 5);
+}
+
+TEST_F(LongLineViewTest, EditsAtTheEdgesOfLinesAndWindowsGoWhereTheyAreMade) {
+  EditingOn();
+  const std::u16string text = u"ab\r\n" + line + u"\r\ncd";
+  const int32_t at = 4;  // the long line's start
+  const int32_t end = at + 50 * kWindow;
+  const int32_t size = static_cast<int32_t>(text.size());
+  const int32_t pairAt = at + 20 * kWindow;
+  const std::u16string pair = u"\U00020BB7";
+  const std::u16string withPair =
+      text.substr(0, static_cast<size_t>(pairAt)) + pair + text.substr(static_cast<size_t>(pairAt));
+  const std::u16string alike = u"ab\r\n" + std::u16string(50 * kWindow, u'x') + u"\r\ncd";
+  const auto edited = [](const std::u16string& of, int32_t from, int32_t removed,
+                         std::u16string_view added) {
+    std::u16string result = of;
+    result.replace(static_cast<size_t>(from), static_cast<size_t>(removed), added);
+    return result;
+  };
+  const auto commit = [&](const QString& composed) {
+    QInputMethodEvent compose(composed, {});
+    QApplication::sendEvent(article(), &compose);
+    QInputMethodEvent done;
+    done.setCommitString(composed);
+    QApplication::sendEvent(article(), &done);
+    QCoreApplication::processEvents();
+  };
+  struct Case {
+    const char* name;
+    const std::u16string& text;
+    int32_t start;
+    int32_t length;
+    std::function<void()> keys;
+    std::u16string want;
+    int32_t caret;
+  };
+  const Case cases[] = {
+      {"typed at the line's start", text, at, 0, [&] { Key(Qt::Key_X, Qt::NoModifier, "X"); },
+       edited(text, at, 0, u"X"), at + 1},
+      {"Backspace at the line's start joins the line before", text, at, 0,
+       [&] { Key(Qt::Key_Backspace); }, edited(text, 2, 2, u""), 2},
+      {"typed at the line's end", text, end, 0, [&] { Key(Qt::Key_X, Qt::NoModifier, "X"); },
+       edited(text, end, 0, u"X"), end + 1},
+      {"Delete at the line's end joins the line after", text, end, 0, [&] { Key(Qt::Key_Delete); },
+       edited(text, end, 2, u""), end},
+      {"Enter cuts the line into two long ones", text, at + 25 * kWindow, 0,
+       [&] { Key(Qt::Key_Return, Qt::NoModifier, "\r"); },
+       edited(text, at + 25 * kWindow, 0, u"\r\n"), at + 25 * kWindow + 2},
+      {"typed at the text's end", text, size, 0, [&] { Key(Qt::Key_X, Qt::NoModifier, "X"); },
+       edited(text, size, 0, u"X"), size + 1},
+      {"a surrogate pair composed and committed", text, pairAt, 0,
+       [&] { commit(QString::fromStdU16String(pair)); }, withPair, pairAt + 2},
+      {"Backspace after a surrogate pair", withPair, pairAt + 2, 0, [&] { Key(Qt::Key_Backspace); },
+       text, pairAt},
+      {"Delete before a surrogate pair", withPair, pairAt, 0, [&] { Key(Qt::Key_Delete); }, text,
+       pairAt},
+      {"a selection over the window's edge replaced", text, at + 10 * kWindow + 100, 3 * kWindow,
+       [&] { Key(Qt::Key_Y, Qt::NoModifier, "Y"); },
+       edited(text, at + 10 * kWindow + 100, 3 * kWindow, u"Y"), at + 10 * kWindow + 101},
+      {"a selection from the line before into the long line replaced", text, 1, kWindow,
+       [&] { commit(QString::fromUtf8("日本")); }, edited(text, 1, kWindow, u"日本"), 3},
+      {"a composition committed among units alike", alike, at + 30 * kWindow, 0,
+       [&] { commit("x"); }, edited(alike, at + 30 * kWindow, 0, u"x"), at + 30 * kWindow + 1},
+      {"typed among units alike", alike, at + 30 * kWindow, 0,
+       [&] { Key(Qt::Key_X, Qt::NoModifier, "x"); }, edited(alike, at + 30 * kWindow, 0, u"x"),
+       at + 30 * kWindow + 1},
+      {"the Edit menu's cut of a selection past the window", text, at + 10, 3 * kWindow,
+       [&] { Key(Qt::Key_X, Qt::ControlModifier); }, edited(text, at + 10, 3 * kWindow, u""),
+       at + 10},
+      {"a selection of the line end after the long line replaced", text, end, 2,
+       [&] { Key(Qt::Key_Y, Qt::NoModifier, "Y"); }, edited(text, end, 2, u"Y"), end + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    skin.dispatch([&] { m.Article.SetText(c.text); });
+    Select(c.start, c.length);
+    c.keys();
+    EXPECT_TRUE(SameText(m.Article.Text(), c.want));
+    EXPECT_EQ(m.Article.SelStart, c.caret);
+    EXPECT_EQ(m.Article.SelLength, 0);
+    ExpectCaretShowsModelText();
+    ExpectWidgetShowsModelLines();
+    // The next key lands at the caret: the lines were cut again where the edit changed them.
+    Key(Qt::Key_Z, Qt::NoModifier, "Z");
+    EXPECT_TRUE(SameText(m.Article.Text(), edited(c.want, c.caret, 0, u"Z")));
+    ExpectWidgetShowsModelLines();
+  }
 }
 
 TEST_F(LongLineViewTest, AnEditKeepsWhatTheWindowHides) {
