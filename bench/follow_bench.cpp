@@ -39,7 +39,7 @@ std::string PagesDump(AppState& s) {
   return dump;
 }
 
-bool PageLog(AppState& s, const char* log, FileIdentity* read) {
+bool PageLog(AppState& s, const char* log, LogRead* read) {
   int16_t position = 0;
   if (ReadLogFile(s, Utf8ToU16(log), position, read) == 0) return true;
   std::fprintf(stderr, "%s\n",
@@ -50,11 +50,11 @@ bool PageLog(AppState& s, const char* log, FileIdentity* read) {
 }  // namespace
 
 int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
-  FileIdentity read;
+  LogRead read;
   if (!PageLog(s, log, &read)) return 1;
   LogFollower follower;
-  if (const int error =
-          follower.Open(log, read, PageStoreOf(s).Encoding(), PageStoreOf(s).ByteOrderMark());
+  if (const int error = follower.Open(log, read.identity, PageStoreOf(s).Encoding(),
+                                      PageStoreOf(s).ByteOrderMark());
       error != 0) {
     std::fprintf(stderr, "cannot follow %s: error %d\n", log, error);
     return 1;

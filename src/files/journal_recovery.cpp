@@ -77,7 +77,9 @@ bool PageBase(AppState& s, const JournalBase& base, FileIdentity& read) {
   s.currentNet = base.net;
   for (int k = 0; k < kSeparatorCount; ++k) s.nets.separator[k][base.net] = base.separators[k];
   int16_t position = 0;
-  const bool paged = ReadLogFile(s, base.path, position, &read) == 0;
+  LogRead whole;
+  const bool paged = ReadLogFile(s, base.path, position, &whole) == 0;
+  read = whole.identity;
   s.nets = nets;
   return paged && s.pageCount >= base.pageCount && PageStoreOf(s).Encoding() == base.encoding;
 }

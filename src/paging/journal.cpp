@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <utility>
 
 #include "paging/page_file.h"
-#include "platform/byte_digest.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 
@@ -173,26 +171,10 @@ void Journal::DropBox() {
 
 std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>& read, bool grows) {
   if (read) {
-    base.digest = 0;
-    FileHandle file = OpenFile(ToFsPath(base.path), O_RDONLY | O_NONBLOCK);
-    struct stat st {};
-    const auto asRead = [&] {
-      const FileIdentity now = IdentityOf(st);
-      return grows ? now.SameFile(*read) && now.size >= base.size : now == *read;
-    };
-    if (file.IsOpen() && fstat(file.Get(), &st) == 0 && asRead()) {
-      ByteDigest digest;
-      std::string block(size_t{1} << 20, '\0');
-      int64_t offset = 0;
-      while (offset < base.size) {
-        const auto size = static_cast<size_t>(std::min<int64_t>(block.size(), base.size - offset));
-        if (ReadAllAt(file.Get(), block.data(), size, offset).Failed()) break;
-        digest.Add(std::string_view(block.data(), size));
-        offset += static_cast<int64_t>(size);
-      }
-      if (offset == base.size && fstat(file.Get(), &st) == 0 && asRead())
-        base.digest = digest.Value();
-    }
+    const std::optional<FileIdentity> now = IdentityAt(ToFsPath(base.path));
+    const bool asRead =
+        now && (grows ? now->SameFile(*read) && now->size >= base.size : *now == *read);
+    if (!asRead) base.digest = 0;
   }
   return std::string(kJournalMagic) + EncodeJournalBase(base);
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paging/log_read.h"
 #include "platform/byte_digest.h"
 #include "platform/errno_result.h"
 #include "platform/file_identity.h"
@@ -103,6 +104,9 @@ class LogBlockSource {
   int64_t Size() const { return size_; }
   // The file and its state when it was opened: what a read that ends without an error has read.
   const FileIdentity& Identity() const { return identity_; }
+  // What a read that ended without an error has read: the file as it was opened, and the digest
+  // of its bytes, taken as they were read.
+  LogRead Read() const { return {identity_, digest_.Value()}; }
 
  private:
   // Gives the sniffer of the encoding the file's next `bytes`.

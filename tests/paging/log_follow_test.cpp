@@ -81,11 +81,11 @@ class LogFollowTest : public PagingTest {
   void ReadAndFollow(std::string_view first) {
     WriteBytes("follow.log", std::string(first));
     int16_t position = 0;
-    FileIdentity read;
+    LogRead read;
     ASSERT_EQ(ReadLogFile(s, PathOf("follow.log"), position, &read), 0);
-    ASSERT_EQ(
-        follower->Open(LogPath(), read, PageStoreOf(s).Encoding(), PageStoreOf(s).ByteOrderMark()),
-        0);
+    ASSERT_EQ(follower->Open(LogPath(), read.identity, PageStoreOf(s).Encoding(),
+                             PageStoreOf(s).ByteOrderMark()),
+              0);
   }
 
   // The pages of the log as it is now, read at once into a document of their own.
@@ -292,11 +292,11 @@ TEST_F(LogFollowTest, ACutShortReplacedOrDeletedLogStopsWithThePagesKept) {
 TEST_F(LogFollowTest, OpenRefusesAFileThatIsNoLongerTheOneRead) {
   WriteBytes("follow.log", "From a\r\none\r\n");
   int16_t position = 0;
-  FileIdentity read;
+  LogRead read;
   ASSERT_EQ(ReadLogFile(s, PathOf("follow.log"), position, &read), 0);
   std::filesystem::rename(LogPath(), dir / "old.log");
   WriteBytes("follow.log", "From a\r\none\r\n");
-  EXPECT_EQ(follower->Open(LogPath(), read, TextEncoding::Cp932, false), kNotAsRead);
+  EXPECT_EQ(follower->Open(LogPath(), read.identity, TextEncoding::Cp932, false), kNotAsRead);
   FileIdentity shorter = *IdentityAt(LogPath());
   shorter.size += 1;
   EXPECT_EQ(follower->Open(LogPath(), shorter, TextEncoding::Cp932, false), kNotAsRead);
