@@ -56,26 +56,20 @@ void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
 int Journal::Create() {
   FileHandle dir;
   if (const int error = OpenPageFolder(folder_, folderOwn_, dir).Code(); error != 0) return error;
-  const std::string stem = "bexTU-" + std::to_string(getpid());
-  for (int k = 0; k < 100; ++k) {
-    const std::string name = stem + "-" + std::to_string(k) + ".journal";
-    FileHandle made(openat(dir.Get(), name.c_str(),
-                           O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!made.IsOpen()) {
-      if (errno == EEXIST) continue;
-      return errno;
-    }
-    // Held while this run lives: a journal that nobody holds is a dead run's. Another run's
-    // offer may have locked the new file first and removed it as empty: the next name is tried.
-    const bool lost = flock(made.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (lost || !NameHolds(dir.Get(), name, made.Get())) continue;
-    const std::lock_guard fileLock(fileMutex_);
-    file_ = std::move(made);
-    path_ = folder_ + AsciiToU16(name);
-    folderToSync_ = std::move(dir);
-    return 0;
-  }
-  return EEXIST;
+  const std::string stem = "bexTU-" + std::to_string(getpid()) + "-";
+  // Held while this run lives: a journal that nobody holds is a dead run's. Another run's offer
+  // may lock a new file first and remove it as empty: the next name is tried then.
+  int fd = -1;
+  std::string name;
+  const ErrnoResult made = CreateLockedFile(
+      dir.Get(), 100, [&stem](int k) { return stem + std::to_string(k) + ".journal"; },
+      O_WRONLY | O_APPEND, fd, name);
+  if (made.Failed()) return made.Code();
+  const std::lock_guard fileLock(fileMutex_);
+  file_ = FileHandle(fd);
+  path_ = folder_ + AsciiToU16(name);
+  folderToSync_ = std::move(dir);
+  return 0;
 }
 
 void Journal::Append(std::string record) {
