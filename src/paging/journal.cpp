@@ -30,23 +30,27 @@ void Journal::SetFolder(std::u16string folder, bool own) {
   folderOwn_ = own;
 }
 
-void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
+void Journal::ResetRun() {
+  base_.reset();
   {
     const std::lock_guard lock(mutex_);
     waiting_.clear();
     baseDue_.reset();
     box_.reset();
   }
+  started_ = false;
+  boxWritten_ = false;
+  followed_ = false;
+  followDue_.reset();
+}
+
+void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
+  ResetRun();
   {
     // What the file holds belongs to the document before; this one's is made by its first change.
     const std::lock_guard fileLock(fileMutex_);
     DropFile();
   }
-  started_ = false;
-  boxWritten_ = false;
-  followed_ = false;
-  followDue_.reset();
-  base_.reset();
   // Without a folder (a state record that no start-up placed) nothing is recorded.
   if (folder_.empty()) return;
   base_ = std::move(base);
@@ -237,19 +241,9 @@ int Journal::MarkSaved(const JournalSaved& saved) {
 }
 
 void Journal::Remove() {
-  base_.reset();
+  ResetRun();
   const std::lock_guard fileLock(fileMutex_);
-  {
-    const std::lock_guard lock(mutex_);
-    waiting_.clear();
-    baseDue_.reset();
-    box_.reset();
-  }
   DropFile();
-  started_ = false;
-  boxWritten_ = false;
-  followed_ = false;
-  followDue_.reset();
 }
 
 void Journal::DropFile() {
@@ -264,15 +258,11 @@ void Journal::DropFile() {
 
 void Journal::Keep() {
   if (Recording()) static_cast<void>(Sync());  // what it cannot sync is lost either way
-  base_.reset();
+  ResetRun();
   const std::lock_guard fileLock(fileMutex_);
   static_cast<void>(folderToSync_.Close());  // read only
   static_cast<void>(file_.Close());
   path_.clear();
-  started_ = false;
-  boxWritten_ = false;
-  followed_ = false;
-  followDue_.reset();
 }
 
 void Journal::SetSyncHook(std::function<void()> hook) {

@@ -89,6 +89,9 @@ class Journal {
   void SetSyncHook(std::function<void()> hook);
 
  private:
+  // Forgets the document recorded before: its base, what waits for the writer and what was noted
+  // of following and of the box.
+  void ResetRun();
   // Makes the file under a free name in the folder and locks it; 0 or the error.
   [[nodiscard]] int Create();
   // Removes the file and its name; the file lock is held.
