@@ -53,12 +53,14 @@ int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
   LogRead read;
   if (!PageLog(s, log, &read)) return 1;
   LogFollower follower;
+  const auto opening = Clock::now();
   if (const int error = follower.Open(log, read.identity, PageStoreOf(s).Encoding(),
-                                      PageStoreOf(s).ByteOrderMark());
+                                      PageStoreOf(s).ByteOrderMark(), read.ascii);
       error != 0) {
     std::fprintf(stderr, "cannot follow %s: error %d\n", log, error);
     return 1;
   }
+  const double openMs = std::chrono::duration<double, std::milli>(Clock::now() - opening).count();
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(std::atof(seconds)));
   long checks = 0;
@@ -81,6 +83,7 @@ int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
     }
   }
   std::printf("pages: %d\n", s.pageCount);
+  std::printf("open_ms: %.3f\n", openMs);
   std::printf("checks: %ld\n", checks);
   std::printf("check_ms_max: %.3f\n", longest);
   std::printf("check_ms_mean: %.3f\n", total / static_cast<double>(checks));

@@ -50,6 +50,7 @@ int16_t PageLogFile(AppState& s, std::u16string_view dir, std::u16string_view na
     s.currentPage = 0;
     if (ShowPage(s, s.currentPage) == 0) {
       s.docRead = read.identity;
+      s.docReadAscii.emplace(read.identity, read.ascii);
       BeginJournal(s, path, read);
       UpdatePageInfo(s);
       return 0;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "edit/commit_edit.h"
 #include "files/file_commands.h"
 #include "paging/document.h"
 #include "paging/log_follow.h"
@@ -214,6 +215,61 @@ TEST_F(LogFollowingTest, ASaveOverTheFollowedLogAsksOnceAndTakesEveryLineFirst) 
   EXPECT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(s.follower, nullptr);
   EXPECT_EQ(ReadFileBytes(LogPath()), "From a\r\none\r\ntwo\r\nhalf\r\n");
+}
+
+// The bytes this process has read from files so far, as the kernel counts them.
+int64_t BytesReadByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
+}
+
+TEST_F(LogFollowingTest, AnAsciiLogIsFollowedAsReadAndTakesTheEncodingItShowsLater) {
+  std::string log;
+  for (int k = 0; k < 1000; ++k) {
+    log += "From " + std::to_string(k) + "\r\n" + std::string(4000, 'a' + k % 26) + "\r\n";
+  }
+  temp.Write("mail.log", log);
+  s.docDir = temp.folder();
+  s.docName = u"mail.log";
+  ASSERT_EQ(PageLogFile(s, s.docDir, s.docName), 0);
+  s.docState = DocState::Loaded;
+  const int64_t before = BytesReadByProcess();
+  s.frmArticle.mnuDispFollow_Click();
+  ASSERT_NE(s.follower, nullptr);
+  EXPECT_LT(BytesReadByProcess() - before, static_cast<int64_t>(log.size()) / 4)
+      << "the read said the log was ASCII: following looks at it no second time";
+  Append("From z\r\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\n");
+  Wake();
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Utf8);
+  EXPECT_EQ(TextAt(s.lastPage), u"From z\r\n日本語\r\n");
+}
+
+TEST_F(LogFollowingTest, ALogSavedSinceItsReadIsLookedAtForItsEncoding) {
+  temp.Write("mail.log", "From a\r\none\r\n");
+  s.docDir = temp.folder();
+  s.docName = u"mail.log";
+  ASSERT_EQ(PageLogFile(s, s.docDir, s.docName), 0);
+  s.docState = DocState::Loaded;
+  // The log read was ASCII; the one saved over it holds CP932 text.
+  s.editEnabled = -1;
+  s.frmArticle.Article.Locked = false;
+  s.frmArticle.Article.UserEdit(u"From a\r\n日本語\r\n", 0, 0);
+  CommitEdit(s);
+  platform.fileDialogResults = {LogName()};
+  RunFileCommand(s, FileEntry::Save);
+  ASSERT_EQ(ReadFileBytes(LogPath()), "From a\r\n\x93\xFA\x96\x7B\x8C\xEA\r\n");
+  s.frmArticle.mnuDispFollow_Click();
+  ASSERT_NE(s.follower, nullptr);
+  Append("From b\r\n\xE6\x97\xA5\r\n");
+  Wake();
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Cp932);
+  EXPECT_EQ(TextAt(0), u"From a\r\n日本語\r\n");
 }
 
 TEST_F(LogFollowingTest, ALogReplacedBeforeFollowingBeganIsRefused) {
