@@ -21,6 +21,7 @@
 #include "paging/journal_format.h"
 #include "platform/byte_digest.h"
 #include "search/find_article.h"
+#include "support/file_checks.h"
 
 namespace bextu {
 namespace {
@@ -257,18 +258,6 @@ TEST_F(JournalTest, ALogThatOnlyGrewIsRebuilt) {
   ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
   EXPECT_EQ(next.s.pageCount, 4);
   EXPECT_EQ(Take(next.s).texts.front(), u"From 1\r\nchanged\r\n");
-}
-
-// The bytes this process has read from files so far, as the kernel counts them.
-int64_t BytesReadByProcess() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  ADD_FAILURE() << "no rchar in /proc/self/io";
-  return 0;
 }
 
 TEST_F(JournalTest, TheFirstChangeTakesTheReadsDigestWithoutReadingTheLogAgain) {

@@ -14,6 +14,7 @@
 #include "state/app_state.h"
 #include "state/menu_entries.h"
 #include "support/document_fixture.h"
+#include "support/file_checks.h"
 #include "view/log_paging.h"
 
 namespace bextu {
@@ -29,13 +30,18 @@ class LogFollowingTest : public DocumentTest {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
-  // Pages `bytes` as the log mail.log, as the Open command does, and follows it by the menu.
-  void OpenAndFollow(const std::string& bytes) {
+  // Pages `bytes` as the log mail.log, as the Open command does.
+  void Open(const std::string& bytes) {
     temp.Write("mail.log", bytes);
     s.pendingDir = s.docDir = temp.folder();
     s.pendingName = s.docName = u"mail.log";
     ASSERT_EQ(PageLogFile(s, s.docDir, s.docName), 0);
     s.docState = DocState::Loaded;
+  }
+
+  // Pages `bytes` as the log mail.log and follows it by the menu.
+  void OpenAndFollow(const std::string& bytes) {
+    Open(bytes);
     s.frmArticle.mnuDisp_Click();
     ASSERT_TRUE(s.frmArticle.mnuDispFollow.Enabled);
     s.frmArticle.mnuDispFollow_Click();
@@ -217,28 +223,12 @@ TEST_F(LogFollowingTest, ASaveOverTheFollowedLogAsksOnceAndTakesEveryLineFirst) 
   EXPECT_EQ(ReadFileBytes(LogPath()), "From a\r\none\r\ntwo\r\nhalf\r\n");
 }
 
-// The bytes this process has read from files so far, as the kernel counts them.
-int64_t BytesReadByProcess() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  ADD_FAILURE() << "no rchar in /proc/self/io";
-  return 0;
-}
-
 TEST_F(LogFollowingTest, AnAsciiLogIsFollowedAsReadAndTakesTheEncodingItShowsLater) {
   std::string log;
   for (int k = 0; k < 1000; ++k) {
     log += "From " + std::to_string(k) + "\r\n" + std::string(4000, 'a' + k % 26) + "\r\n";
   }
-  temp.Write("mail.log", log);
-  s.docDir = temp.folder();
-  s.docName = u"mail.log";
-  ASSERT_EQ(PageLogFile(s, s.docDir, s.docName), 0);
-  s.docState = DocState::Loaded;
+  Open(log);
   const int64_t before = BytesReadByProcess();
   s.frmArticle.mnuDispFollow_Click();
   ASSERT_NE(s.follower, nullptr);
@@ -251,11 +241,7 @@ TEST_F(LogFollowingTest, AnAsciiLogIsFollowedAsReadAndTakesTheEncodingItShowsLat
 }
 
 TEST_F(LogFollowingTest, ALogSavedSinceItsReadIsLookedAtForItsEncoding) {
-  temp.Write("mail.log", "From a\r\none\r\n");
-  s.docDir = temp.folder();
-  s.docName = u"mail.log";
-  ASSERT_EQ(PageLogFile(s, s.docDir, s.docName), 0);
-  s.docState = DocState::Loaded;
+  Open("From a\r\none\r\n");
   // The log read was ASCII; the one saved over it holds CP932 text.
   s.editEnabled = -1;
   s.frmArticle.Article.Locked = false;
