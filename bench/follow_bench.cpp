@@ -39,7 +39,7 @@ std::string PagesDump(AppState& s) {
   return dump;
 }
 
-bool PageLog(AppState& s, const char* log, FileIdentity* read) {
+bool PageLog(AppState& s, const char* log, LogRead* read) {
   int16_t position = 0;
   if (ReadLogFile(s, Utf8ToU16(log), position, read) == 0) return true;
   std::fprintf(stderr, "%s\n",
@@ -50,15 +50,17 @@ bool PageLog(AppState& s, const char* log, FileIdentity* read) {
 }  // namespace
 
 int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
-  FileIdentity read;
+  LogRead read;
   if (!PageLog(s, log, &read)) return 1;
   LogFollower follower;
-  if (const int error =
-          follower.Open(log, read, PageStoreOf(s).Encoding(), PageStoreOf(s).ByteOrderMark());
+  const auto opening = Clock::now();
+  if (const int error = follower.Open(log, read.identity, PageStoreOf(s).Encoding(),
+                                      PageStoreOf(s).ByteOrderMark(), read.ascii);
       error != 0) {
     std::fprintf(stderr, "cannot follow %s: error %d\n", log, error);
     return 1;
   }
+  const double openMs = std::chrono::duration<double, std::milli>(Clock::now() - opening).count();
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(std::atof(seconds)));
   long checks = 0;
@@ -81,6 +83,7 @@ int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
     }
   }
   std::printf("pages: %d\n", s.pageCount);
+  std::printf("open_ms: %.3f\n", openMs);
   std::printf("checks: %ld\n", checks);
   std::printf("check_ms_max: %.3f\n", longest);
   std::printf("check_ms_mean: %.3f\n", total / static_cast<double>(checks));

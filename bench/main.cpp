@@ -107,12 +107,13 @@ class BenchDocument {
                    error_.message().c_str());
     return !error_;
   }
-  // Pages the log at `logPath` into the empty document; false (and said why) when it failed.
-  bool PageLog(const char* logPath) {
+  // Pages the log at `logPath` into the empty document, giving `read`, when there is one, what
+  // the read found; false (and said why) when it failed.
+  bool PageLog(const char* logPath, bextu::LogRead* read = nullptr) {
     int16_t position = 0;
     int16_t result = -1;
     try {
-      result = bextu::ReadLogFile(s, bextu::Utf8ToU16(logPath), position);
+      result = bextu::ReadLogFile(s, bextu::Utf8ToU16(logPath), position, read);
     } catch (const bextu::ProgramEnd&) {
       result = -1;
     }
@@ -268,7 +269,8 @@ int Paste(const char* logPath) {
 int Edit(const char* logPath, long first, bool journal) {
   constexpr int kEdits = 200;
   BenchDocument doc;
-  if (!doc.Ready() || !doc.PageLog(logPath)) return 1;
+  bextu::LogRead read;
+  if (!doc.Ready() || !doc.PageLog(logPath, &read)) return 1;
   AppState& s = doc.s;
   if (first < 0 || first + kEdits > s.pageCount) {
     std::fprintf(stderr, "PAGE must leave %d pages after it\n", kEdits);
@@ -276,7 +278,7 @@ int Edit(const char* logPath, long first, bool journal) {
   }
   if (journal) {
     bextu::SetJournalFolder(s, s.tempDir, true);
-    bextu::BeginJournal(s, bextu::Utf8ToU16(logPath), *bextu::IdentityAt(logPath));
+    bextu::BeginJournal(s, bextu::Utf8ToU16(logPath), read);
   }
   s.frmArticle.Article.Enabled = true;
   s.editEnabled = -1;

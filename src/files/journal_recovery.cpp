@@ -94,8 +94,10 @@ void LoadBuffer(AppState& s, const std::string& bytes, int16_t headerLength, Cli
 bool PageBase(AppState& s, const JournalBase& base, FileIdentity& read) {
   const BaseNet net(s, base);
   int16_t position = 0;
-  return ReadLogFile(s, base.path, position, &read) == 0 && s.pageCount >= base.pageCount &&
-         PageStoreOf(s).Encoding() == base.encoding;
+  LogRead whole;
+  const bool paged = ReadLogFile(s, base.path, position, &whole) == 0;
+  read = whole.identity;
+  return paged && s.pageCount >= base.pageCount && PageStoreOf(s).Encoding() == base.encoding;
 }
 
 // Whether the run that died followed its log: the log may have grown since, so its replay takes

@@ -92,8 +92,11 @@ bool StartFollowing(AppState& s) {
   if (s.follower || s.docState == DocState::None || !s.docRead) return false;
   LogFollowerHolder follower = NewFollower();
   const std::u16string path = DocumentPath(s);
+  // What the read found of the bytes holds while the file is still as read.
+  std::optional<bool> ascii;
+  if (s.docReadAscii && s.docReadAscii->first == *s.docRead) ascii = s.docReadAscii->second;
   const int error = follower->Open(ToFsPath(path), *s.docRead, PageStoreOf(s).Encoding(),
-                                   PageStoreOf(s).ByteOrderMark());
+                                   PageStoreOf(s).ByteOrderMark(), ascii);
   if (error != 0) {
     ShowFailure(s, error == kNotAsRead
                        ? path + u"は読み込んだ後に置き換えられたため、追従できません。"

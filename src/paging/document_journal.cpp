@@ -48,10 +48,11 @@ void SetJournalFolder(AppState& s, std::u16string folder, bool own) {
   PageStoreOf(s).journal().SetFolder(std::move(folder), own);
 }
 
-void BeginJournal(AppState& s, std::u16string_view path, const FileIdentity& read) {
-  JournalBase base = DocumentBase(s, path, read.size);
-  base.modifiedNs = read.modifiedNs;
-  PageStoreOf(s).journal().Begin(std::move(base), read);
+void BeginJournal(AppState& s, std::u16string_view path, const LogRead& read) {
+  JournalBase base = DocumentBase(s, path, read.identity.size);
+  base.modifiedNs = read.identity.modifiedNs;
+  base.digest = read.digest;
+  PageStoreOf(s).journal().Begin(std::move(base), read.identity);
   Watch(s);
 }
 

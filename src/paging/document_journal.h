@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "paging/journal_format.h"
-#include "platform/file_identity.h"
+#include "paging/log_read.h"
 
 namespace bextu {
 
@@ -18,8 +18,8 @@ struct AppState;
 void SetJournalFolder(AppState& s, std::u16string folder, bool own);
 
 // Records the changes of the document from now on: it was paged from the log at `path`, as
-// `read` describes the file then, with the current net.
-void BeginJournal(AppState& s, std::u16string_view path, const FileIdentity& read);
+// `read` describes the file then and its bytes, with the current net.
+void BeginJournal(AppState& s, std::u16string_view path, const LogRead& read);
 
 // The base that a document rebuilt from a journal records again, with its digest checked.
 void BeginJournal(AppState& s, const JournalBase& base);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <utility>
 
 #include "paging/page_file.h"
-#include "platform/byte_digest.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 
@@ -32,23 +30,27 @@ void Journal::SetFolder(std::u16string folder, bool own) {
   folderOwn_ = own;
 }
 
-void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
+void Journal::ResetRun() {
+  base_.reset();
   {
     const std::lock_guard lock(mutex_);
     waiting_.clear();
     baseDue_.reset();
     box_.reset();
   }
+  started_ = false;
+  boxWritten_ = false;
+  followed_ = false;
+  followDue_.reset();
+}
+
+void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
+  ResetRun();
   {
     // What the file holds belongs to the document before; this one's is made by its first change.
     const std::lock_guard fileLock(fileMutex_);
     DropFile();
   }
-  started_ = false;
-  boxWritten_ = false;
-  followed_ = false;
-  followDue_.reset();
-  base_.reset();
   // Without a folder (a state record that no start-up placed) nothing is recorded.
   if (folder_.empty()) return;
   base_ = std::move(base);
@@ -58,26 +60,20 @@ void Journal::Begin(JournalBase base, std::optional<FileIdentity> read) {
 int Journal::Create() {
   FileHandle dir;
   if (const int error = OpenPageFolder(folder_, folderOwn_, dir).Code(); error != 0) return error;
-  const std::string stem = "bexTU-" + std::to_string(getpid());
-  for (int k = 0; k < 100; ++k) {
-    const std::string name = stem + "-" + std::to_string(k) + ".journal";
-    FileHandle made(openat(dir.Get(), name.c_str(),
-                           O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!made.IsOpen()) {
-      if (errno == EEXIST) continue;
-      return errno;
-    }
-    // Held while this run lives: a journal that nobody holds is a dead run's. Another run's
-    // offer may have locked the new file first and removed it as empty: the next name is tried.
-    const bool lost = flock(made.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (lost || !NameHolds(dir.Get(), name, made.Get())) continue;
-    const std::lock_guard fileLock(fileMutex_);
-    file_ = std::move(made);
-    path_ = folder_ + AsciiToU16(name);
-    folderToSync_ = std::move(dir);
-    return 0;
-  }
-  return EEXIST;
+  const std::string stem = "bexTU-" + std::to_string(getpid()) + "-";
+  // Held while this run lives: a journal that nobody holds is a dead run's. Another run's offer
+  // may lock a new file first and remove it as empty: the next name is tried then.
+  int fd = -1;
+  std::string name;
+  const ErrnoResult made = CreateLockedFile(
+      dir.Get(), 100, [&stem](int k) { return stem + std::to_string(k) + ".journal"; },
+      O_WRONLY | O_APPEND, fd, name);
+  if (made.Failed()) return made.Code();
+  const std::lock_guard fileLock(fileMutex_);
+  file_ = FileHandle(fd);
+  path_ = folder_ + AsciiToU16(name);
+  folderToSync_ = std::move(dir);
+  return 0;
 }
 
 void Journal::Append(std::string record) {
@@ -173,26 +169,10 @@ void Journal::DropBox() {
 
 std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>& read, bool grows) {
   if (read) {
-    base.digest = 0;
-    FileHandle file = OpenFile(ToFsPath(base.path), O_RDONLY | O_NONBLOCK);
-    struct stat st {};
-    const auto asRead = [&] {
-      const FileIdentity now = IdentityOf(st);
-      return grows ? now.SameFile(*read) && now.size >= base.size : now == *read;
-    };
-    if (file.IsOpen() && fstat(file.Get(), &st) == 0 && asRead()) {
-      ByteDigest digest;
-      std::string block(size_t{1} << 20, '\0');
-      int64_t offset = 0;
-      while (offset < base.size) {
-        const auto size = static_cast<size_t>(std::min<int64_t>(block.size(), base.size - offset));
-        if (ReadAllAt(file.Get(), block.data(), size, offset).Failed()) break;
-        digest.Add(std::string_view(block.data(), size));
-        offset += static_cast<int64_t>(size);
-      }
-      if (offset == base.size && fstat(file.Get(), &st) == 0 && asRead())
-        base.digest = digest.Value();
-    }
+    const std::optional<FileIdentity> now = IdentityAt(ToFsPath(base.path));
+    const bool asRead =
+        now && (grows ? now->SameFile(*read) && now->size >= base.size : *now == *read);
+    if (!asRead) base.digest = 0;
   }
   return std::string(kJournalMagic) + EncodeJournalBase(base);
 }
@@ -261,19 +241,9 @@ int Journal::MarkSaved(const JournalSaved& saved) {
 }
 
 void Journal::Remove() {
-  base_.reset();
+  ResetRun();
   const std::lock_guard fileLock(fileMutex_);
-  {
-    const std::lock_guard lock(mutex_);
-    waiting_.clear();
-    baseDue_.reset();
-    box_.reset();
-  }
   DropFile();
-  started_ = false;
-  boxWritten_ = false;
-  followed_ = false;
-  followDue_.reset();
 }
 
 void Journal::DropFile() {
@@ -288,15 +258,11 @@ void Journal::DropFile() {
 
 void Journal::Keep() {
   if (Recording()) static_cast<void>(Sync());  // what it cannot sync is lost either way
-  base_.reset();
+  ResetRun();
   const std::lock_guard fileLock(fileMutex_);
   static_cast<void>(folderToSync_.Close());  // read only
   static_cast<void>(file_.Close());
   path_.clear();
-  started_ = false;
-  boxWritten_ = false;
-  followed_ = false;
-  followDue_.reset();
 }
 
 void Journal::SetSyncHook(std::function<void()> hook) {

@@ -42,10 +42,9 @@ class Journal {
 
   // Records the changes of a document built from `base` from now on, in place of the file of the
   // document before, which is removed; the new file is made by the first change. Without a
-  // folder nothing is recorded. With `read`,
-  // base's digest is taken by the writer, from the file as it is then, and only while it is still
-  // in that state (else it is 0, which no recovery trusts), so that opening a log reads it no
-  // second time.
+  // folder nothing is recorded. With `read`, the file's state when base's digest was taken as it
+  // was read: the digest is kept only while the file is still in that state when the base is
+  // written (else it is 0, which no recovery trusts); nothing reads the file again.
   void Begin(JournalBase base, std::optional<FileIdentity> read = std::nullopt);
   // True while changes are recorded.
   bool Recording() const { return base_.has_value(); }
@@ -90,6 +89,9 @@ class Journal {
   void SetSyncHook(std::function<void()> hook);
 
  private:
+  // Forgets the document recorded before: its base, what waits for the writer and what was noted
+  // of following and of the box.
+  void ResetRun();
   // Makes the file under a free name in the folder and locks it; 0 or the error.
   [[nodiscard]] int Create();
   // Removes the file and its name; the file lock is held.
@@ -105,11 +107,11 @@ class Journal {
   };
   // Takes what waits (the box's text only when `allBox` or old enough); the lock is held.
   Taken TakeLocked(bool allBox, std::chrono::steady_clock::time_point now);
-  // The bytes to write for `taken`, the base's digest taken first when it is due.
+  // The bytes to write for `taken`, the header and base first when they are due.
   static std::string Joined(Taken taken);
-  // The header and the base, its digest taken first when it is due.
-  // With `grows` (a followed log), a file that is still the one read and at least as long will
-  // do for the digest.
+  // The header and the base, whose digest stays only while the file is still as `read` says.
+  // With `grows` (a followed log), a file that is still the one read and at least as long keeps
+  // it: following only appends, and checks that it does.
   static std::string HeadOf(JournalBase base, const std::optional<FileIdentity>& read, bool grows);
   // Writes `bytes` at the file's end; the file lock is held. 0 or the error.
   [[nodiscard]] int WriteOut(std::string_view bytes);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paging/log_read.h"
 #include "platform/byte_digest.h"
 #include "platform/errno_result.h"
 #include "platform/file_identity.h"
@@ -103,6 +104,12 @@ class LogBlockSource {
   int64_t Size() const { return size_; }
   // The file and its state when it was opened: what a read that ends without an error has read.
   const FileIdentity& Identity() const { return identity_; }
+  // What a read that ended without an error has read: the file as it was opened, the digest of
+  // its bytes, taken as they were read, and whether the sniffer, which took all of them unless
+  // one that is not ASCII decided, found only ASCII.
+  LogRead Read() const {
+    return {identity_, digest_.Value(), sniffed_ == size_ && sniffer_.AsciiSoFar()};
+  }
 
  private:
   // Gives the sniffer of the encoding the file's next `bytes`.

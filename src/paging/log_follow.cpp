@@ -90,7 +90,7 @@ class JournalPause {
 }  // namespace
 
 int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& read,
-                      TextEncoding encoding, bool bom) {
+                      TextEncoding encoding, bool bom, std::optional<bool> ascii) {
   path_ = path;
   file_ = OpenFile(path, O_RDONLY | O_NONBLOCK);
   if (!file_.IsOpen()) return errno != 0 ? errno : EIO;
@@ -118,10 +118,12 @@ int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& rea
     }
     back.insert(0, bytes);
   }
-  // Whether the log is ASCII so far: looked at up to its first other byte, as a read decides.
-  asciiSoFar_ = encoding == TextEncoding::Cp932 && !bom;
+  // Whether the log is ASCII so far: as the read found it, else looked at up to its first other
+  // byte, as a read decides.
+  asciiSoFar_ = encoding == TextEncoding::Cp932 && !bom && ascii.value_or(true);
   std::string piece;
-  for (int64_t at = 0; asciiSoFar_ && at < read.size; at += static_cast<int64_t>(piece.size())) {
+  for (int64_t at = 0; asciiSoFar_ && !ascii && at < read.size;
+       at += static_cast<int64_t>(piece.size())) {
     piece.resize(static_cast<size_t>(std::min<int64_t>(kBackRead, read.size - at)));
     if (const int error = ReadAllAt(file_.Get(), piece.data(), piece.size(), at).Code();
         error != 0) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/file_handle.h"
@@ -42,10 +43,11 @@ class LogFollower {
 
   // Follows the file at `path` from the end of what the document read of it, `read`, in the
   // document's `encoding`; `bom`: the file begins with the UTF-8 byte-order mark, which no page
-  // holds. The line the read ended in without a line end, if any, is taken again once it is
-  // whole. 0, or kNotAsRead or the error.
+  // holds. `ascii`, when known: whether the bytes read are all ASCII, else they are looked at.
+  // The line the read ended in without a line end, if any, is taken again once it is whole. 0,
+  // or kNotAsRead or the error.
   [[nodiscard]] int Open(const std::filesystem::path& path, const FileIdentity& read,
-                         TextEncoding encoding, bool bom);
+                         TextEncoding encoding, bool bom, std::optional<bool> ascii = std::nullopt);
 
   // Takes the whole lines written since the last check into the document; with `whole` (and when
   // following stops) a last line without its end too, as a read of the whole file takes it; only

@@ -88,6 +88,8 @@ class LogLineReader {
 
   // The file and its state when it was opened (see LogBlockSource::Identity).
   const FileIdentity& Identity() const { return source_.Identity(); }
+  // What a whole read of the file has read (see LogBlockSource::Read).
+  LogRead Read() const { return source_.Read(); }
 
   // The threads that decode blocks while the next are read.
   static constexpr size_t kDecoders = 2;

@@ -150,6 +150,30 @@ ErrnoResult OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandl
   return ErrnoResult(OpenFolder(FolderPath(folder), ownFolder, dir));
 }
 
+ErrnoResult CreateLockedFile(int dir, int names, const std::function<std::string(int)>& nameOf,
+                             int flags, int& fd, std::string& name) {
+  fd = -1;
+  for (int i = 0; i < names; ++i) {
+    name = nameOf(i);
+    const int made =
+        openat(dir, name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made < 0) {
+      if (errno == EEXIST) continue;
+      return ErrnoResult(errno);
+    }
+    // Another run's sweep may have locked the new file first and removed it: the next name is
+    // tried. Where the file system has no locks no sweep can lock it either.
+    const bool lost = flock(made, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!lost && NameHolds(dir, name, made)) {
+      fd = made;
+      return ErrnoResult();
+    }
+    close(made);
+  }
+  name.clear();
+  return ErrnoResult(EEXIST);
+}
+
 ErrnoResult CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16string& path,
                            int& fd) {
   fd = -1;
@@ -158,27 +182,10 @@ ErrnoResult CreatePageFile(std::u16string_view folder, bool ownFolder, std::u16s
   const int error = OpenFolder(FolderPath(folder), ownFolder, dir);
   if (error != 0) return ErrnoResult(error);
   RemoveLeftPageFiles(dir.Get(), PresentNames(dir.Get()));
-  for (int i = 0; i < kNames; ++i) {
-    const std::string name = PageFileName(i);
-    const int made =
-        openat(dir.Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (made < 0) {
-      const int failed = errno;
-      if (failed == EEXIST) continue;
-      path += AsciiToU16(name);
-      return ErrnoResult(failed);
-    }
-    // Another run's sweep may have locked the new file first and removed it: the next name is
-    // tried. Where the file system has no locks no sweep can lock it either; it is used unlocked.
-    const bool lost = flock(made, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (!lost && NameHolds(dir.Get(), name, made)) {
-      fd = made;
-      path += AsciiToU16(name);
-      return ErrnoResult();
-    }
-    close(made);
-  }
-  return ErrnoResult(EEXIST);
+  std::string name;
+  const ErrnoResult created = CreateLockedFile(dir.Get(), kNames, PageFileName, O_RDWR, fd, name);
+  path += AsciiToU16(name);
+  return created;
 }
 
 ErrnoResult RemovePageFileName(std::u16string_view path, int fd) {

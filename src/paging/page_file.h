@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,15 @@ ErrnoResult OpenPageFolder(std::u16string_view folder, bool ownFolder, FileHandl
 // True when `name` in the folder open at `dir` still names the file open at `fd`, no link: a
 // sweep of another run may have removed it between its making and its locking.
 bool NameHolds(int dir, const std::string& name, int fd);
+
+// Makes a new file of mode 0600, opened with `flags` (and O_CREAT | O_EXCL | O_NOFOLLOW |
+// O_CLOEXEC), under the first free one of `names` names, `nameOf(0)` on, in the folder open at
+// `dir`, and locks it with flock for as long as `fd` stays open. A name that another run's sweep
+// locked or removed before the lock is passed over; where the file system has no locks the file is
+// used unlocked. Success with `fd` open and `name` the file's, or the error: with `name` the name
+// that could not be made, or EEXIST and no name with every name taken.
+ErrnoResult CreateLockedFile(int dir, int names, const std::function<std::string(int)>& nameOf,
+                             int flags, int& fd, std::string& name);
 
 // Makes a new page file in `folder` (ending in the folder separator) under the first free name,
 // after removing the page files there of the user's that no running bexTU holds; the file is

@@ -320,9 +320,9 @@ class EncodedTextScope {
 }
 
 // Reads the log at `path` into the page store after `position`, as FeedLines; a whole read gives
-// `read`, when there is one, the file as it was read.
+// `read`, when there is one, what it read.
 [[nodiscard]] int ReadLines(AppState& s, const std::filesystem::path& path, int16_t& position,
-                            bool& cancelled, FileIdentity* read) {
+                            bool& cancelled, LogRead* read) {
   LogLineReader reader;
   if (const ErrnoResult opened = reader.Open(path); opened.Failed()) return opened.Code();
   StartPage(s);
@@ -332,7 +332,7 @@ class EncodedTextScope {
   const int error = FeedLines(s, reader, position, cancelled);
   if (error != 0 || cancelled) return error;
   encoded.Finish();
-  if (read) *read = reader.Identity();
+  if (read) *read = reader.Read();
   return 0;
 }
 
@@ -370,7 +370,7 @@ int16_t FeedLine(AppState& s, int16_t& position, std::u16string_view line) {
   return LineFeeder(s).Feed(position, line);
 }
 
-int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position, FileIdentity* read) {
+int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position, LogRead* read) {
   s.frmArticle.SetMousePointer(MousePointer::Hourglass);
   int error = 0;
   bool cancelled = false;

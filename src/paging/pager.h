@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "paging/log_read.h"
 #include "paging/separator.h"
-#include "platform/file_identity.h"
 #include "state/app_state.h"
 
 namespace bextu {
@@ -76,9 +76,9 @@ class LineFeeder {
                                    std::string_view bytes, const NetSeparators& separators);
 
 // Reads the whole log file at `path` into the page store after `position`, giving `read`, when
-// there is one, the file as it was read; on failure or a cancel the user has been told and the
-// pages read so far stay after `position`'s start.
+// there is one, the file as it was read and its bytes' digest; on failure or a cancel the user has
+// been told and the pages read so far stay after `position`'s start.
 [[nodiscard]] int16_t ReadLogPages(AppState& s, std::u16string_view path, int16_t& position,
-                                   FileIdentity* read = nullptr);
+                                   LogRead* read = nullptr);
 
 }  // namespace bextu

@@ -70,6 +70,8 @@ class EncodingSniffer {
   TextEncoding Result() const;
   // True when the file begins with the UTF-8 byte-order mark.
   bool ByteOrderMark() const { return bom_; }
+  // True while every byte taken is ASCII.
+  bool AsciiSoFar() const { return !bom_ && !inPart_; }
 
  private:
   bool started_ = false;  // the first piece was taken

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file_identity.h"
 #include "platform/platform.h"
@@ -101,6 +102,10 @@ struct AppState {
   // The document's file as the document last read or saved it: a save over it asks first when
   // it is no longer so. None for a document that holds no file's contents as read.
   std::optional<FileIdentity> docRead;
+  // Whether the bytes of the document's file were all ASCII as its read found them, with the
+  // file's state then: following a log that is ASCII so far learns its encoding from the first
+  // bytes that are not, and needs no look at those read while docRead is still that state.
+  std::optional<std::pair<FileIdentity, bool>> docReadAscii;
   // Whether the journals of runs that died were offered yet: once, before the first paging.
   bool journalsOffered = false;
   std::u16string pendingDir;

@@ -24,7 +24,7 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 }  // namespace
 
-int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position, FileIdentity* read) {
+int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position, LogRead* read) {
   if (ReadLogPages(s, path, position, read) == 0) return 0;
   CloseDocument(s);
   UpdatePageInfo(s);
@@ -45,11 +45,12 @@ int16_t PageLogFile(AppState& s, std::u16string_view dir, std::u16string_view na
   std::u16string path(dir);
   path += name;
   int16_t position = 0;
-  FileIdentity read;
+  LogRead read;
   if (ReadLogFile(s, path, position, &read) == 0) {
     s.currentPage = 0;
     if (ShowPage(s, s.currentPage) == 0) {
-      s.docRead = read;
+      s.docRead = read.identity;
+      s.docReadAscii.emplace(read.identity, read.ascii);
       BeginJournal(s, path, read);
       UpdatePageInfo(s);
       return 0;

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/file_identity.h"
+#include "paging/log_read.h"
 
 namespace bextu {
 
 struct AppState;
 
 // Reads the whole log file at `path` into the page store after `position`, giving `read`, when
-// there is one, the file as it was read; on failure the user has been told and the document
-// discarded.
+// there is one, the file as it was read and its bytes' digest; on failure the user has been told
+// and the document discarded.
 [[nodiscard]] int16_t ReadLogFile(AppState& s, std::u16string_view path, int16_t& position,
-                                  FileIdentity* read = nullptr);
+                                  LogRead* read = nullptr);
 
 // Chooses the net by the file name, pages `dir` + `name` into the empty document and shows page 1;
 // the document then holds the file as it was read (docRead).

@@ -19,7 +19,9 @@
 #include "paging/document.h"
 #include "paging/document_journal.h"
 #include "paging/journal_format.h"
+#include "platform/byte_digest.h"
 #include "search/find_article.h"
+#include "support/file_checks.h"
 
 namespace bextu {
 namespace {
@@ -256,6 +258,41 @@ TEST_F(JournalTest, ALogThatOnlyGrewIsRebuilt) {
   ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
   EXPECT_EQ(next.s.pageCount, 4);
   EXPECT_EQ(Take(next.s).texts.front(), u"From 1\r\nchanged\r\n");
+}
+
+TEST_F(JournalTest, TheFirstChangeTakesTheReadsDigestWithoutReadingTheLogAgain) {
+  // Large beside the pages a change fetches and stores: a read of the log would show.
+  std::string log;
+  for (int k = 1; k <= 4000; ++k) {
+    log += "From " + std::to_string(k) + "\r\n" + std::string(1000, 'a' + k % 26) + "\r\n";
+  }
+  Open("a.log", log);
+  ByteDigest digest;
+  digest.Add(log);
+  const int64_t before = BytesReadByProcess();
+  Show(1);
+  Type(u"From 2\r\nedited\r\n");
+  CommitEdit(s);
+  const std::string bytes = JournalBytes();
+  EXPECT_LT(BytesReadByProcess() - before, static_cast<int64_t>(log.size()) / 4);
+  const JournalContents contents = ParseJournal(bytes);
+  ASSERT_TRUE(contents.base);
+  EXPECT_EQ(contents.base->size, static_cast<int64_t>(log.size()));
+  EXPECT_EQ(contents.base->digest, digest.Value());
+}
+
+TEST_F(JournalTest, ALogChangedBetweenItsReadAndTheFirstChangeGetsNoDigest) {
+  Open("a.log", Mailbox(1, 3));
+  // Another file of the same length under the name: the digest taken as the log was read is no
+  // longer the file's.
+  logs.Write("b.log", Mailbox(4, 3));
+  std::filesystem::rename(FsPath("b.log"), FsPath("a.log"));
+  Show(1);
+  Type(u"From 2\r\nedited\r\n");
+  CommitEdit(s);
+  const JournalContents contents = ParseJournal(JournalBytes());
+  ASSERT_TRUE(contents.base);
+  EXPECT_EQ(contents.base->digest, 0u);
 }
 
 // Changes made while the log is followed, before and after its checks.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "edit/commit_edit.h"
 #include "files/file_commands.h"
 #include "paging/document.h"
 #include "paging/log_follow.h"
@@ -13,6 +14,7 @@
 #include "state/app_state.h"
 #include "state/menu_entries.h"
 #include "support/document_fixture.h"
+#include "support/file_checks.h"
 #include "view/log_paging.h"
 
 namespace bextu {
@@ -28,13 +30,18 @@ class LogFollowingTest : public DocumentTest {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
-  // Pages `bytes` as the log mail.log, as the Open command does, and follows it by the menu.
-  void OpenAndFollow(const std::string& bytes) {
+  // Pages `bytes` as the log mail.log, as the Open command does.
+  void Open(const std::string& bytes) {
     temp.Write("mail.log", bytes);
     s.pendingDir = s.docDir = temp.folder();
     s.pendingName = s.docName = u"mail.log";
     ASSERT_EQ(PageLogFile(s, s.docDir, s.docName), 0);
     s.docState = DocState::Loaded;
+  }
+
+  // Pages `bytes` as the log mail.log and follows it by the menu.
+  void OpenAndFollow(const std::string& bytes) {
+    Open(bytes);
     s.frmArticle.mnuDisp_Click();
     ASSERT_TRUE(s.frmArticle.mnuDispFollow.Enabled);
     s.frmArticle.mnuDispFollow_Click();
@@ -214,6 +221,41 @@ TEST_F(LogFollowingTest, ASaveOverTheFollowedLogAsksOnceAndTakesEveryLineFirst) 
   EXPECT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(s.follower, nullptr);
   EXPECT_EQ(ReadFileBytes(LogPath()), "From a\r\none\r\ntwo\r\nhalf\r\n");
+}
+
+TEST_F(LogFollowingTest, AnAsciiLogIsFollowedAsReadAndTakesTheEncodingItShowsLater) {
+  std::string log;
+  for (int k = 0; k < 1000; ++k) {
+    log += "From " + std::to_string(k) + "\r\n" + std::string(4000, 'a' + k % 26) + "\r\n";
+  }
+  Open(log);
+  const int64_t before = BytesReadByProcess();
+  s.frmArticle.mnuDispFollow_Click();
+  ASSERT_NE(s.follower, nullptr);
+  EXPECT_LT(BytesReadByProcess() - before, static_cast<int64_t>(log.size()) / 4)
+      << "the read said the log was ASCII: following looks at it no second time";
+  Append("From z\r\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\n");
+  Wake();
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Utf8);
+  EXPECT_EQ(TextAt(s.lastPage), u"From z\r\n日本語\r\n");
+}
+
+TEST_F(LogFollowingTest, ALogSavedSinceItsReadIsLookedAtForItsEncoding) {
+  Open("From a\r\none\r\n");
+  // The log read was ASCII; the one saved over it holds CP932 text.
+  s.editEnabled = -1;
+  s.frmArticle.Article.Locked = false;
+  s.frmArticle.Article.UserEdit(u"From a\r\n日本語\r\n", 0, 0);
+  CommitEdit(s);
+  platform.fileDialogResults = {LogName()};
+  RunFileCommand(s, FileEntry::Save);
+  ASSERT_EQ(ReadFileBytes(LogPath()), "From a\r\n\x93\xFA\x96\x7B\x8C\xEA\r\n");
+  s.frmArticle.mnuDispFollow_Click();
+  ASSERT_NE(s.follower, nullptr);
+  Append("From b\r\n\xE6\x97\xA5\r\n");
+  Wake();
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Cp932);
+  EXPECT_EQ(TextAt(0), u"From a\r\n日本語\r\n");
 }
 
 TEST_F(LogFollowingTest, ALogReplacedBeforeFollowingBeganIsRefused) {

@@ -10,6 +10,7 @@
 
 #include "paging/pager.h"
 #include "paging_fixture.h"
+#include "platform/byte_digest.h"
 #include "platform/text_codec.h"
 #include "view/log_paging.h"
 
@@ -81,11 +82,11 @@ class LogFollowTest : public PagingTest {
   void ReadAndFollow(std::string_view first) {
     WriteBytes("follow.log", std::string(first));
     int16_t position = 0;
-    FileIdentity read;
+    LogRead read;
     ASSERT_EQ(ReadLogFile(s, PathOf("follow.log"), position, &read), 0);
-    ASSERT_EQ(
-        follower->Open(LogPath(), read, PageStoreOf(s).Encoding(), PageStoreOf(s).ByteOrderMark()),
-        0);
+    ASSERT_EQ(follower->Open(LogPath(), read.identity, PageStoreOf(s).Encoding(),
+                             PageStoreOf(s).ByteOrderMark()),
+              0);
   }
 
   // The pages of the log as it is now, read at once into a document of their own.
@@ -105,6 +106,41 @@ class LogFollowTest : public PagingTest {
 
   std::unique_ptr<LogFollower> follower = std::make_unique<LogFollower>();
 };
+
+TEST_F(LogFollowTest, AReadTellsTheDigestOfItsBytesAndWhetherTheyWereAllAscii) {
+  // ASCII for longer than the first block and the bytes that decide an encoding, and long enough
+  // to be read ahead on threads where several processors may run.
+  const std::string longAscii = "From a\r\n" + std::string(5 << 20, 'x') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string log;
+    bool ascii;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"short ASCII", "From a\r\none\r\n", true},
+      {"long ASCII", longAscii, true},
+      {"long ASCII, then CP932", longAscii + "\x93\xFA\r\n", false},
+      {"ASCII after a byte-order mark",
+       "\xEF\xBB\xBF"
+       "From a\r\n",
+       false},
+      {"UTF-8 at once", "From \xE6\x97\xA5\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("read.log", c.log);
+    int16_t position = 0;
+    LogRead read;
+    ASSERT_EQ(ReadLogFile(s, PathOf("read.log"), position, &read), 0);
+    ByteDigest digest;
+    digest.Add(c.log);
+    EXPECT_EQ(read.identity, *IdentityAt(dir / "read.log"));
+    EXPECT_EQ(read.digest, digest.Value());
+    EXPECT_EQ(read.ascii, c.ascii);
+    CloseDocument(s);
+  }
+}
 
 TEST_F(LogFollowTest, PagesFollowedInPiecesAreThePagesOfTheWholeLog) {
   const std::u16string text = SampleText();
@@ -292,11 +328,11 @@ TEST_F(LogFollowTest, ACutShortReplacedOrDeletedLogStopsWithThePagesKept) {
 TEST_F(LogFollowTest, OpenRefusesAFileThatIsNoLongerTheOneRead) {
   WriteBytes("follow.log", "From a\r\none\r\n");
   int16_t position = 0;
-  FileIdentity read;
+  LogRead read;
   ASSERT_EQ(ReadLogFile(s, PathOf("follow.log"), position, &read), 0);
   std::filesystem::rename(LogPath(), dir / "old.log");
   WriteBytes("follow.log", "From a\r\none\r\n");
-  EXPECT_EQ(follower->Open(LogPath(), read, TextEncoding::Cp932, false), kNotAsRead);
+  EXPECT_EQ(follower->Open(LogPath(), read.identity, TextEncoding::Cp932, false), kNotAsRead);
   FileIdentity shorter = *IdentityAt(LogPath());
   shorter.size += 1;
   EXPECT_EQ(follower->Open(LogPath(), shorter, TextEncoding::Cp932, false), kNotAsRead);

@@ -1,10 +1,11 @@
-// Helpers of the file tests: what a folder holds, a file's status, faults injected into the file
-// helpers' system calls, and steps run as another user.
+// Helpers of the file tests: what a folder holds, a file's status, the bytes the process read,
+// faults injected into the file helpers' system calls, and steps run as another user.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -20,6 +21,10 @@ std::set<std::string> Names(const std::filesystem::path& dir);
 
 // The status of `path` itself (a link is not followed); the test fails when there is none.
 struct stat Stat(const std::filesystem::path& path);
+
+// The bytes this process has read from files so far, as the kernel counts them (rchar): a test
+// sees that a step read a large file no second time.
+int64_t BytesReadByProcess();
 
 // Installs a fault for the file helpers' system calls while it lives.
 class InjectedFault {
