@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/byte_runs.h"
+#include "platform/utf8_windows.h"
 
 namespace bextu {
 namespace {
@@ -41,13 +42,14 @@ int SequenceLength(const unsigned char* p, size_t left) {
   return length;
 }
 
-// Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both.
+// Decodes from `p` until `stop` (past it when a character begins before it), `end` or until
+// `dst` reaches `dstEnd`; moves both.
 template <bool kLines>
-void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, char16_t* dstEnd,
-            const LineEnds<kLines>& lines) {
+void DecodeScalar(const unsigned char*& p, const unsigned char* stop, const unsigned char* end,
+                  char16_t*& dst, char16_t* dstEnd, const LineEnds<kLines>& lines) {
   // Decoding by lines has room for a unit per byte: only the bytes bound it.
   const auto room = [&](ptrdiff_t units) { return kLines || dstEnd - dst >= units; };
-  while (p < end && room(1)) {
+  while (p < stop && room(1)) {
     if (*p < 0x80) {
       CopyAsciiRun(p, end, dst, room, lines);
       continue;
@@ -81,6 +83,24 @@ void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, c
   }
 }
 
+// Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both. With windows, the
+// scalar loop takes only what stops them, up to a window's length on, and gives them another try.
+template <bool kLines>
+void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, char16_t* dstEnd,
+            const LineEnds<kLines>& lines, Utf8Form form) {
+  if (form == Utf8Form::kScalar || !Utf8WindowsAvailable()) {
+    DecodeScalar(p, end, end, dst, dstEnd, lines);
+    return;
+  }
+  constexpr auto kWindow = static_cast<ptrdiff_t>(kUtf8WindowBytes);
+  while (p < end) {
+    DecodeUtf8Windows(p, end, dst, dstEnd, lines);
+    const unsigned char* const before = p;
+    DecodeScalar(p, end - p > kWindow ? p + kWindow : end, end, dst, dstEnd, lines);
+    if (p == before) return;  // the room is full
+  }
+}
+
 }  // namespace
 
 int Utf8SequenceLength(std::string_view bytes) {
@@ -92,16 +112,17 @@ void DecodeUtf8(std::string_view bytes, std::u16string& out) {
   DecodeUtf8Prefix(bytes, bytes.size(), out);
 }
 
-size_t DecodeUtf8Prefix(std::string_view bytes, size_t units, std::u16string& out) {
-  return DecodePrefix(bytes, units, out, [](auto& p, auto end, auto& dst, auto dstEnd) {
-    Decode(p, end, dst, dstEnd, LineEnds<false>{});
+size_t DecodeUtf8Prefix(std::string_view bytes, size_t units, std::u16string& out, Utf8Form form) {
+  return DecodePrefix(bytes, units, out, [form](auto& p, auto end, auto& dst, auto dstEnd) {
+    Decode(p, end, dst, dstEnd, LineEnds<false>{}, form);
   });
 }
 
-size_t DecodeUtf8Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends) {
+size_t DecodeUtf8Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends,
+                       Utf8Form form) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   char16_t* dst = out;
-  Decode(p, p + bytes.size(), dst, out + bytes.size(), LineEnds<true>{p, out, &ends});
+  Decode(p, p + bytes.size(), dst, out + bytes.size(), LineEnds<true>{p, out, &ends}, form);
   return static_cast<size_t>(dst - out);
 }
 
