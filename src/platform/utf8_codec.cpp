@@ -1,5 +1,6 @@
 #include "platform/utf8_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -127,34 +128,50 @@ size_t DecodeUtf8Lines(std::string_view bytes, char16_t* out, std::vector<LineEn
 }
 
 bool EncodeUtf8(std::u16string_view text, std::string& out) {
+  // A unit never takes more than three bytes (a pair of them four). The room is reserved once
+  // and made usable a piece of the text at a time, so that a long text touches only about the
+  // memory its bytes fill, and the bytes go in through a pointer.
   const size_t old = out.size();
+  out.reserve(old + 3 * text.size() + 1);
+  size_t at = old;  // the bytes written end here
   bool exact = true;
   bool escapes = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i];
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | u >> 6));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      const uint32_t c = 0x10000 + ((u - 0xD800u) << 10) + (text[++i] - 0xDC00u);
-      out.push_back(static_cast<char>(0xF0 | c >> 18));
-      out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (IsEscapedByte(u)) {
-      out.push_back(static_cast<char>(u - 0xDC00));
-      escapes = true;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      out.push_back('?');  // a lone surrogate is no character
-      exact = false;
-    } else {
-      out.push_back(static_cast<char>(0xE0 | u >> 12));
-      out.push_back(static_cast<char>(0x80 | (u >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  for (size_t i = 0; i < text.size();) {
+    const size_t stop = std::min(text.size(), i + kUtf8EncodePiece);
+    // The piece's last unit may begin a pair, whose four bytes it takes.
+    out.resize(std::max(out.size(), at + 3 * (stop - i) + 1));
+    auto* dst = reinterpret_cast<unsigned char*>(out.data() + at);
+    for (; i < stop; ++i) {
+      const char16_t u = text[i];
+      if (u < 0x80) {
+        *dst++ = static_cast<unsigned char>(u);
+      } else if (u < 0x800) {
+        dst[0] = static_cast<unsigned char>(0xC0 | u >> 6);
+        dst[1] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        dst += 2;
+      } else if (u < 0xD800 || u > 0xDFFF) {
+        dst[0] = static_cast<unsigned char>(0xE0 | u >> 12);
+        dst[1] = static_cast<unsigned char>(0x80 | (u >> 6 & 0x3F));
+        dst[2] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        dst += 3;
+      } else if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        const uint32_t c = 0x10000 + ((u - 0xD800u) << 10) + (text[++i] - 0xDC00u);
+        dst[0] = static_cast<unsigned char>(0xF0 | c >> 18);
+        dst[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+        dst[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+        dst[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        dst += 4;
+      } else if (IsEscapedByte(u)) {
+        *dst++ = static_cast<unsigned char>(u - 0xDC00);
+        escapes = true;
+      } else {
+        *dst++ = '?';  // a lone surrogate is no character
+        exact = false;
+      }
     }
+    at = static_cast<size_t>(reinterpret_cast<char*>(dst) - out.data());
   }
+  out.resize(at);
   // Bytes that stood alone where they were read may meet others and form a character.
   if (exact && escapes) {
     std::u16string again;

@@ -35,6 +35,9 @@ size_t DecodeUtf8Prefix(std::string_view bytes, size_t units, std::u16string& ou
 size_t DecodeUtf8Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends,
                        Utf8Form form = Utf8Form::kBest);
 
+// The units that EncodeUtf8 makes room for at a time.
+inline constexpr size_t kUtf8EncodePiece = 1 << 15;
+
 // Encodes UTF-16 text as UTF-8, appending to `out`; true when the bytes decode to `text` again,
 // false when a lone surrogate was written as "?" or reserved code points wrote bytes that read
 // back as a character.
