@@ -1,9 +1,11 @@
 #include "platform/utf8_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/byte_runs.h"
+#include "platform/utf8_windows.h"
 
 namespace bextu {
 namespace {
@@ -41,13 +43,14 @@ int SequenceLength(const unsigned char* p, size_t left) {
   return length;
 }
 
-// Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both.
+// Decodes from `p` until `stop` (past it when a character begins before it), `end` or until
+// `dst` reaches `dstEnd`; moves both.
 template <bool kLines>
-void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, char16_t* dstEnd,
-            const LineEnds<kLines>& lines) {
+void DecodeScalar(const unsigned char*& p, const unsigned char* stop, const unsigned char* end,
+                  char16_t*& dst, char16_t* dstEnd, const LineEnds<kLines>& lines) {
   // Decoding by lines has room for a unit per byte: only the bytes bound it.
   const auto room = [&](ptrdiff_t units) { return kLines || dstEnd - dst >= units; };
-  while (p < end && room(1)) {
+  while (p < stop && room(1)) {
     if (*p < 0x80) {
       CopyAsciiRun(p, end, dst, room, lines);
       continue;
@@ -81,6 +84,24 @@ void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, c
   }
 }
 
+// Decodes from `p` until `end` or until `dst` reaches `dstEnd`; moves both. With windows, the
+// scalar loop takes only what stops them, up to a window's length on, and gives them another try.
+template <bool kLines>
+void Decode(const unsigned char*& p, const unsigned char* end, char16_t*& dst, char16_t* dstEnd,
+            const LineEnds<kLines>& lines, Utf8Form form) {
+  if (form == Utf8Form::kScalar || !Utf8WindowsAvailable()) {
+    DecodeScalar(p, end, end, dst, dstEnd, lines);
+    return;
+  }
+  constexpr auto kWindow = static_cast<ptrdiff_t>(kUtf8WindowBytes);
+  while (p < end) {
+    DecodeUtf8Windows(p, end, dst, dstEnd, lines);
+    const unsigned char* const before = p;
+    DecodeScalar(p, end - p > kWindow ? p + kWindow : end, end, dst, dstEnd, lines);
+    if (p == before) return;  // the room is full
+  }
+}
+
 }  // namespace
 
 int Utf8SequenceLength(std::string_view bytes) {
@@ -92,48 +113,65 @@ void DecodeUtf8(std::string_view bytes, std::u16string& out) {
   DecodeUtf8Prefix(bytes, bytes.size(), out);
 }
 
-size_t DecodeUtf8Prefix(std::string_view bytes, size_t units, std::u16string& out) {
-  return DecodePrefix(bytes, units, out, [](auto& p, auto end, auto& dst, auto dstEnd) {
-    Decode(p, end, dst, dstEnd, LineEnds<false>{});
+size_t DecodeUtf8Prefix(std::string_view bytes, size_t units, std::u16string& out, Utf8Form form) {
+  return DecodePrefix(bytes, units, out, [form](auto& p, auto end, auto& dst, auto dstEnd) {
+    Decode(p, end, dst, dstEnd, LineEnds<false>{}, form);
   });
 }
 
-size_t DecodeUtf8Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends) {
+size_t DecodeUtf8Lines(std::string_view bytes, char16_t* out, std::vector<LineEnd>& ends,
+                       Utf8Form form) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   char16_t* dst = out;
-  Decode(p, p + bytes.size(), dst, out + bytes.size(), LineEnds<true>{p, out, &ends});
+  Decode(p, p + bytes.size(), dst, out + bytes.size(), LineEnds<true>{p, out, &ends}, form);
   return static_cast<size_t>(dst - out);
 }
 
 bool EncodeUtf8(std::u16string_view text, std::string& out) {
+  // A unit never takes more than three bytes (a pair of them four). The room is reserved once
+  // and made usable a piece of the text at a time, so that a long text touches only about the
+  // memory its bytes fill, and the bytes go in through a pointer.
   const size_t old = out.size();
+  out.reserve(old + 3 * text.size() + 1);
+  size_t at = old;  // the bytes written end here
   bool exact = true;
   bool escapes = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i];
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | u >> 6));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      const uint32_t c = 0x10000 + ((u - 0xD800u) << 10) + (text[++i] - 0xDC00u);
-      out.push_back(static_cast<char>(0xF0 | c >> 18));
-      out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (IsEscapedByte(u)) {
-      out.push_back(static_cast<char>(u - 0xDC00));
-      escapes = true;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      out.push_back('?');  // a lone surrogate is no character
-      exact = false;
-    } else {
-      out.push_back(static_cast<char>(0xE0 | u >> 12));
-      out.push_back(static_cast<char>(0x80 | (u >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  for (size_t i = 0; i < text.size();) {
+    const size_t stop = std::min(text.size(), i + kUtf8EncodePiece);
+    // The piece's last unit may begin a pair, whose four bytes it takes.
+    out.resize(std::max(out.size(), at + 3 * (stop - i) + 1));
+    auto* dst = reinterpret_cast<unsigned char*>(out.data() + at);
+    for (; i < stop; ++i) {
+      const char16_t u = text[i];
+      if (u < 0x80) {
+        *dst++ = static_cast<unsigned char>(u);
+      } else if (u < 0x800) {
+        dst[0] = static_cast<unsigned char>(0xC0 | u >> 6);
+        dst[1] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        dst += 2;
+      } else if (u < 0xD800 || u > 0xDFFF) {
+        dst[0] = static_cast<unsigned char>(0xE0 | u >> 12);
+        dst[1] = static_cast<unsigned char>(0x80 | (u >> 6 & 0x3F));
+        dst[2] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        dst += 3;
+      } else if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        const uint32_t c = 0x10000 + ((u - 0xD800u) << 10) + (text[++i] - 0xDC00u);
+        dst[0] = static_cast<unsigned char>(0xF0 | c >> 18);
+        dst[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+        dst[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+        dst[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        dst += 4;
+      } else if (IsEscapedByte(u)) {
+        *dst++ = static_cast<unsigned char>(u - 0xDC00);
+        escapes = true;
+      } else {
+        *dst++ = '?';  // a lone surrogate is no character
+        exact = false;
+      }
     }
+    at = static_cast<size_t>(reinterpret_cast<char*>(dst) - out.data());
   }
+  out.resize(at);
   // Bytes that stood alone where they were read may meet others and form a character.
   if (exact && escapes) {
     std::u16string again;

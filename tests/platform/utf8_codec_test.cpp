@@ -168,5 +168,95 @@ TEST(Utf8CodecTest, DecodingByLinesGivesTheSameTextAndWhereEachLineEnds) {
   }
 }
 
+// The encoder as it was, a unit after another: the reference for the one that writes in pieces.
+bool ReferenceEncode(std::u16string_view text, std::string& out) {
+  const size_t old = out.size();
+  bool exact = true;
+  bool escapes = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | u >> 6));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+               text[i + 1] <= 0xDFFF) {
+      const uint32_t c = 0x10000 + ((u - 0xD800u) << 10) + (text[++i] - 0xDC00u);
+      out.push_back(static_cast<char>(0xF0 | c >> 18));
+      out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (u >= 0xDC80 && u <= 0xDCFF) {
+      out.push_back(static_cast<char>(u - 0xDC00));
+      escapes = true;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      out.push_back('?');
+      exact = false;
+    } else {
+      out.push_back(static_cast<char>(0xE0 | u >> 12));
+      out.push_back(static_cast<char>(0x80 | (u >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
+  if (exact && escapes) {
+    std::u16string again;
+    DecodeUtf8(std::string_view(out).substr(old), again);
+    exact = again == text;
+  }
+  return exact;
+}
+
+TEST(Utf8CodecTest, TextOfEveryKindEncodesAsAUnitAfterAnotherAcrossThePieces) {
+  // Each kind's units in turn (a pair is two), cut to lengths around the encoder's piece, its
+  // double and its triple, so that every kind of character, a pair among them, meets its end.
+  const std::u16string kinds[] = {
+      u"abc \r\n~",
+      u"\u00E9\u03B1\u0416\u0080\u07FF",
+      u"\u65E5\u3042\u0800\uD7FF\uE000\uFFFF",
+      u"\U0001F600\U00010000\U0010FFFF",
+      u"\u65E5a\u00E9\U0001F600\u3002\r\n",
+      Escaped(0x80) + Escaped(0xE3) + Escaped(0xFF) + u"a" + Escaped(0xC3) + Escaped(0xA9),
+      std::u16string(u"x\xD800\xDC12y\xDBFF") + u"\u65E5" + std::u16string(1, u'\xDFFF'),
+  };
+  for (const std::u16string& kind : kinds) {
+    std::u16string all;
+    while (all.size() < 3 * kUtf8EncodePiece + 2) all += kind;
+    for (size_t times = 0; times <= 3; ++times) {
+      const size_t at = times * kUtf8EncodePiece;
+      for (size_t size : {at - 2, at - 1, at, at + 1, at + 2}) {
+        if (size > at + 2) continue;  // not below zero
+        const std::u16string_view text = std::u16string_view(all).substr(0, size);
+        SCOPED_TRACE(::testing::Message()
+                     << ::testing::PrintToString(kind.substr(0, 3)) << " " << size);
+        std::string expected = "#";
+        const bool exact = ReferenceEncode(text, expected);
+        std::string out = "#";
+        ASSERT_EQ(EncodeUtf8(text, out), exact);
+        ASSERT_TRUE(out == expected);
+        // The kind at every offset from a piece's end, a pair across it among them.
+        if (times == 1 && size == at) {
+          for (size_t shift = 1; shift < kind.size(); ++shift) {
+            const std::u16string shifted = std::u16string(shift, u'a') + std::u16string(text);
+            expected = "";
+            out = "";
+            ASSERT_EQ(EncodeUtf8(shifted, out), ReferenceEncode(shifted, expected));
+            ASSERT_TRUE(out == expected);
+          }
+        }
+      }
+    }
+  }
+  // The most bytes a piece takes: three-byte characters and a pair across its end.
+  for (size_t pieces = 1; pieces <= 3; ++pieces) {
+    const std::u16string text =
+        std::u16string(pieces * kUtf8EncodePiece - 1, u'\u65E5') + u"\U0001F600\u3042";
+    std::string expected;
+    std::string out;
+    ASSERT_EQ(EncodeUtf8(text, out), ReferenceEncode(text, expected));
+    ASSERT_TRUE(out == expected) << pieces;
+  }
+}
+
 }  // namespace
 }  // namespace bextu
