@@ -41,7 +41,8 @@ struct PendingBytes {
 
 // A line read from a log: its bytes as the file holds them, or converted to the document's
 // encoding, and the reader, which can hand a long line's buffers over instead of having them
-// copied (null for converted bytes). `crLf`: the bytes are followed by CR LF where they lie.
+// copied and keeps each line but the file's last followed by its own line end (null for
+// converted bytes). `crLf`: the bytes are followed by CR LF where they lie.
 // `pending`: the lines before it whose bytes wait (null for converted bytes).
 struct FileLine {
   std::string_view bytes;
@@ -101,11 +102,17 @@ void AppendNow(AppState& s, std::u16string_view line, const FileLine* file) {
     return;
   }
   AppendPending(s, file);
+  std::string& bytes = s.articleBytes.text;
   if (file->crLf) {
-    s.articleBytes.text.append(file->bytes.data(), file->bytes.size() + 2);
+    bytes.append(file->bytes.data(), file->bytes.size() + 2);
+  } else if (file->reader && !file->reader->LastLine()) {
+    // Its own CR or LF follows it in the block: taken with it and made CR LF.
+    bytes.append(file->bytes.data(), file->bytes.size() + 1);
+    bytes.back() = '\r';
+    bytes.push_back('\n');
   } else {
-    s.articleBytes.text.append(file->bytes);
-    s.articleBytes.text.append("\r\n");
+    bytes.append(file->bytes);
+    bytes.append("\r\n");
   }
 }
 
