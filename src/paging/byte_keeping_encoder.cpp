@@ -7,13 +7,31 @@ namespace bextu {
 
 void ByteKeepingEncoder::Keep(std::string&& bytes) {
   if (held_) return;
+  load_ = nullptr;
   bytes_ = std::move(bytes);
   text_.clear();
   textValid_ = false;
   linesValid_ = false;
 }
 
+void ByteKeepingEncoder::KeepLater(int16_t record, size_t units, Loader load) {
+  if (held_) return;
+  // The page before goes now: a long one would be held beside the new page's text.
+  Keep(std::string());
+  std::u16string().swap(text_);
+  load_ = std::move(load);
+  waiting_ = record;
+  waitingUnits_ = units;
+}
+
+void ByteKeepingEncoder::Load() {
+  if (!load_) return;
+  const Loader load = std::exchange(load_, nullptr);
+  load(bytes_);
+}
+
 void ByteKeepingEncoder::Clear() {
+  load_ = nullptr;
   text_.clear();
   bytes_.clear();
   textValid_ = true;
@@ -27,6 +45,7 @@ void ByteKeepingEncoder::SetEncoding(TextEncoding encoding) {
 }
 
 const std::u16string& ByteKeepingEncoder::Text() {
+  Load();
   if (!textValid_) {
     text_.clear();
     DecodeText(encoding_, bytes_, text_);
@@ -130,6 +149,9 @@ const ByteKeepingEncoder::Line* ByteKeepingEncoder::FindLine(std::u16string_view
 }
 
 bool ByteKeepingEncoder::Encode(std::u16string_view text, std::string& out) {
+  // An empty text (a page removed) needs no kept lines, nor a long page's bytes read back.
+  if (text.empty()) return true;
+  Load();
   if (!linesValid_) FindLines();
   if (lines_.empty()) return EncodeText(encoding_, text, out);
   std::vector<std::u16string_view> lines;

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +20,24 @@ namespace bextu {
 
 class ByteKeepingEncoder {
  public:
+  // Reads a kept page's bytes into its argument.
+  using Loader = std::function<void(std::string&)>;
+
   // Makes `bytes`, the page just fetched, the kept page, unless the kept page is held; its text
   // is decoded when first needed, so that a long page is not held twice more.
   void Keep(std::string&& bytes);
+
+  // Makes record `record`, just fetched, whose text is `units` long, the kept page without its
+  // bytes, unless the kept page is held: `load` reads them when they are first needed, so that a
+  // long page shown is held only as its text.
+  void KeepLater(int16_t record, size_t units, Loader load);
+
+  // The record whose bytes the kept page still waits for, -1 when none: they are to be loaded
+  // before that record's stored text is written over.
+  int16_t WaitingRecord() const { return load_ ? waiting_ : int16_t{-1}; }
+
+  // Reads the kept page's bytes if it waits for them.
+  void Load();
 
   // While held, Keep leaves the kept page (the article being re-paged after an edit).
   void Hold(bool held) { held_ = held; }
@@ -32,10 +49,17 @@ class ByteKeepingEncoder {
   void SetEncoding(TextEncoding encoding);
 
   // The kept page's bytes.
-  const std::string& Bytes() const { return bytes_; }
+  const std::string& Bytes() {
+    Load();
+    return bytes_;
+  }
 
   // The kept page's text.
   const std::u16string& Text();
+
+  // The length of the kept page's text, known without reading bytes that the kept page waits
+  // for: a text of another length is not the kept page's.
+  size_t TextSize() { return load_ ? waitingUnits_ : Text().size(); }
 
   // Encodes `text`, appending to `out`, with the kept bytes of every line the kept page holds,
   // the lines matched in order; true when the bytes decode to `text` again.
@@ -62,6 +86,9 @@ class ByteKeepingEncoder {
 
   TextEncoding encoding_ = TextEncoding::Cp932;
   std::string bytes_;
+  Loader load_;  // set while the kept page's bytes are still to be read
+  int16_t waiting_ = -1;
+  size_t waitingUnits_ = 0;
   std::u16string text_;
   bool textValid_ = true;
   bool held_ = false;

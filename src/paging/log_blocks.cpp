@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/byte_runs.h"
+
 namespace bextu {
 namespace {
 
@@ -176,35 +178,77 @@ void LogBlockSource::DecideRest() {
   encoding_ = sniffer_.Result();
 }
 
-void DecodeLogBlock(LogBlock& block) {
+namespace {
+
+// A long line: its head decoded as its text, the rest a piece after another into a small
+// scratch that is only counted, so that only the line's bytes take its memory. A piece stops
+// short of the line's end only while the rest holds more bytes than its units can take: the line
+// end, and the last piece before it, are left to the decoding of lines, which finds the end.
+void DecodeLongLine(LogBlock& block) {
   std::u16string& text = block.text;
-  if (block.longLine) text.clear();  // its room grows without a copy of the text before
-  text.reserve(std::max(block.byteCount + 2, kBlockRoom));
+  text.clear();
   std::string_view rest(block.bytes.data(), block.byteCount);
-  size_t units = 0;  // decoded from the bytes before `rest`
-  if (block.longLine) {
-    // A long line is decoded a piece after another, so that only the memory of its units is
-    // touched (and zeroed by the kernel) and not all of its room of a unit per byte, which is
-    // twice as much for two-byte characters.
-    // A piece stops short of the line's end only while the rest holds more bytes than its units
-    // can take: the line end, and the last piece before it, are left to the decoding of lines.
-    while (rest.size() > kMostBytesPerUnit * kDecodePiece) {
-      // The piece's fresh room is faulted in at once, not a page after another.
-      Advise(text.data() + text.size(), text.data() + text.size() + kDecodePiece,
-             MADV_POPULATE_WRITE);
-      rest.remove_prefix(DecodeTextPrefix(block.encoding, rest, kDecodePiece, text));
+  rest.remove_prefix(DecodeTextPrefix(block.encoding, rest, kLongLineHead, text));
+  const size_t head = text.size();
+  size_t units = head;  // decoded from the bytes before `rest`
+  std::u16string scratch;
+  scratch.reserve(kMostBytesPerUnit * kDecodePiece + 2);
+  while (rest.size() > kMostBytesPerUnit * kDecodePiece) {
+    // A run of ASCII from a character's start is a unit a byte in either encoding: counted
+    // without being decoded.
+    const size_t ascii =
+        AsciiPrefixLength(rest.substr(0, rest.size() - kMostBytesPerUnit * kDecodePiece));
+    if (ascii > 0) {
+      units += ascii;
+      rest.remove_prefix(ascii);
+      continue;
     }
-    units = text.size();
+    scratch.clear();
+    rest.remove_prefix(DecodeTextPrefix(block.encoding, rest, kDecodePiece, scratch));
+    units += scratch.size();
   }
-  // The rest holds the line ends: those of a long line's end are noted from its own start.
   const size_t done = block.byteCount - rest.size();
-  const size_t firstEnd = block.ends.size();
-  EnsureSize(text, units + rest.size() + 2);
-  block.unitCount = units + DecodeTextLines(block.encoding, rest, text.data() + units, block.ends);
-  for (size_t i = firstEnd; i < block.ends.size() && done > 0; ++i) {
-    block.ends[i].byte += done;
-    block.ends[i].unit += units;
+  scratch.resize(rest.size() + 2);
+  std::vector<LineEnd> ends;
+  const size_t tail = DecodeTextLines(block.encoding, rest, scratch.data(), ends);
+  // The line's own end, if any, is its tail's first; a long block holds nothing after it.
+  block.lineUnits = units + (ends.empty() ? tail : ends.front().unit);
+  block.unitCount = head;
+  if (!ends.empty()) block.ends.push_back({done + ends.front().byte, head});
+  if (block.openEnd) block.ends.push_back({block.byteCount, head});
+}
+
+}  // namespace
+
+// A piece stops short of the end only while the rest holds more bytes than its units can take,
+// as a long line's do.
+void DecodeDroppingBytes(TextEncoding encoding, std::string& bytes, size_t units,
+                         std::u16string& out) {
+  out.reserve(out.size() + units);
+  const size_t end = out.size() + units;  // never past the room, which a growth would copy
+  std::string_view rest = bytes;
+  const char* dropped = bytes.data();  // the bytes before it went back to the kernel
+  while (out.size() < end && rest.size() > kMostBytesPerUnit * kDecodePiece) {
+    const size_t piece = std::min(kDecodePiece, end - out.size());
+    // The piece's fresh room is faulted in at once, not a page after another.
+    Advise(out.data() + out.size(), out.data() + out.size() + piece, MADV_POPULATE_WRITE);
+    rest.remove_prefix(DecodeTextPrefix(encoding, rest, piece, out));
+    if (rest.data() - dropped >= static_cast<std::ptrdiff_t>(kLongLineBytes)) {
+      Advise(dropped, rest.data(), MADV_DONTNEED);
+      dropped = rest.data();
+    }
   }
+  DecodeTextPrefix(encoding, rest, end - out.size(), out);
+  std::string().swap(bytes);
+}
+
+void DecodeLogBlock(LogBlock& block) {
+  if (block.longLine) return DecodeLongLine(block);
+  std::u16string& text = block.text;
+  text.reserve(std::max(block.byteCount + 2, kBlockRoom));
+  const std::string_view bytes(block.bytes.data(), block.byteCount);
+  EnsureSize(text, bytes.size() + 2);
+  block.unitCount = DecodeTextLines(block.encoding, bytes, text.data(), block.ends);
   if (block.openEnd) block.ends.push_back({block.byteCount, block.unitCount});
 }
 

@@ -56,26 +56,40 @@ constexpr size_t kBlockRoom = 2 * kReadChunk;
 constexpr size_t kWholeRestRoom = 2 * kLongLineBytes;
 // The UTF-16 units of a long line decoded at a time.
 constexpr size_t kDecodePiece = 1 << 15;
+// The first units of a long line that its block holds as text, for the separators' test: the
+// rest is only counted, as its bytes stand for it. More than a page's limit, so that such a
+// line is always a page of its own.
+constexpr size_t kLongLineHead = kDecodePiece;
 // The most bytes that one UTF-16 unit is decoded from, in either encoding (a three-byte UTF-8
 // character; a four-byte one gives two units).
 constexpr size_t kMostBytesPerUnit = 3;
 
-// Lines of a log, as its bytes and as their text. The buffers are larger than their contents,
-// by two at least, so that a long line handed over takes a line end without a copy.
+// Lines of a log, as its bytes and as their text. The bytes' buffer is larger than its contents,
+// by two at least, so that a long line handed over takes a line end without a copy. A long
+// line's text is only its first kLongLineHead units (its line end at them), and lineUnits is
+// its length: holding its whole text beside its bytes would take twice the line's memory or more.
 struct LogBlock {
   std::string bytes;          // the lines' bytes, byteCount of them
   std::u16string text;        // their text, unitCount units
   std::vector<LineEnd> ends;  // where each line ends; a last line without end at byteCount
   size_t byteCount = 0;
   size_t unitCount = 0;
+  size_t lineUnits = 0;   // a long line's length in UTF-16 units
   bool longLine = false;  // one line of at least kLongLineBytes
   bool openEnd = false;   // its last line is the file's last, without a line end
   TextEncoding encoding = TextEncoding::Cp932;  // the file's
   bool last = false;                            // nothing of the file follows its last line
 };
 
-// Decodes the bytes of a block that Cut filled into its text and its line ends.
+// Decodes the bytes of a block that Cut filled into its text and its line ends; of a long line
+// only the head, counting the units of the rest.
 void DecodeLogBlock(LogBlock& block);
+
+// Decodes `bytes`, a long page's that are needed no more, in `encoding` into `out`, which they
+// give `units` units, and empties `bytes`: the memory of the bytes decoded goes back to the kernel
+// a piece after another, so that the page's text and its bytes are never held whole at once.
+void DecodeDroppingBytes(TextEncoding encoding, std::string& bytes, size_t units,
+                         std::u16string& out);
 
 class LogBlockSource {
  public:

@@ -124,17 +124,15 @@ bool LogLineReader::NextInNextBlock(std::u16string_view& line, std::string_view&
   return true;
 }
 
-bool LogLineReader::TakeLine(std::u16string& text, std::string& bytes) {
+bool LogLineReader::TakeLine(std::string& bytes, size_t& units) {
   if (!ownLine_) return false;
   ownLine_ = false;
   LogBlock& block = *current_;
-  block.text.resize(lineUnits_);
   block.bytes.resize(lineBytes_);
-  text.swap(block.text);
   bytes.swap(block.bytes);
-  // The buffers given back may be those of a long page: they are not kept (a swap frees them,
-  // an assignment may keep their memory).
-  std::u16string().swap(block.text);
+  units = block.lineUnits;
+  // The buffer given back may be that of a long page: it is not kept (a swap frees it, an
+  // assignment may keep its memory).
   std::string().swap(block.bytes);
   return true;
 }

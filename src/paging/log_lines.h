@@ -52,7 +52,9 @@ class LogLineReader {
   ErrnoResult Open(const std::filesystem::path& path);
 
   // The next line without its line end, as text and as the file's bytes, both valid until the
-  // next call; false at the end of the file or on a read error (then Error() is not 0). What a
+  // next call; of a line of kLongLineBytes or more the text is only its first kLongLineHead
+  // units, which TakeLine tells the length of. False at the end of the file or on a read error
+  // (then Error() is not 0). What a
   // reading or decoding thread threw is thrown here, once the lines before it are given. A line
   // of the current block is taken here, without a call.
   [[nodiscard]] bool Next(std::u16string_view& line, std::string_view& bytes) {
@@ -69,11 +71,11 @@ class LogLineReader {
   // given so far stay where they lie, so that lines one after another can be copied as one.
   bool LeavesBlock() const { return current_ == nullptr || nextEnd_ == current_->ends.size(); }
 
-  // Hands the text and the bytes of the line that Next gave last over to `text` and `bytes`, with
-  // room for a line end, when that line is at least kLongLineBytes long and so has buffers of its
-  // own; the old contents of `text` and `bytes` are dropped. False, and nothing changes, for any
-  // other line. Saves a copy of a long line.
-  [[nodiscard]] bool TakeLine(std::u16string& text, std::string& bytes);
+  // Hands the bytes of the line that Next gave last over to `bytes`, with room for a line end,
+  // and gives its length in UTF-16 units, when that line is at least kLongLineBytes long and so
+  // has a buffer of its own; the old contents of `bytes` are dropped. False, and nothing
+  // changes, for any other line. Saves a copy of a long line.
+  [[nodiscard]] bool TakeLine(std::string& bytes, size_t& units);
 
   // Whether the line that Next gave last is the file's last line.
   bool LastLine() const { return lastLine_; }
@@ -114,7 +116,6 @@ class LogLineReader {
     ownLine_ = block.longLine;
     lastLine_ = block.last && nextEnd_ == block.ends.size();
     lineBytes_ = bytes.size();
-    lineUnits_ = line.size();
     // A line end is one or two bytes, each one unit; a last line without one ends the block.
     size_t endLength = 0;
     if (end.byte < block.byteCount) {
@@ -159,8 +160,7 @@ class LogLineReader {
   bool ownLine_ = false;   // the line given last is a long line: TakeLine may hand it over
   bool lastLine_ = false;  // the line given last is the file's last
   bool crLfFollows_ = false;
-  size_t lineUnits_ = 0;  // length of the line given last
-  size_t lineBytes_ = 0;
+  size_t lineBytes_ = 0;  // length of the line given last
 
   // The pipeline. Every block is in one place: free, cut and waiting to be decoded, being
   // decoded, decoded and waiting to be taken, or current. The futures are in the file's order;

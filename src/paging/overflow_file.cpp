@@ -46,15 +46,23 @@ ErrnoResult OverflowFile::Read(const OverflowRef& ref, std::string& bytes) const
   return ReadPiece(ref, 0, static_cast<size_t>(ref.bytes), bytes);
 }
 
+bool OverflowFile::Holds(const OverflowRef& ref, int64_t from, size_t size) const {
+  const auto n = static_cast<int64_t>(size);
+  return handle_.IsOpen() && ref.offset >= 0 && ref.bytes >= 0 && ref.units >= 0 &&
+         ref.bytes <= end_ - ref.offset && from >= 0 && n >= 0 && n <= ref.bytes - from;
+}
+
 ErrnoResult OverflowFile::ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
                                     std::string& bytes) const {
-  const auto n = static_cast<int64_t>(size);
-  if (!handle_.IsOpen() || ref.offset < 0 || ref.bytes < 0 || ref.units < 0 ||
-      ref.bytes > end_ - ref.offset || from < 0 || n < 0 || n > ref.bytes - from) {
-    return ErrnoResult(EIO);
-  }
+  if (!Holds(ref, from, size)) return ErrnoResult(EIO);
   bytes.assign(size, '\0');
   return ReadAllAt(handle_.Get(), bytes.data(), size, ref.offset + from);
+}
+
+ErrnoResult OverflowFile::ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
+                                    char* out) const {
+  if (!Holds(ref, from, size)) return ErrnoResult(EIO);
+  return ReadAllAt(handle_.Get(), out, size, ref.offset + from);
 }
 
 void OverflowFile::Close() {

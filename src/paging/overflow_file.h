@@ -41,6 +41,9 @@ class OverflowFile {
   ErrnoResult ReadPiece(const OverflowRef& ref, int64_t from, size_t size,
                         std::string& bytes) const;
 
+  // The same into the `size` bytes at `out`.
+  ErrnoResult ReadPiece(const OverflowRef& ref, int64_t from, size_t size, char* out) const;
+
   // The size of the room that the long texts take.
   int64_t End() const { return end_; }
 
@@ -57,6 +60,9 @@ class OverflowFile {
     int64_t offset = 0;
     int64_t room = 0;
   };
+
+  // Whether `size` bytes from byte `from` of the long text at `ref` lie inside it and the file.
+  bool Holds(const OverflowRef& ref, int64_t from, size_t size) const;
 
   FileHandle handle_;
   std::u16string path_;

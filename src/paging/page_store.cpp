@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "paging/document.h"
 #include "paging/document_journal.h"
+#include "paging/log_blocks.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
 #include "state/app_state.h"
@@ -15,8 +17,6 @@
 
 namespace bextu {
 namespace {
-
-constexpr size_t kBytesPiece = size_t{1} << 20;  // a long text's stored bytes are read in these
 
 bool IsPagePosition(int16_t position) {
   return position >= 0 && position < kMaxPages;
@@ -98,27 +98,54 @@ void PageStore::OpenOverflow(AppState& s) {
 }
 
 // Only the page's own text is decoded, not the blanks that fill the record.
-void PageStore::ReadRecord(AppState& s, int16_t r, std::string& bytes) {
+std::optional<OverflowRef> PageStore::ReadRecord(AppState& s, int16_t r, PageRecord& head,
+                                                 std::u16string& text, std::string& bytes) {
   std::string record(kRecordSize, '\0');
   ReadAll(s, record.data(), record.size(), RecordOffset(r));
   ++fileReads_;
-  const PageRecord head = GetRecordHead(record.data());
-  s.clipFlag = head.clipFlag;
-  s.headerLength = head.headerLength;
-  s.articleText.clear();
-  const char* text = record.data() + kRecordHeaderSize;
+  head = GetRecordHead(record.data());
+  text.clear();
+  bytes.clear();
+  const char* field = record.data() + kRecordHeaderSize;
   if (head.textLength == kOversized) {
-    const OverflowRef ref = GetOverflowRef(text);
-    const ErrnoResult read = overflow_.Read(ref, bytes);
-    if (read.Failed()) Fail(s, read.Code());
-    s.articleText.reserve(static_cast<size_t>(ref.units));
-    DecodeTextPrefix(encoding_, bytes, static_cast<size_t>(ref.units), s.articleText);
-    return;
+    const OverflowRef ref = GetOverflowRef(field);
+    DecodeOverflow(s, ref, text);
+    return ref;
   }
   const size_t units = head.textLength > 0 ? static_cast<size_t>(head.textLength) / 2 : 0;
-  const std::string_view field(text, kRecordTextSize);
-  const size_t used = DecodeTextPrefix(encoding_, field, units, s.articleText);
-  bytes.assign(field.substr(0, used));
+  const std::string_view stored(field, kRecordTextSize);
+  const size_t used = DecodeTextPrefix(encoding_, stored, units, text);
+  bytes.assign(stored.substr(0, used));
+  return std::nullopt;
+}
+
+// A piece's units are decoded only while more bytes follow than they can take, so that a
+// character that a piece's end cuts is decoded whole with the next piece.
+void PageStore::DecodeOverflow(AppState& s, const OverflowRef& ref, std::u16string& text) {
+  if (ref.bytes < 0 || ref.units < 0) Fail(s, EIO);
+  auto left = static_cast<size_t>(ref.units);
+  text.reserve(text.size() + left);
+  std::string bytes;  // the bytes not decoded yet, then the piece read after them
+  size_t kept = 0;
+  for (int64_t from = 0; from < ref.bytes && left > 0;) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kStoredPiece, ref.bytes - from));
+    bytes.resize(kept + size);
+    const ErrnoResult read = overflow_.ReadPiece(ref, from, size, bytes.data() + kept);
+    if (read.Failed()) Fail(s, read.Code());
+    from += static_cast<int64_t>(size);
+    std::string_view rest = bytes;
+    if (from == ref.bytes) {
+      DecodeTextPrefix(encoding_, rest, left, text);
+      return;
+    }
+    while (left > 0 && rest.size() > kMostBytesPerUnit * std::min(left, kDecodePiece)) {
+      const size_t before = text.size();
+      rest.remove_prefix(DecodeTextPrefix(encoding_, rest, std::min(left, kDecodePiece), text));
+      left -= text.size() - before;
+    }
+    kept = rest.size();
+    std::memmove(bytes.data(), rest.data(), kept);
+  }
 }
 
 // A text in the record goes at once, a long text in pieces, so that a save holds no copy of a
@@ -136,8 +163,8 @@ int PageStore::SendBytes(AppState& s, int16_t r, const PageBytesSink& sink) {
   const OverflowRef ref = GetOverflowRef(head + kRecordHeaderSize);
   if (ref.bytes < 0) Fail(s, EIO);
   std::string piece;
-  for (int64_t from = 0; from < ref.bytes; from += static_cast<int64_t>(kBytesPiece)) {
-    const auto size = static_cast<size_t>(std::min<int64_t>(kBytesPiece, ref.bytes - from));
+  for (int64_t from = 0; from < ref.bytes; from += static_cast<int64_t>(kStoredPiece)) {
+    const auto size = static_cast<size_t>(std::min<int64_t>(kStoredPiece, ref.bytes - from));
     const ErrnoResult read = overflow_.ReadPiece(ref, from, size, piece);
     if (read.Failed()) Fail(s, read.Code());
     if (const int result = sink(piece); result != 0) return result;
@@ -150,6 +177,8 @@ void PageStore::WriteRecord(AppState& s, int16_t r, std::string_view bytes, int6
   OverflowRef ref{};
   if (!inRecord) {
     if (!overflow_.IsOpen()) OpenOverflow(s);
+    // The kept page may be this record's long text, which the write replaces.
+    if (encoder_.WaitingRecord() == r) encoder_.Load();
     const ErrnoResult written = overflow_.Write(r, bytes, units, ref);
     if (written.Failed()) Fail(s, written.Code());
   }
@@ -185,9 +214,20 @@ void PageStore::Fetch(AppState& s, int16_t r) {
   }
   if (!file_.IsOpen()) Fail(s, EBADF);
   std::string bytes;
-  ReadRecord(s, r, bytes);
+  PageRecord head;
+  const std::optional<OverflowRef> stored = ReadRecord(s, r, head, s.articleText, bytes);
+  s.clipFlag = head.clipFlag;
+  s.headerLength = head.headerLength;
   cache_.Put(entry, r, s.clipFlag, s.headerLength, s.articleText, bytes);
-  encoder_.Keep(std::move(bytes));
+  if (!stored) {
+    encoder_.Keep(std::move(bytes));
+    return;
+  }
+  // A long page's bytes stay in the overflow file until a store of its pages needs them.
+  encoder_.KeepLater(r, s.articleText.size(), [this, &s, ref = *stored](std::string& kept) {
+    const ErrnoResult read = overflow_.Read(ref, kept);
+    if (read.Failed()) Fail(s, read.Code());
+  });
 }
 
 void PageStore::Store(AppState& s, int16_t r, const JournalStep* step) {
@@ -199,7 +239,7 @@ void PageStore::Store(AppState& s, int16_t r, const JournalStep* step) {
   bool exact = true;
   if (read.valid) {
     bytes = read.text;
-  } else if (s.articleText == encoder_.Text()) {
+  } else if (s.articleText.size() == encoder_.TextSize() && s.articleText == encoder_.Text()) {
     bytes = encoder_.Bytes();
   } else {
     exact = encoder_.Encode(s.articleText, encoded);
@@ -276,6 +316,8 @@ void PageStore::Close() {
     batch_.reset();
   }
   lostError_ = 0;
+  // A kept page still to be read from the long texts' file goes with it.
+  if (encoder_.WaitingRecord() != -1) encoder_.Clear();
   // The long texts' file may have a name in a fresh folder that the page file's Close removes.
   overflow_.Close();
   // A signal ends the program through here: what the journal holds reaches the disk first.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ struct AppState;
 
 // Receives a page's stored bytes one piece after another; a nonzero result stops the reading.
 using PageBytesSink = std::function<int(std::string_view)>;
+
+// A long text's stored bytes are read, to be saved or decoded, in pieces of this size.
+constexpr size_t kStoredPiece = size_t{1} << 20;
 
 // The records of the pages: the page file, the overflow file of long texts, the cache, the
 // byte-keeping re-encoder and, while a batch is open, the records waiting to be written. It
@@ -90,7 +94,8 @@ class PageStore {
   const PageCache& cache() const { return cache_; }
   // The cache, for tests that empty it to make a fetch read the file.
   PageCache& cache() { return cache_; }
-  const ByteKeepingEncoder& encoder() const { return encoder_; }
+  // The re-encoder, for tests and the benchmark, which read the kept page.
+  ByteKeepingEncoder& encoder() { return encoder_; }
   // Records read from the file, for tests and the benchmark.
   int64_t FileReads() const { return fileReads_; }
 
@@ -107,8 +112,13 @@ class PageStore {
   void ReadAll(AppState& s, char* data, size_t size, int64_t offset);
   void OpenFile(AppState& s);
   void OpenOverflow(AppState& s);
-  // Reads record r into the page buffer; `bytes` receives the text's bytes in the file.
-  void ReadRecord(AppState& s, int16_t r, std::string& bytes);
+  // Reads record r's head into `head` and its text into `text`, and the text's bytes into `bytes`
+  // when the record holds them; a long text's bytes are read and decoded a piece after another,
+  // never held whole, and its place is returned.
+  std::optional<OverflowRef> ReadRecord(AppState& s, int16_t r, PageRecord& head,
+                                        std::u16string& text, std::string& bytes);
+  // Decodes the long text at `ref` into `text` a piece of its bytes after another.
+  void DecodeOverflow(AppState& s, const OverflowRef& ref, std::u16string& text);
   // Writes the page buffer as record r with `bytes` as its text, which decodes to `units` units.
   void WriteRecord(AppState& s, int16_t r, std::string_view bytes, int64_t units);
 

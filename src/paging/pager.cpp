@@ -147,16 +147,10 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
     ReleaseLarge(s.articleText);
     s.articleText.clear();
   } else {
-    std::u16string text;  // the line's text: the bytes stand for it, but for the log's last line
-    if (file->reader && file->reader->TakeLine(text, s.articleBytes.text)) {
+    size_t units = 0;
+    if (file->reader && file->reader->TakeLine(s.articleBytes.text, units)) {
       s.articleBytes.text.append("\r\n");
-      s.articleBytes.units = static_cast<int64_t>(text.size() + kLineEnd.size());
-      // The last line is the last page, whose text the read ends with: kept, it is not decoded
-      // again from the bytes.
-      if (file->reader->LastLine()) {
-        text.append(kLineEnd);
-        s.articleText.swap(text);
-      }
+      s.articleBytes.units = static_cast<int64_t>(units + kLineEnd.size());
       return;
     }
     ClearBytes(s);
@@ -242,10 +236,9 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
   return FeedCollected(s, position, line, file, separators, empty);
 }
 
-// Keeps the page buffer's bytes valid while a log is read, in place of its text (which holds only
-// a long last line's text, kept by BeginText). Finish decodes the text from them, unless it was
-// kept; on every way out they are invalid again, and without Finish (the read failed and the
-// document goes) the text is left empty.
+// Keeps the page buffer's bytes valid while a log is read, in place of its text. Finish decodes
+// the text from them; on every way out they are invalid again, and without Finish (the read
+// failed and the document goes) the text is left empty.
 class EncodedTextScope {
  public:
   explicit EncodedTextScope(AppState& s) : s_(s) {
@@ -263,12 +256,18 @@ class EncodedTextScope {
   EncodedTextScope(const EncodedTextScope&) = delete;
   EncodedTextScope& operator=(const EncodedTextScope&) = delete;
 
-  // Puts the page buffer's text, decoded from its bytes or kept, in place of them.
+  // Puts the page buffer's text, decoded from its bytes, in place of them. A long page's bytes go
+  // as they are decoded, so that the two are never held whole at once.
   void Finish() {
     finished_ = true;
     s_.articleBytes.valid = false;
-    if (!s_.articleText.empty()) return;  // kept
-    DecodeText(PageStoreOf(s_).Encoding(), s_.articleBytes.text, s_.articleText);
+    const TextEncoding encoding = PageStoreOf(s_).Encoding();
+    if (s_.articleBytes.text.size() <= kLargeBuffer) {
+      DecodeText(encoding, s_.articleBytes.text, s_.articleText);
+      return;
+    }
+    DecodeDroppingBytes(encoding, s_.articleBytes.text, static_cast<size_t>(s_.articleBytes.units),
+                        s_.articleText);
   }
 
  private:
@@ -288,6 +287,7 @@ class EncodedTextScope {
   FileLine read{{}, &reader, false, &pending};
   FileLine converted{{}, nullptr, true, nullptr};
   std::string convertedBytes;  // with a line end
+  std::u16string wholeLine;    // a long line's text, to be converted
   PageStore& store = PageStoreOf(s);
   const bool opening = s.pageCount == 0;
   bool more = reader.Next(line, read.bytes);
@@ -300,6 +300,12 @@ class EncodedTextScope {
   for (; more; more = reader.Next(line, read.bytes)) {
     const FileLine* file = &read;
     if (convert) {
+      // Of a long line the reader gives only the head as text.
+      if (read.bytes.size() >= kLongLineBytes) {
+        wholeLine.clear();
+        DecodeText(reader.Encoding(), read.bytes, wholeLine);
+        line = wholeLine;
+      }
       convertedBytes.clear();
       if (!EncodeText(store.Encoding(), line, convertedBytes)) return kNotConvertible;
       // The line end first: appending it may move the bytes.

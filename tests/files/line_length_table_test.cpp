@@ -19,6 +19,7 @@
 #include "paging/log_blocks.h"
 #include "paging/log_lines.h"
 #include "paging/page_record.h"
+#include "paging/page_store.h"
 #include "platform/byte_runs.h"
 #include "platform/cp932.h"
 #include "support/one_processor.h"
@@ -128,6 +129,10 @@ std::vector<size_t> Lengths(const TextKind& kind, const LineEndKind& end) {
       // The last piece of a long line, which stops short of the line end or reaches it.
       kLongLineBytes + kDecodePiece * u,
       kLongLineBytes + kMostBytesPerUnit * kDecodePiece * u,
+      // A long page's stored text (its line and CR LF) decoded a piece of its bytes after another.
+      kStoredPiece - 2,
+      2 * kStoredPiece - 2,
+      kStoredPiece + kMostBytesPerUnit * kDecodePiece * u - 2,
       static_cast<size_t>(kThreadedBytes) - Overhead(kind, end),
   };
   std::set<size_t> lengths;

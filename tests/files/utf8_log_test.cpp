@@ -196,17 +196,17 @@ TEST_F(Utf8LogTest, ALineOfMoreThanAMebibyteIsKeptAndConverted) {
   // converted instead.
   std::string utf8;
   std::string cp932;
-  for (int i = 0; i < 400000; ++i) {
+  for (int i = 0; i < 600000; ++i) {
     utf8 += "\xE6\xBC\xA2";  // 漢
     cp932 += "\x8A\xBF";
   }
-  ASSERT_GT(utf8.size(), kLongLineBytes);
+  ASSERT_GT(cp932.size(), kLongLineBytes);
   Open("twin.log", cp932 + "\r\n");
   const std::vector<std::u16string> twin = AllTexts();
   CloseDocument(s);
   Open("a.log", utf8 + "\r\n");
   EXPECT_TRUE(AllTexts() == twin);
-  const std::u16string text = std::u16string(400000, u'漢') + u"\r\n";
+  const std::u16string text = std::u16string(600000, u'漢') + u"\r\n";
   EXPECT_TRUE(TextAt(s.lastPage) == text);
   logs.Write("more.log", cp932);
   s.currentPage = s.lastPage;

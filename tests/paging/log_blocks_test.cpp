@@ -1,5 +1,6 @@
-// A long line's block is decoded a piece after another: its text and line ends are those of the
-// same bytes decoded at once, whatever characters the pieces' edges fall in.
+// A long line's block holds the head of its text and counts the rest a piece after another: the
+// head, the length and the line end are those of the same bytes decoded at once, whatever
+// characters the pieces' edges fall in; so is the text decoded as the bytes are let go.
 #include "paging/log_blocks.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,23 @@ TEST(LogBlocksTest, ALongLineDecodedInPiecesIsTheLineDecodedAtOnce) {
       const std::string bytes = LongLine(c.characters, seed++) + end;
       const LogBlock whole = Decoded(bytes, c.encoding, false);
       const LogBlock pieces = Decoded(bytes, c.encoding, true);
-      EXPECT_EQ(pieces.unitCount, whole.unitCount);
-      EXPECT_TRUE(pieces.text.compare(0, pieces.unitCount, whole.text, 0, whole.unitCount) == 0);
-      EXPECT_EQ(Ends(pieces), Ends(whole));
-      // Room for the line end that the pager adds to a line handed over.
-      EXPECT_GE(pieces.text.capacity(), pieces.unitCount + 2);
+      ASSERT_EQ(whole.ends.size(), 1u);
+      const size_t head = pieces.unitCount;
+      // A surrogate pair is not cut at the head's end.
+      EXPECT_GE(head, kLongLineHead - 1);
+      EXPECT_LE(head, kLongLineHead);
+      EXPECT_EQ(pieces.text.size(), head);
+      EXPECT_TRUE(pieces.text.compare(0, head, whole.text, 0, head) == 0);
+      EXPECT_EQ(pieces.lineUnits, whole.ends[0].unit);
+      EXPECT_EQ(Ends(pieces), (std::vector<std::pair<size_t, size_t>>{{whole.ends[0].byte, head}}));
+      // Its bytes decoded as they are let go are its text too.
+      std::string dropped = bytes;
+      std::u16string text = u"before";
+      DecodeDroppingBytes(c.encoding, dropped, whole.unitCount, text);
+      EXPECT_TRUE(text.compare(0, 6, u"before") == 0);
+      EXPECT_TRUE(text.compare(6, std::u16string::npos, whole.text, 0, whole.unitCount) == 0);
+      EXPECT_EQ(text.size(), 6 + whole.unitCount);
+      EXPECT_TRUE(dropped.empty());
     }
   }
 }

@@ -65,7 +65,13 @@ TEST(LogEncodingTest, AUtf8LogIsReadInItsEncodingEitherWay) {
       while (reader.Next(line, bytes)) {
         ASSERT_LT(n, expected.size());
         ASSERT_EQ(bytes, expected[n]) << n;
-        ASSERT_TRUE(line == DecodeText(TextEncoding::Utf8, bytes)) << n;
+        std::u16string text = DecodeText(TextEncoding::Utf8, bytes);
+        // Of a long line the text is its head, a surrogate pair not cut at its end.
+        if (bytes.size() >= kLongLineBytes) {
+          ASSERT_GE(line.size(), kLongLineHead - 1) << n;
+          text.resize(line.size());
+        }
+        ASSERT_TRUE(line == text) << n;
         ++n;
       }
       EXPECT_EQ(reader.Error(), 0);

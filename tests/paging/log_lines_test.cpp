@@ -59,24 +59,25 @@ class LogLinesTest : public ::testing::Test {
     std::vector<ReadLine> lines;
     std::u16string_view line;
     std::string_view lineBytes;
-    std::u16string takenText = u"old page";
     std::string takenBytes = "old page";
     while (reader.Next(line, lineBytes)) {
       const std::u16string text(line);
       const std::string copy(lineBytes);
-      const char16_t* where = line.data();
       const char* whereBytes = lineBytes.data();
-      const bool taken = reader.TakeLine(takenText, takenBytes);
+      size_t units = 0;
+      const bool taken = reader.TakeLine(takenBytes, units);
+      const std::u16string whole = DecodeCp932(copy);
       if (taken) {
-        EXPECT_EQ(takenText, text);
         EXPECT_EQ(takenBytes, copy);
         // The line's own buffer, not a copy, with room for the line end the pager adds.
-        EXPECT_EQ(takenText.data(), where);
         EXPECT_EQ(takenBytes.data(), whereBytes);
-        EXPECT_GE(takenText.capacity(), takenText.size() + 2);
         EXPECT_GE(takenBytes.capacity(), takenBytes.size() + 2);
+        // Its text is its head, its length the whole line's.
+        EXPECT_EQ(units, whole.size());
+        EXPECT_EQ(text, whole.substr(0, kLongLineHead));
+      } else {
+        EXPECT_EQ(text, whole);
       }
-      EXPECT_EQ(EncodeCp932(text), copy);
       lines.push_back({copy, taken});
     }
     EXPECT_EQ(reader.Error(), 0);

@@ -76,6 +76,38 @@ TEST_F(PageBytesTest, ALongPageComesInPieces) {
   EXPECT_EQ(calls, 1);
 }
 
+// A long page fetched keeps its bytes in the overflow file, not beside its text, and has them read
+// back before its record's long text is written over: a page stored after its removal keeps the
+// bytes of its lines also when a log's page went into its record in between.
+TEST_F(PageBytesTest, ALongPageKeepsItsLinesBytesThroughAWriteOverItsRecord) {
+  const std::string nec = "\xed\x40\r\n";
+  const auto commitBytes = [&](int16_t& position, const std::string& bytes) {
+    s.articleBytes = {bytes, static_cast<int64_t>(DecodeCp932(bytes).size()), true};
+    const int16_t result = CommitPage(s, position);
+    s.articleBytes = {};
+    return result;
+  };
+  int16_t position = 0;
+  ASSERT_EQ(commitBytes(position, "From a\r\n" + nec + std::string(kRecordTextSize, 'x') + "\r\n"),
+            0);
+  const int16_t record = s.pageOrder[0];
+  position = 0;
+  ASSERT_EQ(RemovePage(s, position), 0);
+  ASSERT_EQ(PageStoreOf(s).encoder().WaitingRecord(), record);
+  KeptPageHold hold(s);
+  const std::string other = "From b\r\n" + std::string(kRecordTextSize, 'y') + "\r\n";
+  position = 0;
+  ASSERT_EQ(commitBytes(position, other), 0);
+  ASSERT_EQ(s.pageOrder[0], record);
+  ASSERT_EQ(Commit(position, u"From c\r\n\u7e8a\r\n"), 0);
+  std::string bytes;
+  EXPECT_EQ(BytesOf(s, 0, bytes), 0);
+  EXPECT_EQ(bytes, other);
+  bytes.clear();
+  EXPECT_EQ(BytesOf(s, 1, bytes), 0);
+  EXPECT_EQ(bytes, "From c\r\n" + nec);
+}
+
 TEST_F(PageBytesTest, GivesEachPagesStoredClipMark) {
   int16_t position = 0;
   EXPECT_EQ(StoredClipFlag(s, 0), ClipMark::None) << "no pages";
