@@ -29,11 +29,12 @@ JournalBase DocumentBase(AppState& s, std::u16string_view path, int64_t size) {
 }
 
 // The box's text is kept while it differs from the page it shows: a page that the program
-// shows in the box puts the page's own text there, which needs no keeping.
+// shows in the box puts the page's own text there, which needs no keeping. The box's revision
+// tells which, in constant time and with no copy of the page kept to compare.
 void NoteArticleBox(AppState& s) {
   Journal& journal = PageStoreOf(s).journal();
   const TextBox& box = s.frmArticle.Article;
-  if (box.Text() == s.articleText) {
+  if (box.Revision() == s.shownRevision) {
     journal.DropBox();
   } else {
     journal.NoteBox(s.currentPage, box.Revision());

@@ -25,6 +25,7 @@
 #include "platform/byte_digest.h"
 #include "search/find_article.h"
 #include "support/file_checks.h"
+#include "view/page_view.h"
 
 namespace bextu {
 namespace {
@@ -260,6 +261,34 @@ TEST_F(JournalTest, AnEditThenAPageMoveBeforeThePauseKeepsTheEditOnItsPage) {
   int16_t first = 0;
   ASSERT_EQ(FetchPage(next.s, first), 0);
   EXPECT_EQ(next.s.articleText, page + u"typed\r\n");  // written back with its line end
+  EXPECT_EQ(next.s.pageEdited, PendingChange::None);
+}
+
+TEST_F(JournalTest, EditModeShowsAPageWithoutACopyAndTellsItsPageByTheRevision) {
+  Open("a.log", Mailbox(1, 3));
+  s.editEnabled = -1;
+  Show(1);
+  const std::u16string page = s.frmArticle.Article.Text();
+  EXPECT_TRUE(s.articleText.empty()) << "the box holds the page's text alone";
+  EXPECT_TRUE(journal().Path().empty()) << "showing a page is no change";
+  TypeKeys(s, u"x");
+  TextBox& box = s.frmArticle.Article;
+  box.UserReplace(page.size(), 1, u"", static_cast<int32_t>(page.size()), 0);
+  ASSERT_EQ(box.Text(), page);
+  {
+    // Typed back to the page's text, the box still holds an edit: its text is kept.
+    NextRun next;
+    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())), Rebuilt::Document);
+    EXPECT_EQ(next.s.frmArticle.Article.Text(), page);
+  }
+  // The program putting the page back without writing the edit cancels the written text.
+  ASSERT_EQ(ShowPage(s, 1), 0);
+  const JournalContents contents = ParseJournal(JournalBytes());
+  ASSERT_FALSE(contents.steps.empty());
+  EXPECT_EQ(contents.steps.back().op, JournalOp::Box);
+  EXPECT_EQ(contents.steps.back().position, -1);
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, contents), Rebuilt::Document);
   EXPECT_EQ(next.s.pageEdited, PendingChange::None);
 }
 
