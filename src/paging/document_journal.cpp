@@ -1,5 +1,8 @@
 #include "paging/document_journal.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -26,20 +29,40 @@ JournalBase DocumentBase(AppState& s, std::u16string_view path, int64_t size) {
 }
 
 // The box's text is kept while it differs from the page it shows: a page that the program
-// shows in the box puts the page's own text there, which needs no keeping.
+// shows in the box puts the page's own text there, which needs no keeping. The box's revision
+// tells which, in constant time and with no copy of the page kept to compare.
 void NoteArticleBox(AppState& s) {
   Journal& journal = PageStoreOf(s).journal();
-  const std::u16string& text = s.frmArticle.Article.Text();
-  if (text == s.articleText) {
+  const TextBox& box = s.frmArticle.Article;
+  if (box.Revision() == s.shownRevision) {
     journal.DropBox();
   } else {
-    journal.NoteBox(s.currentPage, text);
+    journal.NoteBox(s.currentPage, box.Revision());
+    Timer& timer = s.frmArticle.timNoteBox;
+    if (timer.Interval == 0 && journal.Recording()) {
+      timer.Interval = static_cast<int32_t>(Journal::kBoxDelay.count());
+    }
   }
   TellJournalFailure(s);
 }
 
+// The timer's tick: the box's text is written once the typing has paused, else the timer waits
+// for the rest of the delay.
+void WriteDueBox(AppState& s) {
+  const std::optional<std::chrono::milliseconds> left = PageStoreOf(s).journal().WriteDueBox();
+  s.frmArticle.timNoteBox.Interval =
+      left ? std::max<int32_t>(static_cast<int32_t>(left->count()), 1) : 0;
+  TellJournalFailure(s);
+}
+
 void Watch(AppState& s) {
+  Journal& journal = PageStoreOf(s).journal();
+  journal.SetBoxSource([&s] {
+    const TextBox& box = s.frmArticle.Article;
+    return Journal::BoxView{box.Text(), box.Revision()};
+  });
   s.frmArticle.ArticleEdited = [&s] { NoteArticleBox(s); };
+  s.frmArticle.NoteBoxDue = [&s] { WriteDueBox(s); };
 }
 
 }  // namespace
@@ -106,6 +129,8 @@ void TellJournalFailure(AppState& s) {
 void RemoveJournal(AppState& s) {
   PageStoreOf(s).journal().Remove();
   s.frmArticle.ArticleEdited = nullptr;
+  s.frmArticle.NoteBoxDue = nullptr;
+  s.frmArticle.timNoteBox.Interval = 0;
 }
 
 }  // namespace bextu

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -40,6 +39,7 @@ void Journal::ResetRun() {
   }
   started_ = false;
   boxWritten_ = false;
+  boxNoted_.reset();
   followed_ = false;
   followDue_.reset();
 }
@@ -107,6 +107,7 @@ void Journal::Add(const JournalStep& step) {
     const std::lock_guard lock(mutex_);
     box_.reset();
   }
+  boxNoted_.reset();
   boxWritten_ = false;
   Append(EncodeJournalStep(step));
 }
@@ -130,31 +131,53 @@ void Journal::Followed(int64_t from, int64_t to) {
   followDue_->to = to;
 }
 
-void Journal::NoteBox(int16_t position, std::u16string text) {
+void Journal::SetBoxSource(std::function<BoxView()> source) {
+  boxSource_ = std::move(source);
+}
+
+void Journal::NoteBox(int16_t position, uint64_t revision) {
   if (!Recording() || error_ != 0) return;
   if (!file_.IsOpen() || !started_) {
     // The file and its base are made now, so that the writer only has the box to add.
     Append(std::string());
     if (error_ != 0) return;
   }
-  bool first = false;
-  {
-    const std::lock_guard lock(mutex_);
-    first = !box_.has_value();
-    JournalStep step;
-    step.op = JournalOp::Box;
-    step.position = position;
-    step.box = std::move(text);
-    box_ = std::move(step);
-    boxNoted_ = std::chrono::steady_clock::now();
-  }
+  boxNoted_ = position;
+  boxRevision_ = revision;
+  boxNotedAt_ = std::chrono::steady_clock::now();
   boxWritten_ = true;
-  // A writer waiting for a text noted before reads the newer time when it wakes.
-  if (first) wake_.notify_one();
+}
+
+std::optional<std::chrono::milliseconds> Journal::WriteDueBox() {
+  if (!boxNoted_) return std::nullopt;
+  const auto left = boxNotedAt_ + kBoxDelay - std::chrono::steady_clock::now();
+  if (left > std::chrono::steady_clock::duration::zero()) {
+    return std::chrono::ceil<std::chrono::milliseconds>(left);
+  }
+  HandOverBox();
+  wake_.notify_one();
+  return std::nullopt;
+}
+
+void Journal::HandOverBox() {
+  if (!boxNoted_ || !boxSource_) return;
+  const int16_t position = *boxNoted_;
+  boxNoted_.reset();
+  const BoxView box = boxSource_();
+  // A box changed since without a note shows something else (the program put a page there):
+  // the noted text is nowhere to be read, and the box's is not that page's edit.
+  if (box.revision != boxRevision_) return;
+  JournalStep step;
+  step.op = JournalOp::Box;
+  step.position = position;
+  step.box = box.text;
+  const std::lock_guard lock(mutex_);
+  box_ = std::move(step);
 }
 
 void Journal::DropBox() {
   if (!Recording()) return;
+  boxNoted_.reset();
   {
     const std::lock_guard lock(mutex_);
     box_.reset();
@@ -177,7 +200,7 @@ std::string Journal::HeadOf(JournalBase base, const std::optional<FileIdentity>&
   return std::string(kJournalMagic) + EncodeJournalBase(base);
 }
 
-Journal::Taken Journal::TakeLocked(bool allBox, std::chrono::steady_clock::time_point now) {
+Journal::Taken Journal::TakeLocked() {
   Taken taken;
   taken.base = std::move(baseDue_);
   taken.read = baseRead_;
@@ -185,7 +208,7 @@ Journal::Taken Journal::TakeLocked(bool allBox, std::chrono::steady_clock::time_
   baseDue_.reset();
   taken.bytes = std::move(waiting_);
   waiting_.clear();
-  if (box_ && (allBox || now - boxNoted_ >= kBoxDelay)) {
+  if (box_) {
     taken.bytes += EncodeJournalStep(*box_);
     box_.reset();
   }
@@ -214,11 +237,12 @@ int Journal::SyncFile() {
 }
 
 int Journal::Sync() {
+  HandOverBox();
   const std::lock_guard fileLock(fileMutex_);
   Taken taken;
   {
     const std::lock_guard lock(mutex_);
-    taken = TakeLocked(true, std::chrono::steady_clock::now());
+    taken = TakeLocked();
   }
   int error = WriteOut(Joined(std::move(taken)));
   if (error == 0) error = SyncFile();
@@ -279,16 +303,13 @@ void Journal::Run(std::stop_token stop) {
   std::unique_lock lock(mutex_);
   while (!stop.stop_requested()) {
     const auto now = Clock::now();
-    const bool boxDue = box_ && now - boxNoted_ >= kBoxDelay;
     const bool syncDue = unsynced && now - lastSync >= kSyncGap;
-    if (waiting_.empty() && !boxDue && !syncDue) {
-      auto until = Clock::time_point::max();
-      if (box_) until = std::min(until, boxNoted_ + kBoxDelay);
-      if (unsynced) until = std::min(until, lastSync + kSyncGap);
-      if (until == Clock::time_point::max()) {
-        wake_.wait(lock, stop, [this] { return !waiting_.empty() || box_.has_value(); });
+    if (waiting_.empty() && !box_ && !syncDue) {
+      const auto due = [this] { return !waiting_.empty() || box_.has_value(); };
+      if (unsynced) {
+        wake_.wait_until(lock, stop, lastSync + kSyncGap, due);
       } else {
-        wake_.wait_until(lock, stop, until, [this] { return !waiting_.empty(); });
+        wake_.wait(lock, stop, due);
       }
       continue;
     }
@@ -300,7 +321,7 @@ void Journal::Run(std::stop_token stop) {
       Taken taken;
       {
         const std::lock_guard again(mutex_);
-        taken = TakeLocked(false, Clock::now());
+        taken = TakeLocked();
       }
       const std::string bytes = Joined(std::move(taken));
       int error = WriteOut(bytes);

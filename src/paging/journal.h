@@ -62,13 +62,26 @@ class Journal {
   // Before the first change it only waits, merged with those before it, and goes with that
   // change: a followed log that nobody changed leaves no journal.
   void Followed(int64_t from, int64_t to);
-  // Notes the box's unwritten text on the page at `position`; the newest note is written a
-  // short while after it.
-  void NoteBox(int16_t position, std::u16string text);
+  // The article box as it now is: its text and the count of its changes.
+  struct BoxView {
+    const std::u16string& text;
+    uint64_t revision = 0;
+  };
+  // Where the box is read, on the box's own thread only (by WriteDueBox and Sync), never by the
+  // writer; it lives as long as the journal.
+  void SetBoxSource(std::function<BoxView()> source);
+  // Notes that the box's text on the page at `position` changed, now at `revision`, and is
+  // unwritten. Nothing of the text is read: a key costs the journal no copy of it.
+  void NoteBox(int16_t position, uint64_t revision);
+  // On the box's thread: once the typing has paused kBoxDelay after the last note, reads the
+  // box's text (its one copy for the pause) and hands it to the writer. How long until it is
+  // due, or nothing when no note waits.
+  std::optional<std::chrono::milliseconds> WriteDueBox();
   // The box holds its page's text again: a noted text is forgotten, a written one cancelled.
   void DropBox();
 
-  // Writes and syncs everything that waits, on the caller's thread; 0 or the error.
+  // Writes and syncs everything that waits, the box's noted text too, on the box's thread; 0 or
+  // the error.
   [[nodiscard]] int Sync();
   // Writes and syncs the marker of a save about to put `saved` in place; 0 or the error.
   [[nodiscard]] int MarkSaved(const JournalSaved& saved);
@@ -105,8 +118,10 @@ class Journal {
     bool grows = false;
     std::string bytes;
   };
-  // Takes what waits (the box's text only when `allBox` or old enough); the lock is held.
-  Taken TakeLocked(bool allBox, std::chrono::steady_clock::time_point now);
+  // Takes what waits; the lock is held.
+  Taken TakeLocked();
+  // Copies the box's noted text for the writer; on the box's thread.
+  void HandOverBox();
   // The bytes to write for `taken`, the header and base first when they are due.
   static std::string Joined(Taken taken);
   // The header and the base, whose digest stays only while the file is still as `read` says.
@@ -129,7 +144,11 @@ class Journal {
   bool paused_ = false;
   bool followed_ = false;                 // the log was followed since the base
   std::optional<JournalStep> followDue_;  // following before the first change
-  bool boxWritten_ = false;
+  bool boxWritten_ = false;               // a text was noted since the last operation
+  std::function<BoxView()> boxSource_;
+  std::optional<int16_t> boxNoted_;  // the page of the box's unwritten text, not yet copied
+  uint64_t boxRevision_ = 0;         // the box's revision at that note
+  std::chrono::steady_clock::time_point boxNotedAt_;
 
   std::mutex mutex_;  // guards what follows, shared with the writer
   std::condition_variable_any wake_;
@@ -137,8 +156,7 @@ class Journal {
   std::optional<JournalBase> baseDue_;  // goes first, with the header, once it has its digest
   std::optional<FileIdentity> baseRead_;
   bool baseGrows_ = false;
-  std::optional<JournalStep> box_;
-  std::chrono::steady_clock::time_point boxNoted_;
+  std::optional<JournalStep> box_;  // the box's text, due, for the writer to encode
 
   std::mutex fileMutex_;  // one writer of the file at a time
   FileHandle file_;

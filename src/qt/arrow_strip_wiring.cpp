@@ -94,6 +94,12 @@ void WireArrowStrip(ArticleWindow& window) {
     window.skin().dispatch([&window] { window.model().timPlayTimer_Timer(); });
   });
   window.addRenderer([timer, &window] { RenderTimer(timer, window.model().timPlayTimer); });
+
+  auto* noteBox = new QTimer(&window);
+  QObject::connect(noteBox, &QTimer::timeout, &window, [&window] {
+    window.skin().dispatch([&window] { window.model().timNoteBox_Timer(); });
+  });
+  window.addRenderer([noteBox, &window] { RenderTimer(noteBox, window.model().timNoteBox); });
 }
 
 }  // namespace bextu

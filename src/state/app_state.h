@@ -161,6 +161,9 @@ struct AppState {
   std::array<int32_t, 10> headerEntryStart{};
   int16_t headerEntryCount = 0;  // entries of the last header-list build that are valid
   ClipMark shownClip = ClipMark::None;
+  // The article box's revision when the program last put the current page's text there: a box
+  // still at it holds its page.
+  uint64_t shownRevision = 0;
   PendingChange clipChanged = PendingChange::None;
 
   // Editing.

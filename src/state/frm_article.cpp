@@ -64,6 +64,14 @@ void FrmArticle::Form_Resize() {
   ImgCheck.Move(imgClip.Left + imgClip.Width, strip);
 }
 
+void FrmArticle::timNoteBox_Timer() {
+  if (NoteBoxDue) {
+    NoteBoxDue();
+  } else {
+    timNoteBox.Interval = 0;
+  }
+}
+
 void FrmArticle::Article_Change() {
   if (s_.editEnabled == -1) {
     s_.docState = DocState::Changed;

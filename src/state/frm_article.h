@@ -34,6 +34,7 @@ class FrmArticle : public Form {
   Image imgClip;
   Image ImgCheck;
   Timer timPlayTimer;
+  Timer timNoteBox;  // ticks while the journal waits to write the box's text
   CommonDialog CommonDialog1;
 
   // Menus.
@@ -81,6 +82,10 @@ class FrmArticle : public Form {
   // Told of each change of the text in edit mode, so that the journal keeps the text that only
   // the box holds; set by the journal while it records.
   std::function<void()> ArticleEdited;
+  // timNoteBox's tick: the journal takes the box's text once the typing has paused; set with
+  // ArticleEdited.
+  std::function<void()> NoteBoxDue;
+  void timNoteBox_Timer();
 
   // Keys, seen before the focused control (key preview). Setting the key to 0 swallows it.
   void Form_KeyDown(int16_t& keyCode, int16_t shift);

@@ -13,6 +13,7 @@ int16_t ShowPage(AppState& s, int16_t position) {
   TextBox& article = s.frmArticle.Article;
   if (s.pageCount == 0) {
     s.shownClip = ClipMark::None;
+    s.shownRevision = article.Revision() + 1;  // the text put in, as its Change sees it
     article.SetText(u"");
   } else {
     if (FetchPage(s, position) != 0) return -1;
@@ -26,13 +27,10 @@ int16_t ShowPage(AppState& s, int16_t position) {
 
 void ShowFetchedText(AppState& s) {
   TextBox& article = s.frmArticle.Article;
-  // In edit mode the box's Change asks whether the box holds the page in the buffer (the journal
-  // of unsaved edits keeps only a text that differs), so the buffer keeps its copy there.
-  if (s.editEnabled == -1) {
-    article.SetText(s.articleText);
-  } else {
-    article.SetText(std::exchange(s.articleText, std::u16string()));
-  }
+  // The box's Change, raised within, tells by this revision that the box holds its page (the
+  // journal of unsaved edits keeps only a text that differs) without a copy to compare.
+  s.shownRevision = article.Revision() + 1;
+  article.SetText(std::exchange(s.articleText, std::u16string()));
 }
 
 void UpdatePageInfo(AppState& s) {

@@ -11,9 +11,9 @@ struct AppState;
 // Puts the page at `position` into the text box Article; -1 when it could not be fetched.
 [[nodiscard]] int16_t ShowPage(AppState& s, int16_t position);
 
-// Puts the page buffer's text, just fetched, into Article (raising its Change). Outside edit mode
-// it is handed over and the buffer left empty, so that a long page's text is held once: whatever
-// reads the buffer then fetches its page first. In edit mode the buffer keeps a copy.
+// Puts the page buffer's text, just fetched, into Article (raising its Change). It is handed over
+// and the buffer left empty, so that a long page's text is held once, in edit mode too: whatever
+// reads the buffer then fetches its page first. The box's revision then is `shownRevision`.
 void ShowFetchedText(AppState& s);
 
 // Refreshes the page number, the clip indicators and, in the header list, the highlight.

@@ -2,9 +2,12 @@
 // run that died is rebuilt from its journal as the document was after any whole prefix of them.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "edit/article_commands.h"
@@ -22,6 +25,7 @@
 #include "platform/byte_digest.h"
 #include "search/find_article.h"
 #include "support/file_checks.h"
+#include "view/page_view.h"
 
 namespace bextu {
 namespace {
@@ -179,6 +183,113 @@ TEST_F(JournalTest, ARebuiltDocumentSavesTheBytesOfARunThatWasNeverKilled) {
   ASSERT_TRUE(next.s.docRead);
   ASSERT_EQ(SaveLog(next.s, Path("rebuilt.log")), u"OK");
   EXPECT_EQ(Bytes("rebuilt.log"), Bytes("saved.log"));
+}
+
+// Keys typed one by one into the shown page, each in place at the text's end, as the skin hands
+// them over.
+void TypeKeys(AppState& s, std::u16string_view keys) {
+  s.editEnabled = -1;
+  s.frmArticle.Article.Locked = false;
+  TextBox& box = s.frmArticle.Article;
+  for (const char16_t key : keys) {
+    const int32_t end = static_cast<int32_t>(box.Text().size());
+    box.UserReplace(box.Text().size(), 0, std::u16string_view(&key, 1), end + 1, 0);
+  }
+}
+
+// Runs the box's timer as the event loop does, until it stops.
+void RunNoteBoxTimer(FrmArticle& w) {
+  while (w.timNoteBox.Interval > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(w.timNoteBox.Interval));
+    w.timNoteBox_Timer();
+  }
+}
+
+// The journal file's bytes, as a kill would leave them: nothing is synced or handed over first.
+std::string KilledJournal(Journal& journal) {
+  return journal.Path().empty() ? std::string() : ReadFileBytes(ToFsPath(journal.Path()));
+}
+
+// Waits until the journal's writer has written a box step; false after a long while without.
+bool WaitForBoxStep(Journal& journal) {
+  for (int k = 0; k < 2000; ++k) {
+    for (const JournalStep& step : ParseJournal(KilledJournal(journal)).steps) {
+      if (step.op == JournalOp::Box && step.position >= 0) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(JournalTest, AKillBetweenKeysKeepsWhatWasTypedUpToThePause) {
+  Open("a.log", Mailbox(1, 3));
+  Show(1);
+  const std::u16string page = s.frmArticle.Article.Text();
+  TypeKeys(s, u"first");
+  EXPECT_EQ(s.frmArticle.timNoteBox.Interval, Journal::kBoxDelay.count())
+      << "the box's timer waits for the typing to pause";
+  RunNoteBoxTimer(s.frmArticle);
+  ASSERT_TRUE(WaitForBoxStep(journal()));
+  TypeKeys(s, u" second");  // killed before its pause
+  {
+    NextRun next;
+    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(KilledJournal(journal()))), Rebuilt::Document);
+    EXPECT_EQ(next.s.currentPage, 1);
+    EXPECT_EQ(next.s.frmArticle.Article.Text(), page + u"first");
+    EXPECT_EQ(next.s.pageEdited, PendingChange::Unwritten);
+  }
+  // A run that ends through its page store's close (a signal) syncs the keys since.
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())), Rebuilt::Document);
+  EXPECT_EQ(next.s.frmArticle.Article.Text(), page + u"first second");
+}
+
+TEST_F(JournalTest, AnEditThenAPageMoveBeforeThePauseKeepsTheEditOnItsPage) {
+  Open("a.log", Mailbox(1, 3));
+  Show(0);
+  const std::u16string page = s.frmArticle.Article.Text();
+  TypeKeys(s, u"typed");
+  MovePage(s, Move::Next);  // F4 writes the edit back
+  RunNoteBoxTimer(s.frmArticle);
+  ASSERT_EQ(s.currentPage, 1);
+  NextRun next;
+  const JournalContents contents = ParseJournal(JournalBytes());
+  for (const JournalStep& step : contents.steps) {
+    EXPECT_FALSE(step.op == JournalOp::Box && step.position >= 0) << "no box text is kept";
+  }
+  ASSERT_EQ(RebuildDocument(next.s, contents), Rebuilt::Document);
+  int16_t first = 0;
+  ASSERT_EQ(FetchPage(next.s, first), 0);
+  EXPECT_EQ(next.s.articleText, page + u"typed\r\n");  // written back with its line end
+  EXPECT_EQ(next.s.pageEdited, PendingChange::None);
+}
+
+TEST_F(JournalTest, EditModeShowsAPageWithoutACopyAndTellsItsPageByTheRevision) {
+  Open("a.log", Mailbox(1, 3));
+  s.editEnabled = -1;
+  Show(1);
+  const std::u16string page = s.frmArticle.Article.Text();
+  EXPECT_TRUE(s.articleText.empty()) << "the box holds the page's text alone";
+  EXPECT_TRUE(journal().Path().empty()) << "showing a page is no change";
+  TypeKeys(s, u"x");
+  TextBox& box = s.frmArticle.Article;
+  box.UserReplace(page.size(), 1, u"", static_cast<int32_t>(page.size()), 0);
+  ASSERT_EQ(box.Text(), page);
+  {
+    // Typed back to the page's text, the box still holds an edit: its text is kept.
+    NextRun next;
+    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())), Rebuilt::Document);
+    EXPECT_EQ(next.s.frmArticle.Article.Text(), page);
+  }
+  // The program putting the page back without writing the edit cancels the written text.
+  ASSERT_EQ(ShowPage(s, 1), 0);
+  const JournalContents contents = ParseJournal(JournalBytes());
+  ASSERT_FALSE(contents.steps.empty());
+  EXPECT_EQ(contents.steps.back().op, JournalOp::Box);
+  EXPECT_EQ(contents.steps.back().position, -1);
+  NextRun next;
+  ASSERT_EQ(RebuildDocument(next.s, contents), Rebuilt::Document);
+  EXPECT_EQ(next.s.pageEdited, PendingChange::None);
 }
 
 TEST_F(JournalTest, AnEditOfOnePageOfAFullDocumentJournalsThatPageAlone) {

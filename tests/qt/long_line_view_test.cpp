@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "article_window_fixture.h"
+#include "paging/document_journal.h"
+#include "paging/journal_format.h"
 #include "paging/page_store.h"
 #include "qt/line_windows.h"
 #include "qt_test_support.h"
@@ -439,6 +442,33 @@ TEST_F(LongLineViewTest, TypingEditsTheWholeLineWhereTheCaretIs) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(SameText(m.Article.Text(), head + u"abcde" + rest));
   EXPECT_EQ(m.Article.SelStart, deep + 5);
+}
+
+TEST_F(LongLineViewTest, TheWindowsTimerHasTheJournalWriteTheLineOnceTheTypingPauses) {
+  SetJournalFolder(s, FromQString(dir.path() + "/journals/"), true);
+  JournalBase base;
+  base.netName = u"UNIX-MAIL";
+  base.pageCount = s.pageCount;
+  BeginJournal(s, base);
+  EditingOn();
+  Select(lineAt + 5, 0);
+  for (const char* typed : {"a", "b"}) Key(Qt::Key_A, Qt::NoModifier, typed);
+  const Journal& journal = PageStoreOf(s).journal();
+  ASSERT_FALSE(journal.Path().empty());
+  EXPECT_GT(m.timNoteBox.Interval, 0);
+  // No sync is asked for: the file holds the text once the writer has it.
+  JournalStep written;
+  ASSERT_TRUE(test::WaitFor([&] {
+    QFile file(ToQString(journal.Path()));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    for (const JournalStep& step : ParseJournal(file.readAll().toStdString()).steps) {
+      if (step.op == JournalOp::Box) written = step;
+    }
+    return written.op == JournalOp::Box;
+  }));
+  EXPECT_EQ(written.position, 1);
+  EXPECT_TRUE(SameText(written.box, m.Article.Text()));
+  EXPECT_EQ(m.timNoteBox.Interval, 0) << "the timer stops once the text is handed over";
 }
 
 TEST_F(LongLineViewTest, EditsAtTheEdgesOfLinesAndWindowsGoWhereTheyAreMade) {
