@@ -240,6 +240,7 @@ void QtPlatform::ShowModal(Form& form) {
       // A form that is still up waits for the user in the dialog's own event loop.
       if (form.Visible && !skin_.ending()) {
         skin_.renderAll();
+        SetOwnerWindow(*dialog, opener);  // unless a yield showed it, it has no owner yet
         dialog->exec();
       }
       if (opener) opener->activateWindow();

@@ -365,6 +365,7 @@ class DialogShowings : public QObject {
     if (dialog && event->type() == QEvent::Show) {
       ++count;
       modal = dialog->isModal();
+      owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
       QPushButton* ok = dialog->ok;
       QMetaObject::invokeMethod(
           ok, [ok] { ok->click(); }, Qt::QueuedConnection);
@@ -373,6 +374,7 @@ class DialogShowings : public QObject {
   }
   int count = 0;
   bool modal = false;
+  QWindow* owner = nullptr;
 };
 
 class WorkBeforeShowingTest : public ShowModalTest {
@@ -419,6 +421,23 @@ TEST_F(WorkBeforeShowingTest, AFormStillUpAfterItsWorkWaitsInTheDialogWithoutASe
   EXPECT_EQ(showings.count, 1);
   EXPECT_EQ(form.activations, 1);
   EXPECT_FALSE(form.Visible);
+}
+
+// Shown by its work's first yield or only after its work, the dialog belongs to its opener.
+TEST_F(WorkBeforeShowingTest, ADialogShownByAYieldOrAfterTheWorkBelongsToItsOpener) {
+  for (const bool yields : {true, false}) {
+    SCOPED_TRACE(yields ? "shown by a yield" : "shown after the work");
+    QWidget opener;
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == &opener; }));
+    showings.owner = nullptr;
+    form.onActivate = [&] {
+      if (yields) platform.DoEvents();
+    };
+    platform.ShowModal(form);
+    EXPECT_EQ(showings.owner, opener.windowHandle());
+  }
 }
 
 TEST_F(WorkBeforeShowingTest, AnEndDuringTheWorkReachesTheModelAfterShowModal) {
