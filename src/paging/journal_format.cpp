@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "platform/text_codec.h"
+
 namespace bextu {
 namespace {
 
@@ -113,7 +115,7 @@ bool ReadBase(Reader& in, JournalBase& base) {
     total += page.bytes;
     base.pages.push_back(page);
   }
-  const int64_t bom = base.byteOrderMark ? 3 : 0;
+  const int64_t bom = base.byteOrderMark ? static_cast<int64_t>(kUtf8Bom.size()) : 0;
   if (saved != 0 && total + bom != base.size) in.Bad();
   return in.ok() && in.AtEnd();
 }
