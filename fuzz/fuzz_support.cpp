@@ -10,8 +10,8 @@
 
 #include "app/startup.h"
 #include "paging/document.h"
-#include "paging/page_store.h"
 #include "platform/text.h"
+#include "result_check.h"
 
 namespace bextu::fuzz {
 
@@ -61,38 +61,11 @@ std::u16string Units(const uint8_t* data, size_t size) {
   return units;
 }
 
-void ExpectedLines(TextEncoding encoding, std::string_view bytes, std::string& lines,
-                   std::u16string& text) {
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines += bytes.substr(start, end - start);
-    lines += "\r\n";
-    DecodeText(encoding, bytes.substr(start, end - start), text);
-    text += u"\r\n";
-    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-}
-
 std::string ExpectPagesAreTheLog(AppState& s, std::string_view log) {
-  std::u16string joined;
-  std::string joinedBytes;
-  for (int16_t p = 0; p <= s.lastPage; ++p) {
-    int16_t at = p;
-    if (FetchPage(s, at) != 0) std::abort();
-    joined += s.articleText;
-    joinedBytes += PageStoreOf(s).encoder().Bytes();
-  }
-  std::string lines;
-  std::u16string text;
-  const TextEncoding encoding = DetectEncoding(log);
+  if (!bench::PagesHoldLog(s, log, "the input", false)) std::abort();
   std::string_view body = log;
   if (body.substr(0, kUtf8Bom.size()) == kUtf8Bom) body.remove_prefix(kUtf8Bom.size());
-  ExpectedLines(encoding, body, lines, text);
-  if (joined != text || joinedBytes != lines) std::abort();
-  return lines;
+  return bench::LinesEndedByCrLf(body);
 }
 
 std::string FileBytes(const std::u16string& path) {
