@@ -1,49 +1,22 @@
 #include "fuzz_support.h"
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 #include "app/startup.h"
 #include "paging/document.h"
 #include "platform/text.h"
+#include "private_folder.h"
 #include "result_check.h"
 
 namespace bextu::fuzz {
 
-namespace {
-
-// A fresh folder from mkdtemp (a name made of the process id could be one another user planted in
-// the shared temp folder), removed with what it holds when the run ends; a crash, which skips the
-// removal, leaves it beside its reproducer.
-class WorkDir {
- public:
-  WorkDir() {
-    std::string name = (std::filesystem::temp_directory_path() / "bextu_fuzz_XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) std::abort();
-    path_ = name;
-  }
-  ~WorkDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace
-
 const std::filesystem::path& WorkFolder() {
-  static const WorkDir folder;
+  // Removed at exit; a crash, which skips the removal, leaves it beside its reproducer.
+  static const bench::PrivateFolder folder("bextu_fuzz_");
+  if (!folder.Made()) std::abort();
   return folder.path();
 }
 
