@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,11 @@ std::u16string Units(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   return units;
+}
+
+SplitUnits SplitAtFirstUnit(std::u16string_view units) {
+  const size_t cut = units.empty() ? 0 : units[0] % units.size();
+  return {units.substr(units.empty() ? 0 : 1, cut), units.substr(std::min(units.size(), cut + 1))};
 }
 
 std::string ExpectPagesAreTheLog(AppState& s, std::string_view log) {

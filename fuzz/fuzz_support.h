@@ -23,6 +23,14 @@ std::u16string WriteInput(std::string_view name, std::string_view bytes);
 // The input as UTF-16 code units, two bytes each (an odd last byte is dropped).
 std::u16string Units(const uint8_t* data, size_t size);
 
+// Units split in two at the place their first unit names (its value modulo their count): the
+// units after the first up to that place, and those after it. Views into `units`.
+struct SplitUnits {
+  std::u16string_view pattern;
+  std::u16string_view rest;
+};
+SplitUnits SplitAtFirstUnit(std::u16string_view units);
+
 // Aborts unless the document's pages are the lines of `log` as PagesHoldLog checks them (text and
 // stored bytes, line by line, without a leading UTF-8 byte-order mark); returns those lines'
 // bytes, each ended by CR LF, as a save writes them.
