@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "null_platform.h"
+#include "bench_document.h"
 #include "paging/log_follow.h"
 #include "paging/page_store.h"
 #include "platform/file_io.h"
@@ -39,19 +39,12 @@ std::string PagesDump(AppState& s) {
   return dump;
 }
 
-bool PageLog(AppState& s, const char* log, LogRead* read) {
-  int16_t position = 0;
-  if (ReadLogFile(s, Utf8ToU16(log), position, read) == 0) return true;
-  std::fprintf(stderr, "%s\n",
-               U16ToUtf8(static_cast<NullPlatform&>(s.platform).lastMessage).c_str());
-  return false;
-}
-
 }  // namespace
 
-int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
+int Follow(BenchDocument& doc, BenchDocument& whole, const char* log, const char* seconds) {
+  AppState& s = doc.s;
   LogRead read;
-  if (!PageLog(s, log, &read)) return 1;
+  if (!doc.PageLog(log, &read)) return 1;
   LogFollower follower;
   const auto opening = Clock::now();
   if (const int error = follower.Open(log, read.identity, PageStoreOf(s).Encoding(),
@@ -87,8 +80,8 @@ int Follow(AppState& s, AppState& whole, const char* log, const char* seconds) {
   std::printf("checks: %ld\n", checks);
   std::printf("check_ms_max: %.3f\n", longest);
   std::printf("check_ms_mean: %.3f\n", total / static_cast<double>(checks));
-  if (!PageLog(whole, log, nullptr)) return 1;
-  std::printf("same_as_whole_read: %s\n", PagesDump(s) == PagesDump(whole) ? "yes" : "no");
+  if (!whole.PageLog(log)) return 1;
+  std::printf("same_as_whole_read: %s\n", PagesDump(s) == PagesDump(whole.s) ? "yes" : "no");
   return 0;
 }
 

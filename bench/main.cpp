@@ -32,6 +32,7 @@
 #include <system_error>
 
 #include "app/startup.h"
+#include "bench_document.h"
 #include "codec_bench.h"
 #include "edit/article_commands.h"
 #include "edit/commit_edit.h"
@@ -57,92 +58,8 @@ namespace {
 
 using bextu::AppState;
 
-// Says on a line of its own what failed on `path` and why, beside the program's `message`: the
-// error number that the message ends with, as the system words it.
-void SayWhy(const char* what, const char* path, const std::u16string& message) {
-  size_t digits = message.size();
-  while (digits > 0 && message[digits - 1] >= u'0' && message[digits - 1] <= u'9') --digits;
-  int number = 0;
-  for (size_t i = digits; i < message.size() && number < 100000; ++i) {
-    number = 10 * number + (message[i] - u'0');
-  }
-  if (digits == message.size()) {
-    // Without a number the folder is the likely cause: said when it cannot be reached.
-    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-      std::fprintf(stderr, "bextu_bench: cannot %s %s: %s: %s\n", what, path, folder.c_str(),
-                   std::strerror(errno));
-    } else {
-      std::fprintf(stderr, "bextu_bench: cannot %s %s\n", what, path);
-    }
-  } else if (number == bextu::kStepFailed) {
-    std::fprintf(stderr, "bextu_bench: cannot %s %s: a step of the program failed (%d)\n", what,
-                 path, number);
-  } else {
-    std::fprintf(stderr, "bextu_bench: cannot %s %s: %s\n", what, path, std::strerror(number));
-  }
-}
-
-// A document with a platform that shows nothing, its page file in the user's own folder of the
-// bench under the temporary folder. The folder is kept, as the program's page-file folder is:
-// making and removing it in every run would be counted in the paging's time.
-class BenchDocument {
- public:
-  BenchDocument() : s(platform) {
-    namespace fs = std::filesystem;
-    tempDir_ = fs::temp_directory_path(error_) / ("bextu_bench-" + std::to_string(getuid()));
-    if (!error_) error_ = UseOwnFolder(tempDir_);
-    bextu::SetDefaultSettings(s);
-    bextu::CloseDocument(s);
-    s.tempDir = bextu::Utf8ToU16(tempDir_.string()) + bextu::kFolderSeparator;
-  }
-  ~BenchDocument() { bextu::CloseDocument(s); }
-  BenchDocument(const BenchDocument&) = delete;
-  BenchDocument& operator=(const BenchDocument&) = delete;
-
-  // False (and said so) when the page-file folder could not be made or is not the user's own.
-  bool Ready() const {
-    if (error_)
-      std::fprintf(stderr, "bextu_bench: cannot use %s: %s\n", tempDir_.c_str(),
-                   error_.message().c_str());
-    return !error_;
-  }
-  // Pages the log at `logPath` into the empty document, giving `read`, when there is one, what
-  // the read found; false (and said why) when it failed.
-  bool PageLog(const char* logPath, bextu::LogRead* read = nullptr) {
-    int16_t position = 0;
-    int16_t result = -1;
-    try {
-      result = bextu::ReadLogFile(s, bextu::Utf8ToU16(logPath), position, read);
-    } catch (const bextu::ProgramEnd&) {
-      result = -1;
-    }
-    if (result != 0) {
-      std::fprintf(stderr, "%s\n", bextu::U16ToUtf8(platform.lastMessage).c_str());
-      SayWhy("page", logPath, platform.lastMessage);
-    }
-    return result == 0;
-  }
-
-  bextu::NullPlatform platform;
-  AppState s;
-
- private:
-  // Makes the folder at `path` for this user alone, or checks that it is one: a folder, not a
-  // link, of this user and closed to others. The error otherwise.
-  static std::error_code UseOwnFolder(const std::filesystem::path& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return {errno, std::generic_category()};
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
-      return std::make_error_code(std::errc::permission_denied);
-    }
-    return {};
-  }
-
-  std::filesystem::path tempDir_;
-  std::error_code error_;
-};
+using bextu::bench::BenchDocument;
+using bextu::bench::SayWhy;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -334,7 +251,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "paste") return Paste(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "follow") {
     BenchDocument doc, whole;
-    return doc.Ready() ? bextu::bench::Follow(doc.s, whole.s, argv[2], argv[3]) : 1;
+    return doc.Ready() ? bextu::bench::Follow(doc, whole, argv[2], argv[3]) : 1;
   }
   if (argc == 5 && std::string(argv[1]) == "grow")
     return bextu::bench::Grow(argv[2], argv[3], argv[4]);

@@ -49,10 +49,10 @@ class LogLines {
 };
 
 // Says where the pages differ from the log: the page (1-based) and the offset of the log's line.
-bool Wrong(const char* what, int page, size_t offset, const char* logPath) {
+bool Wrong(const char* what, int page, size_t offset, const char* name) {
   std::fprintf(stderr,
                "bextu_bench: wrong result: %s of page %d differs from the line at byte %zu of %s\n",
-               what, page, offset, logPath);
+               what, page, offset, name);
   return false;
 }
 
@@ -61,7 +61,11 @@ bool Wrong(const char* what, int page, size_t offset, const char* logPath) {
 bool PagesHoldLog(AppState& s, const char* logPath, bool pasted) {
   std::string log;
   bool mark = false;
-  if (!ReadLog(logPath, log, mark)) return false;
+  return ReadLog(logPath, log, mark) && PagesHoldLog(s, log, logPath, pasted);
+}
+
+bool PagesHoldLog(AppState& s, std::string_view log, const char* name, bool pasted) {
+  const bool mark = log.substr(0, kUtf8Bom.size()) == kUtf8Bom;
   const TextEncoding encoding = pasted ? TextEncoding::Cp932 : DetectEncoding(log);
   const bool textOnly = pasted;
   std::string_view body(log);
@@ -70,37 +74,47 @@ bool PagesHoldLog(AppState& s, const char* logPath, bool pasted) {
   std::u16string decoded;
   for (int16_t p = 0; p <= s.lastPage; ++p) {
     int16_t at = p;
-    if (FetchPage(s, at) != 0) return Wrong("the fetch", p + 1, lines.Offset(), logPath);
+    if (FetchPage(s, at) != 0) return Wrong("the fetch", p + 1, lines.Offset(), name);
     const std::u16string_view text = s.articleText;
     const std::string_view bytes = PageStoreOf(s).encoder().Bytes();
     size_t t = 0;
     size_t b = 0;
     while (t < text.size()) {
-      if (lines.Done()) return Wrong("the text", p + 1, lines.Offset(), logPath);
+      if (lines.Done()) return Wrong("the text", p + 1, lines.Offset(), name);
       const size_t offset = lines.Offset();
       const std::string_view line = lines.Next();
       decoded.clear();
       DecodeText(encoding, line, decoded);
       if (text.substr(t, decoded.size()) != decoded ||
           text.substr(t + decoded.size(), 2) != u"\r\n") {
-        return Wrong("the text", p + 1, offset, logPath);
+        return Wrong("the text", p + 1, offset, name);
       }
       t += decoded.size() + 2;
       if (textOnly) continue;
       if (bytes.substr(b, line.size()) != line || bytes.substr(b + line.size(), 2) != "\r\n") {
-        return Wrong("the bytes", p + 1, offset, logPath);
+        return Wrong("the bytes", p + 1, offset, name);
       }
       b += line.size() + 2;
     }
-    if (!textOnly && b != bytes.size()) return Wrong("the bytes", p + 1, lines.Offset(), logPath);
+    if (!textOnly && b != bytes.size()) return Wrong("the bytes", p + 1, lines.Offset(), name);
   }
   if (!lines.Done()) {
     std::fprintf(stderr,
                  "bextu_bench: wrong result: the pages end before the line at byte %zu of %s\n",
-                 lines.Offset(), logPath);
+                 lines.Offset(), name);
     return false;
   }
   return true;
+}
+
+std::string LinesEndedByCrLf(std::string_view body) {
+  std::string lines;
+  LogLines split(body);
+  while (!split.Done()) {
+    lines += split.Next();
+    lines += "\r\n";
+  }
+  return lines;
 }
 
 void DigestOfStart(const char* path, uint64_t& size, uint64_t& digest) {

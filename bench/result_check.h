@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "state/app_state.h"
 
@@ -14,6 +15,12 @@ namespace bextu::bench {
 // ended by CR LF: for a log read, its lines less a leading byte-order mark, as text in the
 // encoding its bytes decide and as its own bytes; for a log `pasted` as CP932 text, that text.
 bool PagesHoldLog(AppState& s, const char* logPath, bool pasted);
+
+// The same for a log given as its bytes, `log`, named `name` in what it says.
+bool PagesHoldLog(AppState& s, std::string_view log, const char* name, bool pasted);
+
+// The lines of `body`, each ended by CR LF, as a save writes them.
+std::string LinesEndedByCrLf(std::string_view body);
 
 // Whether the file at `outPath` holds its first `keptBytes` bytes as they were (`keptDigest`,
 // see DigestOfStart) followed by the lines of the log at `logPath`, each ended by CR LF, with the

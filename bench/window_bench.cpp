@@ -35,6 +35,7 @@
 #include "platform/byte_digest.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "private_folder.h"
 #include "qt/article_window.h"
 #include "qt/fonts.h"
 #include "qt/qt_platform.h"
@@ -296,13 +297,12 @@ int main(int argc, char** argv) {
   IgnoreFileSizeSignal();
   std::error_code ec;
   const fs::path log = fs::absolute(argv[argc - 1], ec);
-  const fs::path tempDir =
-      fs::temp_directory_path() / ("bextu_window_bench_" + std::to_string(getpid()));
-  fs::create_directories(tempDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "cannot make %s\n", tempDir.c_str());
+  const bench::PrivateFolder pageFolder("bextu_window_bench_");
+  if (!pageFolder.Made()) {
+    std::fprintf(stderr, "cannot make a page folder in the temporary folder\n");
     return 1;
   }
+  const fs::path& tempDir = pageFolder.path();
 
   int appArgc = 1;
   QApplication app(appArgc, argv);
@@ -346,7 +346,6 @@ int main(int argc, char** argv) {
     pages = s.pageCount;
     CloseDocument(s);
   });
-  fs::remove_all(tempDir, ec);
 
   if (platform.failed || platform.pagingSeconds < 0 || pageMoveMs < 0) return 1;
   if (firstPaintOnly) {

@@ -1,49 +1,23 @@
 #include "fuzz_support.h"
 
-#include <stdlib.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 #include "app/startup.h"
 #include "paging/document.h"
-#include "paging/page_store.h"
 #include "platform/text.h"
+#include "private_folder.h"
+#include "result_check.h"
 
 namespace bextu::fuzz {
 
-namespace {
-
-// A fresh folder from mkdtemp (a name made of the process id could be one another user planted in
-// the shared temp folder), removed with what it holds when the run ends; a crash, which skips the
-// removal, leaves it beside its reproducer.
-class WorkDir {
- public:
-  WorkDir() {
-    std::string name = (std::filesystem::temp_directory_path() / "bextu_fuzz_XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) std::abort();
-    path_ = name;
-  }
-  ~WorkDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace
-
 const std::filesystem::path& WorkFolder() {
-  static const WorkDir folder;
+  // Removed at exit; a crash, which skips the removal, leaves it beside its reproducer.
+  static const bench::PrivateFolder folder("bextu_fuzz_");
+  if (!folder.Made()) std::abort();
   return folder.path();
 }
 
@@ -61,38 +35,16 @@ std::u16string Units(const uint8_t* data, size_t size) {
   return units;
 }
 
-void ExpectedLines(TextEncoding encoding, std::string_view bytes, std::string& lines,
-                   std::u16string& text) {
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines += bytes.substr(start, end - start);
-    lines += "\r\n";
-    DecodeText(encoding, bytes.substr(start, end - start), text);
-    text += u"\r\n";
-    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+SplitUnits SplitAtFirstUnit(std::u16string_view units) {
+  const size_t cut = units.empty() ? 0 : units[0] % units.size();
+  return {units.substr(units.empty() ? 0 : 1, cut), units.substr(std::min(units.size(), cut + 1))};
 }
 
 std::string ExpectPagesAreTheLog(AppState& s, std::string_view log) {
-  std::u16string joined;
-  std::string joinedBytes;
-  for (int16_t p = 0; p <= s.lastPage; ++p) {
-    int16_t at = p;
-    if (FetchPage(s, at) != 0) std::abort();
-    joined += s.articleText;
-    joinedBytes += PageStoreOf(s).encoder().Bytes();
-  }
-  std::string lines;
-  std::u16string text;
-  const TextEncoding encoding = DetectEncoding(log);
+  if (!bench::PagesHoldLog(s, log, "the input", false)) std::abort();
   std::string_view body = log;
   if (body.substr(0, kUtf8Bom.size()) == kUtf8Bom) body.remove_prefix(kUtf8Bom.size());
-  ExpectedLines(encoding, body, lines, text);
-  if (joined != text || joinedBytes != lines) std::abort();
-  return lines;
+  return bench::LinesEndedByCrLf(body);
 }
 
 std::string FileBytes(const std::u16string& path) {

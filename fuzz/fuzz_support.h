@@ -23,14 +23,17 @@ std::u16string WriteInput(std::string_view name, std::string_view bytes);
 // The input as UTF-16 code units, two bytes each (an odd last byte is dropped).
 std::u16string Units(const uint8_t* data, size_t size);
 
-// A log's lines, each followed by CR LF (where CR LF, a lone CR and a lone LF each end a line), as
-// bytes and as their text in `encoding`, appended to `lines` and `text`.
-void ExpectedLines(TextEncoding encoding, std::string_view bytes, std::string& lines,
-                   std::u16string& text);
+// Units split in two at the place their first unit names (its value modulo their count): the
+// units after the first up to that place, and those after it. Views into `units`.
+struct SplitUnits {
+  std::u16string_view pattern;
+  std::u16string_view rest;
+};
+SplitUnits SplitAtFirstUnit(std::u16string_view units);
 
-// Aborts unless the document's pages, joined, are the lines of `log` (without a leading UTF-8
-// byte-order mark) in its encoding, and the bytes the page file holds for them are the log's own,
-// line by line; returns those lines' bytes, each ended by CR LF, as a save writes them.
+// Aborts unless the document's pages are the lines of `log` as PagesHoldLog checks them (text and
+// stored bytes, line by line, without a leading UTF-8 byte-order mark); returns those lines'
+// bytes, each ended by CR LF, as a save writes them.
 std::string ExpectPagesAreTheLog(AppState& s, std::string_view log);
 
 // The whole contents of the file at `path`.

@@ -1,6 +1,5 @@
 // The pattern search on any pattern and any page: no crash and no hang (a hostile pattern stops
 // at its limit), a match within the page, and a literal that finds what a unit-by-unit find does.
-#include <algorithm>
 #include <cstdlib>
 
 #include "fuzz_support.h"
@@ -9,10 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string units = bextu::fuzz::Units(data, size);
   // The first unit says where the pattern ends and the page begins.
-  const size_t cut = units.empty() ? 0 : units[0] % units.size();
-  const std::u16string_view all(units);
-  const std::u16string_view pattern = all.substr(units.empty() ? 0 : 1, cut);
-  const std::u16string_view page = all.substr(std::min(all.size(), cut + 1));
+  const auto [pattern, page] = bextu::fuzz::SplitAtFirstUnit(units);
 
   bextu::Pattern regex(pattern);
   if (regex.ok()) {

@@ -8,10 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string units = bextu::fuzz::Units(data, size);
   // The first unit says where the pattern ends and the line begins.
-  const size_t cut = units.empty() ? 0 : units[0] % units.size();
-  const std::u16string_view all(units);
-  const std::u16string_view pattern = all.substr(units.empty() ? 0 : 1, cut);
-  const std::u16string_view line = all.substr(std::min(all.size(), cut + 1));
+  const auto [pattern, line] = bextu::fuzz::SplitAtFirstUnit(units);
   const int16_t result = bextu::MatchSeparator(line, pattern);
   if (result < -1 || result > 10) std::abort();
   const bextu::SeparatorPattern compiled(pattern);

@@ -64,20 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadLogFile(f.s, path, position) != 0) return 0;  // past a limit, reported
     if (PageStoreOf(f.s).Encoding() != TextEncoding::Utf8 || !PageStoreOf(f.s).ByteOrderMark())
       std::abort();
-    std::u16string joined;
-    std::string joinedBytes;
-    std::string first;
-    for (int16_t p = 0; p <= f.s.lastPage; ++p) {
-      int16_t at = p;
-      if (FetchPage(f.s, at) != 0) std::abort();
-      joined += f.s.articleText;
-      joinedBytes += PageStoreOf(f.s).encoder().Bytes();
-      if (p == 0) first = PageStoreOf(f.s).encoder().Bytes();
-    }
-    std::string lines;
-    std::u16string text;
-    fuzz::ExpectedLines(TextEncoding::Utf8, bytes, lines, text);
-    if (joined != text || joinedBytes != lines) std::abort();
+    const std::string lines =
+        fuzz::ExpectPagesAreTheLog(f.s, std::string(kUtf8Bom) + std::string(bytes));
+    int16_t firstPage = 0;
+    if (f.s.pageCount > 0 && FetchPage(f.s, firstPage) != 0) std::abort();
+    const std::string first =
+        f.s.pageCount > 0 ? std::string(PageStoreOf(f.s).encoder().Bytes()) : "";
 
     const std::u16string saved = fuzz::WriteInput("saved.log", "");
     if (SaveLog(f.s, saved) != u"OK") return 0;

@@ -208,6 +208,10 @@ class LineLengthTableTest : public FilesTest,
     return all;
   }
 
+  // Expects the document's pages, joined, to be `text` (unless `checkPages` is false) and a save
+  // to write `saved`.
+  void ExpectPagedAndSaved(bool checkPages, const std::u16string& text, const std::string& saved);
+
   std::string pattern_;
   std::u16string patternText_;
 };
@@ -227,6 +231,18 @@ std::string FirstDifference(const Text& got, const Text& expected) {
   while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
   return "sizes " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) +
          ", first difference at " + std::to_string(at);
+}
+
+void LineLengthTableTest::ExpectPagedAndSaved(bool checkPages, const std::u16string& text,
+                                              const std::string& saved) {
+  if (checkPages) {
+    std::u16string paged;
+    for (const std::u16string& page : AllTexts()) paged += page;
+    EXPECT_TRUE(Same(paged, text)) << FirstDifference(paged, text);
+  }
+  ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
+  const std::string bytes = Bytes("saved.log");
+  EXPECT_TRUE(Same(bytes, saved)) << FirstDifference(bytes, saved);
 }
 
 TEST_P(LineLengthTableTest, ALineOfEveryLengthPagesAndSavesWhole) {
@@ -254,14 +270,7 @@ TEST_P(LineLengthTableTest, ALineOfEveryLengthPagesAndSavesWhole) {
       CloseDocument(s);
       Open("a.log", log);
       one.reset();
-      if (iconv) {
-        std::u16string paged;
-        for (const std::u16string& page : AllTexts()) paged += page;
-        EXPECT_TRUE(Same(paged, text)) << FirstDifference(paged, text);
-      }
-      ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
-      const std::string bytes = Bytes("saved.log");
-      EXPECT_TRUE(Same(bytes, saved)) << FirstDifference(bytes, saved);
+      ASSERT_NO_FATAL_FAILURE(ExpectPagedAndSaved(iconv, text, saved));
     }
   }
   EXPECT_TRUE(platform.messages.empty());
@@ -285,12 +294,7 @@ TEST_P(LineLengthTableTest, ALineOfEveryLengthPastesWhole) {
     }
     CloseDocument(s);
     PasteArticle(s, pasted);
-    std::u16string paged;
-    for (const std::u16string& page : AllTexts()) paged += page;
-    EXPECT_TRUE(Same(paged, text)) << FirstDifference(paged, text);
-    ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
-    const std::string bytes = Bytes("saved.log");
-    EXPECT_TRUE(Same(bytes, saved)) << FirstDifference(bytes, saved);
+    ASSERT_NO_FATAL_FAILURE(ExpectPagedAndSaved(true, text, saved));
   }
   EXPECT_TRUE(platform.messages.empty());
 }

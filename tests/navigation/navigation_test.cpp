@@ -10,6 +10,7 @@
 #include "navigation/find_moves.h"
 #include "state/menu_entries.h"
 #include "support/document_fixture.h"
+#include "support/page_bytes.h"
 #include "view/header_view.h"
 #include "view/log_paging.h"
 
@@ -157,12 +158,7 @@ TEST_F(NavigationTest, APageShownByEveryMoveIsStoredWholeWithItsClip) {
     EXPECT_EQ(MarkAt(c.shown), clipped ? ClipMark::Clipped : ClipMark::None);
     for (int16_t p = 0; p < 4; ++p) {
       std::string bytes;
-      ASSERT_EQ(ReadPageBytes(s, p,
-                              [&](std::string_view piece) {
-                                bytes.append(piece);
-                                return 0;
-                              }),
-                0);
+      ASSERT_EQ(PageBytes(s, p, bytes), 0);
       EXPECT_EQ(bytes, pages[p]) << p;
     }
     EXPECT_EQ(s.clipCount, MarkedPages());

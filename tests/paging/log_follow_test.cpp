@@ -12,6 +12,7 @@
 #include "paging_fixture.h"
 #include "platform/byte_digest.h"
 #include "platform/text_codec.h"
+#include "support/page_bytes.h"
 #include "view/log_paging.h"
 
 namespace bextu {
@@ -39,12 +40,7 @@ std::vector<StoredPage> PagesOf(AppState& s) {
     page.text = s.articleText;
     page.headerLength = s.headerLength;
     page.clip = s.clipFlag;
-    EXPECT_EQ(ReadPageBytes(s, p,
-                            [&page](std::string_view piece) {
-                              page.bytes.append(piece);
-                              return 0;
-                            }),
-              0);
+    EXPECT_EQ(PageBytes(s, p, page.bytes), 0);
     pages.push_back(std::move(page));
   }
   return pages;

@@ -5,6 +5,7 @@
 #include "paging/page_store.h"
 #include "paging_fixture.h"
 #include "platform/cp932.h"
+#include "support/page_bytes.h"
 #include "support/page_records.h"
 #include "view/log_paging.h"
 
@@ -12,16 +13,6 @@ namespace bextu {
 namespace {
 
 using PageBytesTest = PagingTest;
-
-// The stored bytes of the page at `position` appended to `bytes`, and the sizes of the pieces.
-int BytesOf(AppState& s, int16_t position, std::string& bytes,
-            std::vector<size_t>* pieces = nullptr) {
-  return ReadPageBytes(s, position, [&](std::string_view piece) {
-    bytes.append(piece);
-    if (pieces) pieces->push_back(piece.size());
-    return 0;
-  });
-}
 
 // A page read from a log gives its file's bytes, CP932 or not; a page stored from text gives the
 // text's encoding; a page longer than a record comes from the overflow area.
@@ -39,7 +30,7 @@ TEST_F(PageBytesTest, GivesEachPagesStoredBytes) {
   const std::string expected[] = {log, EncodeCp932(edited), EncodeCp932(longText)};
   for (int16_t p = 0; p < 3; ++p) {
     std::string bytes = "kept";
-    EXPECT_EQ(BytesOf(s, p, bytes), 0);
+    EXPECT_EQ(PageBytes(s, p, bytes), 0);
     EXPECT_EQ(bytes, "kept" + expected[p]) << p;
     EXPECT_EQ(bytes.substr(4), EncodeCp932(TextAt(p))) << p;
   }
@@ -52,11 +43,11 @@ TEST_F(PageBytesTest, LeavesThePageBufferAndTheCacheAlone) {
   EXPECT_EQ(TextAt(0), u"From 1\r\n");
   const auto cache = PageStoreOf(s).cache().Records();
   std::string bytes;
-  EXPECT_EQ(BytesOf(s, 1, bytes), 0);
+  EXPECT_EQ(PageBytes(s, 1, bytes), 0);
   EXPECT_EQ(bytes, "From 2\r\n");
   EXPECT_EQ(s.articleText, u"From 1\r\n");
   EXPECT_EQ(PageStoreOf(s).cache().Records(), cache);
-  EXPECT_EQ(BytesOf(s, 2, bytes), -1);
+  EXPECT_EQ(PageBytes(s, 2, bytes), -1);
 }
 
 // A text longer than a record comes in pieces of at most 1 MiB, which put together are its bytes.
@@ -66,7 +57,7 @@ TEST_F(PageBytesTest, ALongPageComesInPieces) {
   ASSERT_EQ(Commit(position, longText), 0);
   std::string bytes;
   std::vector<size_t> pieces;
-  EXPECT_EQ(BytesOf(s, 0, bytes, &pieces), 0);
+  EXPECT_EQ(PageBytes(s, 0, bytes, &pieces), 0);
   EXPECT_EQ(bytes, EncodeCp932(longText));
   EXPECT_EQ(pieces, (std::vector<size_t>{size_t{1} << 20, 1400002 - (size_t{1} << 20)}));
 
@@ -101,10 +92,10 @@ TEST_F(PageBytesTest, ALongPageKeepsItsLinesBytesThroughAWriteOverItsRecord) {
   ASSERT_EQ(s.pageOrder[0], record);
   ASSERT_EQ(Commit(position, u"From c\r\n\u7e8a\r\n"), 0);
   std::string bytes;
-  EXPECT_EQ(BytesOf(s, 0, bytes), 0);
+  EXPECT_EQ(PageBytes(s, 0, bytes), 0);
   EXPECT_EQ(bytes, other);
   bytes.clear();
-  EXPECT_EQ(BytesOf(s, 1, bytes), 0);
+  EXPECT_EQ(PageBytes(s, 1, bytes), 0);
   EXPECT_EQ(bytes, "From c\r\n" + nec);
 }
 

@@ -13,6 +13,7 @@
 #include "paging/pager.h"
 #include "paging_fixture.h"
 #include "support/one_processor.h"
+#include "support/page_bytes.h"
 #include "support/split_log.h"
 #include "view/log_paging.h"
 
@@ -68,12 +69,7 @@ class PagerThreadsTest : public PagingTest, public ::testing::WithParamInterface
     for (int16_t p = 0; p <= s.lastPage; ++p) {
       const std::u16string text = TextAt(p);
       std::string bytes;
-      EXPECT_EQ(ReadPageBytes(s, p,
-                              [&](std::string_view piece) {
-                                bytes.append(piece);
-                                return 0;
-                              }),
-                0);
+      EXPECT_EQ(PageBytes(s, p, bytes), 0);
       pages.push_back({s.headerLength, text, bytes});
     }
     return pages;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <string>
@@ -20,6 +21,7 @@
 #include "qt_test_support.h"
 #include "state/app_state.h"
 #include "state/frm_article.h"
+#include "state/menu_entries.h"
 #include "support/fake_platform.h"
 #include "view/page_view.h"
 
@@ -62,6 +64,18 @@ class ArticleWindowFixture : public testing::Test {
   void HideAndClose() {
     window.hide();
     ResetPageStore(s);
+  }
+  // The article's text widget.
+  QPlainTextEdit* article() { return window.article().widget(); }
+  // Turns editing on through the Options menu's entry.
+  void EditingOn() {
+    skin.dispatch([&] { m.mnuOptChgMode_Click(EditModeEntry::On); });
+  }
+  // Puts the caret (and a selection of `length`) into the article.
+  void Select(int32_t start, int32_t length) {
+    m.Article.SelStart = start;
+    m.Article.SelLength = length;
+    window.render();
   }
   // The lines of `pages` pages "From k" + "body", k from 1.
   static std::vector<std::u16string> NumberedPages(int pages) {

@@ -23,7 +23,6 @@ namespace {
 
 class ArticleWindowTest : public ArticleWindowFixture {
  protected:
-  QPlainTextEdit* article() { return window.article().widget(); }
   QPlainTextEdit* title() { return window.title().widget(); }
 };
 

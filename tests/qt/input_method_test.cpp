@@ -62,16 +62,6 @@ class InputMethodTest : public ArticleWindowFixture {
   }
   void TearDown() override { HideAndClose(); }
 
-  QPlainTextEdit* article() { return window.article().widget(); }
-  void EditingOn() {
-    skin.dispatch([&] { m.mnuOptChgMode_Click(EditModeEntry::On); });
-  }
-  // Puts the caret (and a selection of `length`) into the article.
-  void Select(int32_t start, int32_t length) {
-    m.Article.SelStart = start;
-    m.Article.SelLength = length;
-    window.render();
-  }
   // The stored text of the page at `position`.
   std::u16string StoredPage(int16_t position) {
     EXPECT_EQ(FetchPage(s, position), 0);

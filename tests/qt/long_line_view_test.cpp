@@ -182,15 +182,6 @@ class LongLineViewTest : public ArticleWindowFixture {
   }
   void TearDown() override { HideAndClose(); }
 
-  QPlainTextEdit* article() { return window.article().widget(); }
-  void EditingOn() {
-    skin.dispatch([&] { m.mnuOptChgMode_Click(EditModeEntry::On); });
-  }
-  void Select(int32_t start, int32_t length) {
-    m.Article.SelStart = start;
-    m.Article.SelLength = length;
-    window.render();
-  }
   // A key pressed and let go in the article, and what the widget left for later done.
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);

@@ -61,12 +61,7 @@ TEST_F(FindArticleTest, FindsTheFirstHitInScanOrderAndScope) {
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.name);
     CloseDocument(s);
-    std::vector<std::u16string> lines{u"intro"};
-    for (int k = 1; k <= 5; ++k) {
-      lines.push_back(Header(k));
-      lines.push_back(u"body " + DecimalText(k));
-    }
-    Load(lines);
+    LoadIntroAndArticles(5);
     platform.messages.clear();
     Find(c.text, c.scope, c.mode, c.from);
     if (c.hit < 0) {

@@ -22,12 +22,7 @@ class FindPatternTest : public DocumentTest {
   // Position 0 is "intro" without a header; position k is "From k" (the header), "body k".
   void LoadFixture() {
     CloseDocument(s);
-    std::vector<std::u16string> lines{u"intro"};
-    for (int k = 1; k <= 5; ++k) {
-      lines.push_back(Header(k));
-      lines.push_back(u"body " + DecimalText(k));
-    }
-    Load(lines);
+    LoadIntroAndArticles(5);
     platform.messages.clear();
   }
 

@@ -46,13 +46,17 @@ class DocumentTest : public ::testing::Test {
   }
 
   // n articles: page k (1-based) is "From k" followed by the line "body k".
-  void LoadArticles(int n) {
-    std::vector<std::u16string> lines;
+  void LoadArticles(int n) { Load(ArticleLines({}, n)); }
+  // The same after a first page "intro" without a header: position k is article k.
+  void LoadIntroAndArticles(int n) { Load(ArticleLines({u"intro"}, n)); }
+
+  // `lines` followed by the lines of n articles "From k", "body k".
+  static std::vector<std::u16string> ArticleLines(std::vector<std::u16string> lines, int n) {
     for (int k = 1; k <= n; ++k) {
       lines.push_back(Header(k));
       lines.push_back(u"body " + DecimalText(k));
     }
-    Load(lines);
+    return lines;
   }
 
   static std::u16string Header(int k) { return u"From " + DecimalText(k); }
