@@ -98,6 +98,24 @@ QString LineWindows::ShownText(std::u16string_view text) const {
   return shown;
 }
 
+bool LineWindows::Shows(std::u16string_view text, QStringView raw) const {
+  if (lines_.empty()) return raw.isEmpty();
+  const Line& last = lines_.back();
+  if (raw.size() != last.shownStart + last.shown()) return false;
+  for (const Line& line : lines_) {
+    if (&line != &lines_.front() && raw[line.shownStart - 1] != QChar::ParagraphSeparator) {
+      return false;
+    }
+    const std::u16string_view part = text.substr(static_cast<size_t>(line.textStart + line.hidden),
+                                                 static_cast<size_t>(line.shown()));
+    if (raw.mid(line.shownStart, line.shown()) !=
+        QStringView(part.data(), static_cast<qsizetype>(part.size()))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 size_t LineWindows::IndexOfText(int32_t offset) const {
   auto it =
       std::upper_bound(lines_.begin(), lines_.end(), offset,

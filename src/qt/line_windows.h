@@ -33,6 +33,8 @@ class LineWindows {
   int32_t Start() const { return start_; }
   // The shown text: each line, or its window, ended by "\n" but the last.
   QString ShownText(std::u16string_view text) const;
+  // Whether a widget's raw text (its blocks parted by U+2029) is the shown text of `text`.
+  bool Shows(std::u16string_view text, QStringView raw) const;
   // The shown offset of a text offset; one in a hidden part of a line is the window's edge, one
   // inside a CR LF the line's end.
   int32_t ToShown(int32_t offset) const;

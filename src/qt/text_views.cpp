@@ -531,9 +531,12 @@ void TextBoxView::rewindow() {
       return;
     }
   }
-  windows_.Place(windows_.StartFor(caret_));
+  const int32_t place = windows_.StartFor(caret_);
+  if (place != windows_.Start()) windows_.Place(place);
   const int side = widget_->horizontalScrollBar()->value();
-  showWindows(false);
+  // The widget's text is set again only where it is not what the windows show (a window moved,
+  // or an edit in a long line's fixed-width window): else it keeps its layout and its undo.
+  if (changeCount_ != 0 || !windows_.Shows(model_.Text(), shownWindows_)) showWindows(false);
   showWindowedCursor();
   widget_->horizontalScrollBar()->setValue(side);
   widget_->ensureCursorVisible();

@@ -94,6 +94,24 @@ TEST(LineWindowsTest, ShowsLongLinesThroughWindowsAndMapsOffsetsBothWays) {
   EXPECT_EQ(FromQString(windows.ShownText(u"short\r\nlines")), u"short\nlines");
 }
 
+// A widget's raw text is the windows' shown text only unit for unit, its blocks parted where
+// the lines are.
+TEST(LineWindowsTest, TellsWhetherAWidgetsTextIsTheShownText) {
+  const std::u16string line = LongLine(2 * kWindow);
+  const std::u16string text = u"ab\r\n" + line + u"\ncd";
+  LineWindows windows;
+  windows.Build(text, kWindow / 2);
+  const QString raw = windows.ShownText(text).replace(u'\n', QChar::ParagraphSeparator);
+  EXPECT_TRUE(windows.Shows(text, raw));
+  QString unit = raw;
+  unit[3 + kWindow - 1] = u'#';
+  QString lineFeed = raw;
+  lineFeed[2] = u'\n';
+  const QString cases[] = {unit, lineFeed, raw.left(raw.size() - 1), raw + u'd',
+                           ToQString(u"ab\u2029" + line.substr(0, kWindow) + u"\u2029cd")};
+  for (const QString& other : cases) EXPECT_FALSE(windows.Shows(text, other));
+}
+
 // Two cuts of one text alike: the same windows, shown text and offsets both ways.
 testing::AssertionResult SameCut(const LineWindows& got, const LineWindows& want,
                                  std::u16string_view text) {
@@ -433,6 +451,31 @@ TEST_F(LongLineViewTest, TypingEditsTheWholeLineWhereTheCaretIs) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(SameText(m.Article.Text(), head + u"abcde" + rest));
   EXPECT_EQ(m.Article.SelStart, deep + 5);
+}
+
+// A key in a short line of a windowed page leaves the widget's text as the key made it: its undo
+// history stays, and Ctrl+Z takes the typing back out of the model's text too.
+TEST_F(LongLineViewTest, AKeyInAShortLineKeepsTheWidgetsTextAndItsUndo) {
+  EditingOn();
+  const int32_t tail = lineEnd + 2;
+  Select(tail, 0);
+  Key(Qt::Key_A, Qt::NoModifier, "a");
+  Key(Qt::Key_B, Qt::NoModifier, "b");
+  EXPECT_TRUE(SameText(m.Article.Text(), page + u"ab"));
+  EXPECT_EQ(m.Article.SelStart, tail + 2);
+  EXPECT_TRUE(article()->document()->isUndoAvailable());
+  ExpectWidgetShowsModelLines();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(SameText(m.Article.Text(), page));
+  EXPECT_EQ(m.Article.SelStart, tail);
+  ExpectWidgetShowsModelLines();
+  // A key in the long line's window, of a fixed width, shows the window again.
+  Select(lineAt + 5, 0);
+  Key(Qt::Key_X, Qt::NoModifier, "X");
+  EXPECT_TRUE(SameText(m.Article.Text(), page.substr(0, 5) + u"X" + page.substr(5)));
+  EXPECT_EQ(m.Article.SelStart, lineAt + 6);
+  ExpectWidgetShowsModelLines();
+  ExpectCaretShowsModelText();
 }
 
 TEST_F(LongLineViewTest, TheWindowsTimerHasTheJournalWriteTheLineOnceTheTypingPauses) {
