@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/journal_recovery.h"
+#include "paging/document_journal.h"
 #include "paging/page_store.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -44,9 +45,13 @@ void OfferJournals(AppState& s) {
     const Answer answer = s.platform.MessageBox(JournalOfferText(base.path, journal.modifiedNs),
                                                 Buttons::YesNo, Icon::None, u"bexTU");
     if (answer == Answer::Yes) {
-      static_cast<void>(RebuildDocument(s, journal.contents));  // both ways it is shown
-      // Its changes are in this run's own journal now.
-      RemoveWaitingJournal(journal);
+      // Both ways it is shown. Its changes go with the file only once this run's own journal
+      // holds them; else the file stays, unlocked on return, for the next start to offer again.
+      if (RebuildDocument(s, journal.contents).journalError == 0) {
+        RemoveWaitingJournal(journal);
+      } else {
+        TellJournalFailure(s);
+      }
       s.pendingDir.clear();
       s.pendingName.clear();
       return;

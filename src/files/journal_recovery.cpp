@@ -285,6 +285,14 @@ void ShowRebuilt(AppState& s, std::u16string_view path, int16_t page, const Last
   UpdatePageInfo(s);
 }
 
+// Writes and syncs what this run's journal holds of the rebuilt document; 0 when all of it is on
+// the disk, else the error of the sync or the one that stopped the journal before it.
+[[nodiscard]] int SyncRebuilt(AppState& s) {
+  Journal& journal = PageStoreOf(s).journal();
+  const int error = journal.Sync();
+  return error != 0 ? error : journal.Error();
+}
+
 }  // namespace
 
 std::vector<WaitingJournal> WaitingJournals(std::u16string_view folder, bool own) {
@@ -337,7 +345,7 @@ void RemoveWaitingJournal(WaitingJournal& journal) {
   static_cast<void>(journal.lock.Close());
 }
 
-Rebuilt RebuildDocument(AppState& s, const JournalContents& contents) {
+Rebuild RebuildDocument(AppState& s, const JournalContents& contents) {
   CloseDocument(s);
   const JournalBase& base = *contents.base;
   LastBox box;
@@ -363,8 +371,7 @@ Rebuilt RebuildDocument(AppState& s, const JournalContents& contents) {
     Replay(s, contents, box, page, read);
     ShowRebuilt(s, base.path, page, box);
     s.docRead = read;
-    static_cast<void>(PageStoreOf(s).journal().Sync());  // the writer's own syncs follow
-    return Rebuilt::Document;
+    return {Rebuilt::Document, SyncRebuilt(s)};  // the writer's own syncs follow
   }
   s.platform.MessageBox(base.path +
                             u"\nは見つからないか、前回の編集の後で変更されています。\n"
@@ -383,8 +390,7 @@ Rebuilt RebuildDocument(AppState& s, const JournalContents& contents) {
   CollectTexts(s, contents);
   std::u16string folder = base.path.substr(0, base.path.rfind(kFolderSeparator) + 1);
   ShowRebuilt(s, folder, 0, LastBox{});
-  static_cast<void>(PageStoreOf(s).journal().Sync());  // the writer's own syncs follow
-  return Rebuilt::Texts;
+  return {Rebuilt::Texts, SyncRebuilt(s)};  // the writer's own syncs follow
 }
 
 }  // namespace bextu

@@ -35,11 +35,19 @@ enum class Rebuilt : int16_t {
   Texts,     // the log was gone or changed at its beginning: the texts as a new document
 };
 
+// What a rebuild made, and whether this run's journal holds it.
+struct [[nodiscard]] Rebuild {
+  Rebuilt how = Rebuilt::Document;
+  // 0 when this run's journal holds the rebuilt document, else the error that kept it out: the
+  // dead run's journal is then the only copy of the changes on the disk.
+  int journalError = 0;
+};
+
 // Rebuilds the document in place of the open one: pages the base's log, checks that its
 // beginning holds the bytes that the journal was made from, replays the steps as far as they
 // apply and shows the page last worked on, with the box's unwritten text back in the box. When
 // the log is gone or changed the user is told and the journal's texts become a new unsaved
-// document. The result is recorded by this run's own journal.
-Rebuilt RebuildDocument(AppState& s, const JournalContents& contents);
+// document. The result is recorded by this run's own journal, and synced.
+[[nodiscard]] Rebuild RebuildDocument(AppState& s, const JournalContents& contents);
 
 }  // namespace bextu

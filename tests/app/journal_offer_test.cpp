@@ -11,6 +11,7 @@
 #include "files/files_fixture.h"
 #include "files/journal_recovery.h"
 #include "paging/document_journal.h"
+#include "support/file_size_limit.h"
 
 namespace bextu {
 namespace {
@@ -92,6 +93,49 @@ TEST_F(JournalOfferTest, YesRebuildsTheNewestInPlaceOfTheCommandLinesLog) {
   platform.answers = {Answer::Yes};
   OfferJournals(s);
   EXPECT_EQ(platform.messages.size(), 1u) << "once per run";
+}
+
+// The dead run's journal goes only once this run's own journal holds the rebuilt edits: with a
+// full disk (the file-size limit) it is the only copy on the disk, and waits for the next start.
+TEST_F(JournalOfferTest, YesRemovesTheDeadRunsJournalOnlyOnceThisRunsJournalHoldsItsEdits) {
+  // A box's text that the journal holds and the page file never does: only the journal outgrows
+  // the small limit.
+  const std::u16string typed = u"From 1\r\n" + std::u16string(200000, u'x') + u"\r\n";
+  std::string bytes;
+  {
+    NextRun run(logs, "a.log");
+    run.s.editEnabled = -1;
+    run.s.frmArticle.Article.UserEdit(typed, 0, 0);
+    ASSERT_EQ(PageStoreOf(run.s).journal().Sync(), 0);
+    bytes = ReadFileBytes(ToFsPath(PageStoreOf(run.s).journal().Path()));
+  }
+  struct Case {
+    rlim_t limit;
+    bool kept;
+  };
+  for (const Case& c : {Case{rlim_t{1} << 30, false}, Case{100000, true}}) {
+    SCOPED_TRACE(c.limit);
+    // A folder of its own: the journal that each child leaves is a dead run's too.
+    TempDir folder;
+    SetJournalFolder(s, folder.folder(), true);
+    const std::u16string left = folder.Write("bexTU-1-0.journal", bytes);
+    const int result = UnderFileSizeLimit(c.limit, [&] {
+      platform.answers = {Answer::Yes};
+      OfferJournals(s);
+      int wrong = 0;
+      if (s.frmArticle.Article.Text() != typed || s.docState != DocState::Changed) wrong |= 1;
+      if (Exists(left) != c.kept) wrong |= 2;
+      // Its lock went with the offer: the next start finds it.
+      if (c.kept && WaitingJournals(folder.folder(), true).size() != 1) wrong |= 4;
+      const bool told =
+          platform.messages.size() == 2 &&
+          platform.messages[1].text.starts_with(folder.folder() + u"に編集の記録を書けません。");
+      if (told != c.kept) wrong |= 8;
+      return wrong;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Exists(left), c.kept);
+  }
 }
 
 TEST_F(JournalOfferTest, NoAsksOnceMoreAndGoesOnToTheNext) {

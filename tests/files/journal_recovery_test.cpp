@@ -132,7 +132,7 @@ TEST_F(JournalTest, EveryCutOfTheJournalRebuildsAWholePrefixOfTheWork) {
     const JournalContents contents = ParseJournal(std::string_view(bytes).substr(0, cut));
     if (!contents.base) continue;
     NextRun next;
-    ASSERT_EQ(RebuildDocument(next.s, contents), Rebuilt::Document);
+    ASSERT_EQ(RebuildDocument(next.s, contents).how, Rebuilt::Document);
     EXPECT_EQ(next.s.docState, DocState::Changed);
     EXPECT_EQ(next.s.docName, u"a.log");
     // Cut where one step of the work ended and before the next one's first record, the
@@ -174,7 +174,7 @@ TEST_F(JournalTest, ARebuiltDocumentSavesTheBytesOfARunThatWasNeverKilled) {
   ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
 
   NextRun next;
-  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)).how, Rebuilt::Document);
   EXPECT_EQ(Take(next.s), work);
   // The box holds the text typed last, and the document is changed, so that Exit asks.
   EXPECT_EQ(next.s.frmArticle.Article.Text(), u"From 1\r\nnot yet written back\r\n");
@@ -233,14 +233,15 @@ TEST_F(JournalTest, AKillBetweenKeysKeepsWhatWasTypedUpToThePause) {
   TypeKeys(s, u" second");  // killed before its pause
   {
     NextRun next;
-    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(KilledJournal(journal()))), Rebuilt::Document);
+    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(KilledJournal(journal()))).how,
+              Rebuilt::Document);
     EXPECT_EQ(next.s.currentPage, 1);
     EXPECT_EQ(next.s.frmArticle.Article.Text(), page + u"first");
     EXPECT_EQ(next.s.pageEdited, PendingChange::Unwritten);
   }
   // A run that ends through its page store's close (a signal) syncs the keys since.
   NextRun next;
-  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())), Rebuilt::Document);
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())).how, Rebuilt::Document);
   EXPECT_EQ(next.s.frmArticle.Article.Text(), page + u"first second");
 }
 
@@ -257,7 +258,7 @@ TEST_F(JournalTest, AnEditThenAPageMoveBeforeThePauseKeepsTheEditOnItsPage) {
   for (const JournalStep& step : contents.steps) {
     EXPECT_FALSE(step.op == JournalOp::Box && step.position >= 0) << "no box text is kept";
   }
-  ASSERT_EQ(RebuildDocument(next.s, contents), Rebuilt::Document);
+  ASSERT_EQ(RebuildDocument(next.s, contents).how, Rebuilt::Document);
   int16_t first = 0;
   ASSERT_EQ(FetchPage(next.s, first), 0);
   EXPECT_EQ(next.s.articleText, page + u"typed\r\n");  // written back with its line end
@@ -278,7 +279,7 @@ TEST_F(JournalTest, EditModeShowsAPageWithoutACopyAndTellsItsPageByTheRevision) 
   {
     // Typed back to the page's text, the box still holds an edit: its text is kept.
     NextRun next;
-    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())), Rebuilt::Document);
+    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())).how, Rebuilt::Document);
     EXPECT_EQ(next.s.frmArticle.Article.Text(), page);
   }
   // The program putting the page back without writing the edit cancels the written text.
@@ -288,7 +289,7 @@ TEST_F(JournalTest, EditModeShowsAPageWithoutACopyAndTellsItsPageByTheRevision) 
   EXPECT_EQ(contents.steps.back().op, JournalOp::Box);
   EXPECT_EQ(contents.steps.back().position, -1);
   NextRun next;
-  ASSERT_EQ(RebuildDocument(next.s, contents), Rebuilt::Document);
+  ASSERT_EQ(RebuildDocument(next.s, contents).how, Rebuilt::Document);
   EXPECT_EQ(next.s.pageEdited, PendingChange::None);
 }
 
@@ -302,7 +303,7 @@ TEST_F(JournalTest, AnEditOfOnePageOfAFullDocumentJournalsThatPageAlone) {
   ASSERT_EQ(SaveLog(s, Path("saved.log")), u"OK");
 
   NextRun next;
-  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)).how, Rebuilt::Document);
   EXPECT_EQ(next.s.pageCount, 5000);
   EXPECT_EQ(next.s.currentPage, 1233);
   ASSERT_EQ(SaveLog(next.s, Path("rebuilt.log")), u"OK");
@@ -325,7 +326,7 @@ TEST_F(JournalTest, ChangesAfterASaveAreRebuiltOverTheSavedFile) {
   const Snapshot work = Take(s);
 
   NextRun next;
-  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())), Rebuilt::Document);
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(JournalBytes())).how, Rebuilt::Document);
   EXPECT_EQ(Take(next.s), work);
   EXPECT_EQ(next.s.clipCount, 1);
 }
@@ -341,7 +342,7 @@ TEST_F(JournalTest, AChangedLogGivesItsTextsAsANewDocument) {
   logs.Write("a.log", "From 1\r\nsomeone else's\r\n");
 
   NextRun next;
-  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Texts);
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)).how, Rebuilt::Texts);
   ASSERT_EQ(next.platform.messages.size(), 1u);
   EXPECT_EQ(next.platform.messages[0].text,
             Path("a.log") +
@@ -357,6 +358,38 @@ TEST_F(JournalTest, AChangedLogGivesItsTextsAsANewDocument) {
   EXPECT_EQ(Bytes("a.log"), "From 1\r\nsomeone else's\r\n");
 }
 
+// Both ways a rebuild tells whether this run's journal holds what it rebuilt: a folder that holds
+// no journal stops it before any write, so only the journal's own error tells.
+TEST_F(JournalTest, ARebuildTellsWhetherItsOwnJournalHoldsTheDocument) {
+  Open("a.log", Mailbox(1, 3));
+  Show(1);
+  Type(u"From 2\r\nmine\r\n");
+  CommitEdit(s);
+  const std::string bytes = JournalBytes();
+  for (const bool changed : {false, true}) {
+    if (changed) logs.Write("a.log", "From 1\r\nsomeone else's\r\n");
+    for (const bool usable : {true, false}) {
+      SCOPED_TRACE(std::to_string(changed) + std::to_string(usable));
+      NextRun next;
+      if (!usable) {
+        next.journals.Write("state", "a file where the folder should be");
+        SetJournalFolder(next.s, next.journals.folder() + u"state/bexTU/", true);
+      }
+      const Rebuild rebuilt = RebuildDocument(next.s, ParseJournal(bytes));
+      EXPECT_EQ(rebuilt.how, changed ? Rebuilt::Texts : Rebuilt::Document);
+      const Journal& own = PageStoreOf(next.s).journal();
+      if (usable) {
+        EXPECT_EQ(rebuilt.journalError, 0);
+        ASSERT_FALSE(own.Path().empty());
+        EXPECT_FALSE(ParseJournal(ReadFileBytes(ToFsPath(own.Path()))).steps.empty());
+      } else {
+        EXPECT_NE(rebuilt.journalError, 0);
+        EXPECT_EQ(rebuilt.journalError, own.Error());
+      }
+    }
+  }
+}
+
 TEST_F(JournalTest, ALogThatOnlyGrewIsRebuilt) {
   Open("a.log", Mailbox(1, 3));
   Show(0);
@@ -366,7 +399,7 @@ TEST_F(JournalTest, ALogThatOnlyGrewIsRebuilt) {
   logs.Write("a.log", Mailbox(1, 3) + Mailbox(4, 1));
 
   NextRun next;
-  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+  ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)).how, Rebuilt::Document);
   EXPECT_EQ(next.s.pageCount, 4);
   EXPECT_EQ(Take(next.s).texts.front(), u"From 1\r\nchanged\r\n");
 }
@@ -496,7 +529,7 @@ TEST_F(FollowedJournalTest, AKilledRunThatFollowedItsLogIsRebuiltAsItWas) {
     Write("From 9\r\nwritten after the kill\r\n");
 
     NextRun next;
-    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)), Rebuilt::Document);
+    ASSERT_EQ(RebuildDocument(next.s, ParseJournal(bytes)).how, Rebuilt::Document);
     EXPECT_EQ(Take(next.s), before);
     EXPECT_EQ(next.s.docState, DocState::Changed);
     // Following again goes on where the run that died stopped.
@@ -505,7 +538,7 @@ TEST_F(FollowedJournalTest, AKilledRunThatFollowedItsLogIsRebuiltAsItWas) {
     // A second kill rebuilds the same document from the new run's own journal.
     const std::string again = ReadFileBytes(ToFsPath(PageStoreOf(next.s).journal().Path()));
     NextRun third;
-    ASSERT_EQ(RebuildDocument(third.s, ParseJournal(again)), Rebuilt::Document);
+    ASSERT_EQ(RebuildDocument(third.s, ParseJournal(again)).how, Rebuilt::Document);
     EXPECT_EQ(Take(third.s), before);
   }
 }
