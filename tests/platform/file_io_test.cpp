@@ -660,6 +660,29 @@ TEST(FileIo, AppendThatCannotBeWrittenLeavesTheFileAsItWas) {
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"clips.log"});
 }
 
+// An append whose flush fails is cut back, but not over what another program appended since.
+TEST(FileIo, AFailedAppendKeepsWhatAnotherWriterAddedMeanwhile) {
+  TempDir dir;
+  const fs::path path = dir.path() / "clips.log";
+  for (const bool other : {false, true}) {
+    SCOPED_TRACE(other);
+    ASSERT_EQ(ReplaceFile(path, "kept\r\n").Code(), 0);
+    InjectedFault fault([&](FileCall call, const fs::path&, int) {
+      if (call != FileCall::Fsync) return 0;
+      if (other) {
+        FileHandle theirs = OpenFile(path, O_WRONLY | O_APPEND);
+        EXPECT_EQ(WriteAll(theirs.Get(), "theirs\r\n").Code(), 0);
+      }
+      return EIO;
+    });
+    FileAppend append;
+    ASSERT_EQ(append.Begin(path).Code(), 0);
+    ASSERT_EQ(append.Write("mine\r\n").Code(), 0);
+    EXPECT_EQ(append.Commit().Code(), EIO);
+    EXPECT_EQ(Contents(path), other ? "kept\r\nmine\r\ntheirs\r\n" : "kept\r\n");
+  }
+}
+
 TEST(FileIo, AppendToAFolderOrThroughADanglingLinkFails) {
   TempDir dir;
   fs::create_directory(dir.path() / "d");
