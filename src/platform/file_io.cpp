@@ -433,25 +433,6 @@ void FileAppend::CutBack() {
   (void)file_.Close();  // what it held is what it held before
 }
 
-ErrnoResult AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-  FileAppend append;
-  int error = append.Begin(path).Code();
-  if (error == 0) error = append.Write(bytes).Code();
-  if (error == 0) return append.Commit();
-  if (error != ENOENT) return ErrnoResult(error);
-  FileHandle file = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
-  if (!file.IsOpen()) return ErrnoResult(errno);
-  error = WriteAll(file.Get(), bytes).Code();
-  if (error == 0) error = SyncToDisk(FileCall::Fsync, file.Get());
-  if (error == 0) error = file.Close().Code();
-  if (error == 0) {
-    SyncFolderOf(path);
-    return ErrnoResult();
-  }
-  ::unlink(path.c_str());
-  return ErrnoResult(error);
-}
-
 void IgnoreFileSizeSignal() {
   std::signal(SIGXFSZ, SIG_IGN);
 }

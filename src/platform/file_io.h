@@ -136,11 +136,6 @@ class FileAppend {
   int error_ = 0;
 };
 
-// Appends `bytes` to the regular file at `path`, creating it when missing, and flushes them to the
-// disk. success or the error; on failure the file holds exactly what it held before (a file it
-// created is removed).
-ErrnoResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
-
 // Makes a write beyond the process's file-size limit fail with EFBIG, so that the program reports
 // it, instead of the system ending the process without a word (SIGXFSZ).
 void IgnoreFileSizeSignal();
