@@ -39,9 +39,9 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // `whole`, holds no more; `bytes`, when given, receives them.
 bool BeginsWith(std::u16string_view path, int64_t size, uint64_t digest, bool whole,
                 std::string* bytes) {
-  FileHandle file = OpenFile(ToFsPath(path), O_RDONLY | O_NONBLOCK);
+  FileHandle file = OpenRegularFile(ToFsPath(path), O_RDONLY);
   struct stat st {};
-  if (!file.IsOpen() || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!file.IsOpen() || fstat(file.Get(), &st) != 0) return false;
   if (whole && st.st_size != size) return false;
   ByteDigest read;
   std::string block(size_t{1} << 20, '\0');

@@ -62,24 +62,16 @@ void EnsureSize(Text& text, size_t size) {
 }  // namespace
 
 ErrnoResult LogBlockSource::Open(const std::filesystem::path& path) {
-  // Without O_NONBLOCK the opening of a pipe waits for a writer, perhaps for ever. A regular
-  // file's reads ignore the flag.
-  file_ = OpenFile(path, O_RDONLY | O_NONBLOCK);
+  file_ = OpenRegularFile(path, O_RDONLY);
   if (!file_.IsOpen()) return ErrnoResult(errno != 0 ? errno : EIO);
   struct stat st {};
   if (fstat(file_.Get(), &st) != 0) return ErrnoResult(errno != 0 ? errno : EIO);
-  if (!S_ISREG(st.st_mode)) {
-    file_ = FileHandle();
-    return ErrnoResult(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
-  }
   identity_ = IdentityOf(st);
   size_ = st.st_size;
   readChunk_ = kFirstRead;
-  modifiedNs_ = Nanoseconds(st.st_mtim);
-  changedNs_ = Nanoseconds(st.st_ctim);
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  recent_ = changedNs_ > Nanoseconds(now) - kRecentNs;
+  recent_ = identity_.changedNs > Nanoseconds(now) - kRecentNs;
   return ErrnoResult();
 }
 
@@ -136,8 +128,7 @@ bool LogBlockSource::StillTheSame() {
     error_ = errno != 0 ? errno : EIO;
     return false;
   }
-  if (!recent_ && st.st_size == size_ && Nanoseconds(st.st_mtim) == modifiedNs_ &&
-      Nanoseconds(st.st_ctim) == changedNs_) {
+  if (!recent_ && IdentityOf(st) == identity_) {
     return true;
   }
   // Written to meanwhile, or perhaps within the tick before the opening: read again and compare.

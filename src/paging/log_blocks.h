@@ -27,9 +27,6 @@ namespace bextu {
 // The error of a read whose file was cut short or changed while it was read.
 constexpr int kLogChanged = EIO;
 
-// The error of an opening refused because the file is not a regular file (a folder gives EISDIR).
-constexpr int kNotRegularFile = EINVAL;
-
 // The lines read longer than this are blocks of their own, which a reader can hand over whole.
 constexpr size_t kLongLineBytes = 1 << 20;
 
@@ -98,7 +95,7 @@ class LogBlockSource {
   LogBlockSource& operator=(const LogBlockSource&) = delete;
 
   // Opens the regular file at `path` for reading, without waiting; success or the error code
-  // (kNotRegularFile or EISDIR for what is not a regular file).
+  // (kNotARegularFile or EISDIR for what is not a regular file).
   ErrnoResult Open(const std::filesystem::path& path);
 
   // Fills the bytes of `block` with the next lines, from a line start up to a line end, without
@@ -141,11 +138,9 @@ class LogBlockSource {
   FileHandle file_;
   FileIdentity identity_;
   int error_ = 0;
-  // The file's size, change times and whether it changed shortly before it was opened (a change
-  // within a clock tick may leave the times as they were).
+  // The file's size, and whether it changed shortly before it was opened (a change within a clock
+  // tick may leave identity_'s times as they were).
   int64_t size_ = 0;
-  int64_t modifiedNs_ = 0;
-  int64_t changedNs_ = 0;
   bool recent_ = false;
   ByteDigest digest_;  // of the bytes read
   int64_t bytesRead_ = 0;

@@ -92,11 +92,14 @@ class JournalPause {
 int LogFollower::Open(const std::filesystem::path& path, const FileIdentity& read,
                       TextEncoding encoding, bool bom, std::optional<bool> ascii) {
   path_ = path;
-  file_ = OpenFile(path, O_RDONLY | O_NONBLOCK);
-  if (!file_.IsOpen()) return errno != 0 ? errno : EIO;
+  file_ = OpenRegularFile(path, O_RDONLY);
+  if (!file_.IsOpen()) {
+    if (errno == kNotARegularFile || errno == EISDIR) return kNotAsRead;
+    return errno != 0 ? errno : EIO;
+  }
   struct stat st {};
   if (fstat(file_.Get(), &st) != 0) return errno != 0 ? errno : EIO;
-  if (!S_ISREG(st.st_mode) || !IdentityOf(st).SameFile(read) || st.st_size < read.size) {
+  if (!IdentityOf(st).SameFile(read) || st.st_size < read.size) {
     return kNotAsRead;
   }
   identity_ = read;

@@ -199,15 +199,21 @@ void PlacedBackup::Finish() {
 
 }  // namespace
 
-ErrnoResult WriteAll(int fd, std::string_view bytes) {
+ErrnoResult WriteAll(int fd, std::string_view bytes, off_t& written) {
   while (!bytes.empty()) {
     errno = 0;
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return ErrnoResult(WriteError(n));
+    written += n;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return ErrnoResult();
+}
+
+ErrnoResult WriteAll(int fd, std::string_view bytes) {
+  off_t written = 0;
+  return WriteAll(fd, bytes, written);
 }
 
 ErrnoResult WriteAllAt(int fd, std::string_view bytes, int64_t offset) {
@@ -401,7 +407,7 @@ ErrnoResult FileAppend::Begin(const std::filesystem::path& path) {
 
 ErrnoResult FileAppend::Write(std::string_view bytes) {
   if (error_ == 0 && !file_.IsOpen()) error_ = EBADF;
-  if (error_ == 0) error_ = WriteAll(file_.Get(), bytes).Code();
+  if (error_ == 0) error_ = WriteAll(file_.Get(), bytes, written_).Code();
   return ErrnoResult(error_);
 }
 
@@ -417,29 +423,14 @@ ErrnoResult FileAppend::Commit() {
 
 void FileAppend::CutBack() {
   if (!file_.IsOpen()) return;
-  if (::ftruncate(file_.Get(), size_) == 0) {
+  // Another program may have appended to the file since (a net client writing to the same log):
+  // the cut would take its lines too, so the file is cut only while it ends with this append.
+  struct stat st {};
+  if (::fstat(file_.Get(), &st) == 0 && st.st_size == size_ + written_ &&
+      ::ftruncate(file_.Get(), size_) == 0) {
     (void)SyncToDisk(FileCall::Fsync, file_.Get());  // the append has failed already
   }
   (void)file_.Close();  // what it held is what it held before
-}
-
-ErrnoResult AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-  FileAppend append;
-  int error = append.Begin(path).Code();
-  if (error == 0) error = append.Write(bytes).Code();
-  if (error == 0) return append.Commit();
-  if (error != ENOENT) return ErrnoResult(error);
-  FileHandle file = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
-  if (!file.IsOpen()) return ErrnoResult(errno);
-  error = WriteAll(file.Get(), bytes).Code();
-  if (error == 0) error = SyncToDisk(FileCall::Fsync, file.Get());
-  if (error == 0) error = file.Close().Code();
-  if (error == 0) {
-    SyncFolderOf(path);
-    return ErrnoResult();
-  }
-  ::unlink(path.c_str());
-  return ErrnoResult(error);
 }
 
 void IgnoreFileSizeSignal() {

@@ -21,6 +21,8 @@ namespace bextu {
 
 // Writes all of `bytes` at the descriptor's offset; success or the error (ENOSPC when no progress).
 ErrnoResult WriteAll(int fd, std::string_view bytes);
+// As WriteAll, adding to `written` the bytes written, also those of a write that then failed.
+ErrnoResult WriteAll(int fd, std::string_view bytes, off_t& written);
 
 // Writes all of `bytes` at `offset`; success or the error (ENOSPC when no progress).
 ErrnoResult WriteAllAt(int fd, std::string_view bytes, int64_t offset);
@@ -105,7 +107,8 @@ ErrnoResult ReplaceFile(const std::filesystem::path& target, std::string_view by
 
 // Bytes appended to an existing file in place, for a file that cannot be replaced: written at its
 // end and flushed to the disk by Commit; on a failure, or destroyed without a successful Commit,
-// the file is cut back to the length it had at Begin. A kill in between leaves what was written.
+// the file is cut back to the length it had at Begin, unless another writer has added to it since
+// (its bytes are then kept, and so are these). A kill in between leaves what was written.
 class FileAppend {
  public:
   FileAppend() = default;
@@ -119,7 +122,8 @@ class FileAppend {
   ErrnoResult Begin(const std::filesystem::path& path);
   // Adds `bytes` at the file's end; success or the error, which every later call repeats.
   ErrnoResult Write(std::string_view bytes);
-  // Flushes what was added to the disk; success or the error, the file then cut back.
+  // Flushes what was added to the disk; success or the error. A failed flush cuts the file back;
+  // a close that fails after it returns its error and leaves the bytes, on the disk by then.
   ErrnoResult Commit();
 
  private:
@@ -128,13 +132,9 @@ class FileAppend {
 
   FileHandle file_;
   off_t size_ = 0;
+  off_t written_ = 0;  // bytes added since Begin, a failed write's part included
   int error_ = 0;
 };
-
-// Appends `bytes` to the regular file at `path`, creating it when missing, and flushes them to the
-// disk. success or the error; on failure the file holds exactly what it held before (a file it
-// created is removed).
-ErrnoResult AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Makes a write beyond the process's file-size limit fail with EFBIG, so that the program reports
 // it, instead of the system ending the process without a word (SIGXFSZ).

@@ -53,11 +53,11 @@ TEST_F(LogOpenTest, TheReaderOpensOnlyARegularFileAndNeverWaits) {
     int error;
   };
   const Case cases[] = {
-      {"a FIFO without a writer", MakeFifo("fifo"), kNotRegularFile},
-      {"a character device", "/dev/null", kNotRegularFile},
-      {"a link to an endless device", MakeLink("zero.log", "/dev/zero"), kNotRegularFile},
+      {"a FIFO without a writer", MakeFifo("fifo"), kNotARegularFile},
+      {"a character device", "/dev/null", kNotARegularFile},
+      {"a link to an endless device", MakeLink("zero.log", "/dev/zero"), kNotARegularFile},
       {"a folder", dir, EISDIR},
-      {"a link to a FIFO", MakeLink("fifo.log", dir / "fifo"), kNotRegularFile},
+      {"a link to a FIFO", MakeLink("fifo.log", dir / "fifo"), kNotARegularFile},
       {"a link to a regular file", MakeLink("link.log", dir / "a.log"), 0},
   };
   for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(LogOpenTest, OpeningOrReadingInAFifoFailsWithTheReadsMessageAndDiscardsTh
     EXPECT_EQ(ReadLogFile(s, PathOf("fifo.log"), position), -1);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text,
-              PathOf("fifo.log") + u"の読み込みに失敗しました。" + DecimalText(kNotRegularFile));
+              PathOf("fifo.log") + u"の読み込みに失敗しました。" + DecimalText(kNotARegularFile));
     EXPECT_EQ(s.pageCount, 0);
     EXPECT_TRUE(PageFiles().empty());
     EXPECT_EQ(s.frmArticle.Pointer, MousePointer::Default);

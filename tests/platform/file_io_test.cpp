@@ -43,6 +43,14 @@ int Replace(const fs::path& target, std::string_view bytes, const fs::path& back
   return error;
 }
 
+int Append(const fs::path& path, std::string_view bytes) {
+  FileAppend append;
+  int error = append.Begin(path).Code();
+  if (error == 0) error = append.Write(bytes).Code();
+  if (error == 0) error = append.Commit().Code();
+  return error;
+}
+
 TEST(FileIo, ReplaceFilePutsTheNewContentsInPlace) {
   TempDir dir;
   const fs::path target = dir.path() / "a.ini";
@@ -423,23 +431,21 @@ TEST(FileIo, AReplacementIsFlushedBeforeItsRenameAndItsFolderAfter) {
   }
 }
 
-// An append is on the disk when it returns, and so is the name of a file it made.
-TEST(FileIo, AnAppendIsFlushedAndTheNameOfANewFileToo) {
+// An append is on the disk when it returns; the file's name, which it leaves, needs no flush.
+TEST(FileIo, AnAppendIsFlushed) {
   TempDir dir;
   const fs::path path = dir.path() / "clips.log";
-  for (const bool made : {true, false}) {
-    SCOPED_TRACE(made);
-    Calls calls;
-    {
-      InjectedFault fault([&](FileCall call, const fs::path& at, int) {
-        calls.emplace_back(call, at);
-        return 0;
-      });
-      ASSERT_EQ(AppendToFile(path, "line\r\n").Code(), 0);
-    }
-    EXPECT_LT(Find(calls, FileCall::Fsync, {}), calls.size());
-    EXPECT_EQ(Find(calls, FileCall::SyncFolder, dir.path()) < calls.size(), made);
+  ASSERT_EQ(ReplaceFile(path, "line\r\n").Code(), 0);
+  Calls calls;
+  {
+    InjectedFault fault([&](FileCall call, const fs::path& at, int) {
+      calls.emplace_back(call, at);
+      return 0;
+    });
+    ASSERT_EQ(Append(path, "line\r\n"), 0);
   }
+  EXPECT_LT(Find(calls, FileCall::Fsync, {}), calls.size());
+  EXPECT_EQ(Find(calls, FileCall::SyncFolder, dir.path()), calls.size());
   EXPECT_EQ(Contents(path), "line\r\nline\r\n");
 }
 
@@ -637,36 +643,57 @@ TEST(FileIo, ALinkAtTheBackupNameIsReplacedNotFollowed) {
   }
 }
 
-TEST(FileIo, AppendAddsToTheEndOrCreatesTheFile) {
+TEST(FileIo, AppendAddsToTheEnd) {
   TempDir dir;
   const fs::path path = dir.path() / "clips.log";
-  ASSERT_EQ(AppendToFile(path, "one\r\n").Code(), 0);
-  ASSERT_EQ(AppendToFile(path, "").Code(), 0);
-  ASSERT_EQ(AppendToFile(path, "two\r\n").Code(), 0);
+  ASSERT_EQ(ReplaceFile(path, "one\r\n").Code(), 0);
+  ASSERT_EQ(Append(path, ""), 0);
+  ASSERT_EQ(Append(path, "two\r\n"), 0);
   EXPECT_EQ(Contents(path), "one\r\ntwo\r\n");
 }
 
-// A short write is taken back: the file holds what it held, and a file the append made is gone.
+// A short write is taken back: the file holds what it held, and a missing file is not made.
 TEST(FileIo, AppendThatCannotBeWrittenLeavesTheFileAsItWas) {
   TempDir dir;
   const fs::path path = dir.path() / "clips.log";
-  ASSERT_EQ(AppendToFile(path, "kept").Code(), 0);
+  ASSERT_EQ(ReplaceFile(path, "kept").Code(), 0);
   const std::string more(1000, 'x');
-  EXPECT_EQ(UnderFileSizeLimit(100, [&] { return AppendToFile(path, more).Code(); }), EFBIG);
+  EXPECT_EQ(UnderFileSizeLimit(100, [&] { return Append(path, more); }), EFBIG);
   EXPECT_EQ(Contents(path), "kept");
-  EXPECT_EQ(
-      UnderFileSizeLimit(100, [&] { return AppendToFile(dir.path() / "new.log", more).Code(); }),
-      EFBIG);
+  EXPECT_EQ(UnderFileSizeLimit(100, [&] { return Append(dir.path() / "new.log", more); }), ENOENT);
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"clips.log"});
+}
+
+// An append whose flush fails is cut back, but not over what another program appended since.
+TEST(FileIo, AFailedAppendKeepsWhatAnotherWriterAddedMeanwhile) {
+  TempDir dir;
+  const fs::path path = dir.path() / "clips.log";
+  for (const bool other : {false, true}) {
+    SCOPED_TRACE(other);
+    ASSERT_EQ(ReplaceFile(path, "kept\r\n").Code(), 0);
+    InjectedFault fault([&](FileCall call, const fs::path&, int) {
+      if (call != FileCall::Fsync) return 0;
+      if (other) {
+        FileHandle theirs = OpenFile(path, O_WRONLY | O_APPEND);
+        EXPECT_EQ(WriteAll(theirs.Get(), "theirs\r\n").Code(), 0);
+      }
+      return EIO;
+    });
+    FileAppend append;
+    ASSERT_EQ(append.Begin(path).Code(), 0);
+    ASSERT_EQ(append.Write("mine\r\n").Code(), 0);
+    EXPECT_EQ(append.Commit().Code(), EIO);
+    EXPECT_EQ(Contents(path), other ? "kept\r\nmine\r\ntheirs\r\n" : "kept\r\n");
+  }
 }
 
 TEST(FileIo, AppendToAFolderOrThroughADanglingLinkFails) {
   TempDir dir;
   fs::create_directory(dir.path() / "d");
   fs::create_symlink("gone.log", dir.path() / "link.log");
-  EXPECT_EQ(AppendToFile(dir.path() / "d", "x").Code(), EISDIR);
-  EXPECT_NE(AppendToFile(dir.path() / "link.log", "x").Code(), 0);
-  EXPECT_EQ(AppendToFile(dir.path() / "none" / "a.log", "x").Code(), ENOENT);
+  EXPECT_EQ(Append(dir.path() / "d", "x"), EISDIR);
+  EXPECT_NE(Append(dir.path() / "link.log", "x"), 0);
+  EXPECT_EQ(Append(dir.path() / "none" / "a.log", "x"), ENOENT);
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"d", "link.log"}));
 }
 
@@ -681,7 +708,7 @@ TEST(FileIo, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
   const std::function<int(const fs::path&)> helpers[] = {
       [](const fs::path& path) { return ReplaceFile(path, "new").Code(); },
       [&](const fs::path& path) { return Replace(path, "new", dir.path() / "a.BAK"); },
-      [](const fs::path& path) { return AppendToFile(path, "new").Code(); },
+      [](const fs::path& path) { return Append(path, "new"); },
       [](const fs::path& path) {
         std::string bytes;
         return ReadWholeFile(path, bytes).Code();
