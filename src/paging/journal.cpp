@@ -208,14 +208,13 @@ Journal::Taken Journal::TakeLocked() {
   baseDue_.reset();
   taken.bytes = std::move(waiting_);
   waiting_.clear();
-  if (box_) {
-    taken.bytes += EncodeJournalStep(*box_);
-    box_.reset();
-  }
+  taken.box = std::move(box_);
+  box_.reset();
   return taken;
 }
 
 std::string Journal::Joined(Taken taken) {
+  if (taken.box) taken.bytes += EncodeJournalStep(*taken.box);
   if (!taken.base) return std::move(taken.bytes);
   return HeadOf(std::move(*taken.base), taken.read, taken.grows) + taken.bytes;
 }
