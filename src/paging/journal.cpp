@@ -94,7 +94,12 @@ void Journal::Append(std::string record) {
       if (followDue_) waiting_ += EncodeJournalStep(*followDue_);
       followDue_.reset();
     }
-    waiting_ += record;
+    // A page's record is moved, not copied, when nothing waits before it.
+    if (waiting_.empty()) {
+      waiting_ = std::move(record);
+    } else {
+      waiting_ += record;
+    }
   }
   started_ = true;
   // A writer told of what waited already takes this with it.
