@@ -93,7 +93,6 @@ int MarkJournalSaved(AppState& s, std::u16string_view path, const SavedPages& sa
 }
 
 void RebaseJournal(AppState& s, std::u16string_view path, const SavedPages& saved) {
-  if (static_cast<int>(saved.pageBytes.size()) != s.pageCount) return;
   JournalBase base = DocumentBase(s, path, saved.size);
   base.digest = saved.digest;
   if (const std::optional<FileIdentity> now = IdentityAt(ToFsPath(path))) {

@@ -36,8 +36,8 @@ struct SavedPages {
 // that a run killed after the rename leaves a journal that the next start drops. 0 or the error.
 [[nodiscard]] int MarkJournalSaved(AppState& s, std::u16string_view path, const SavedPages& saved);
 
-// After such a save: the document now is that file, cut into its pages; the journal starts
-// again from it.
+// After such a save, which wrote every page (`saved` has each one's length): the document now is
+// that file, cut into its pages; the journal starts again from it.
 void RebaseJournal(AppState& s, std::u16string_view path, const SavedPages& saved);
 
 // Following the document's log begins: the log may grow while the journal waits for its first

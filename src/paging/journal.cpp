@@ -94,7 +94,12 @@ void Journal::Append(std::string record) {
       if (followDue_) waiting_ += EncodeJournalStep(*followDue_);
       followDue_.reset();
     }
-    waiting_ += record;
+    // A page's record is moved, not copied, when nothing waits before it.
+    if (waiting_.empty()) {
+      waiting_ = std::move(record);
+    } else {
+      waiting_ += record;
+    }
   }
   started_ = true;
   // A writer told of what waited already takes this with it.
@@ -208,14 +213,13 @@ Journal::Taken Journal::TakeLocked() {
   baseDue_.reset();
   taken.bytes = std::move(waiting_);
   waiting_.clear();
-  if (box_) {
-    taken.bytes += EncodeJournalStep(*box_);
-    box_.reset();
-  }
+  taken.box = std::move(box_);
+  box_.reset();
   return taken;
 }
 
 std::string Journal::Joined(Taken taken) {
+  if (taken.box) taken.bytes += EncodeJournalStep(*taken.box);
   if (!taken.base) return std::move(taken.bytes);
   return HeadOf(std::move(*taken.base), taken.read, taken.grows) + taken.bytes;
 }

@@ -117,12 +117,14 @@ class Journal {
     std::optional<FileIdentity> read;
     bool grows = false;
     std::string bytes;
+    std::optional<JournalStep> box;  // encoded after the bytes, outside the lock
   };
-  // Takes what waits; the lock is held.
+  // Takes what waits; the lock is held. The box's text is moved, not encoded, so that the main
+  // thread does not wait on a long one.
   Taken TakeLocked();
   // Copies the box's noted text for the writer; on the box's thread.
   void HandOverBox();
-  // The bytes to write for `taken`, the header and base first when they are due.
+  // The bytes to write for `taken`, the header and base first when they are due, the box last.
   static std::string Joined(Taken taken);
   // The header and the base, whose digest stays only while the file is still as `read` says.
   // With `grows` (a followed log), a file that is still the one read and at least as long keeps

@@ -3,6 +3,7 @@
 #include <xxhash.h>
 
 #include <limits>
+#include <utility>
 
 #include "platform/text_codec.h"
 
@@ -11,24 +12,42 @@ namespace {
 
 constexpr size_t kFrameSize = 8;  // the payload's length and checksum, 32 bits each
 
-// Appends little-endian numbers and counted strings to a payload.
+// Writes a payload's length and checksum into the 8 bytes at `out`.
+void PutFrame(char* out, std::string_view payload) {
+  const auto put = [&out](uint64_t value) {
+    for (int i = 0; i < 4; ++i) *out++ = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(payload.size());
+  put(XXH32(payload.data(), payload.size(), 0));
+}
+
+// Appends little-endian numbers and counted strings to a payload, behind room for its frame, so
+// that the record is framed in place: a page's bytes are copied once, into the record.
 class Payload {
  public:
-  explicit Payload(JournalOp op) { bytes_.push_back(static_cast<char>(op)); }
+  explicit Payload(JournalOp op) : bytes_(kFrameSize, '\0') {
+    bytes_.push_back(static_cast<char>(op));
+  }
   void Number(uint64_t value, int size) {
     for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
   }
   void Int16(int16_t value) { Number(static_cast<uint16_t>(value), 2); }
   void Int64(int64_t value) { Number(static_cast<uint64_t>(value), 8); }
   void Bytes(std::string_view text) {
+    bytes_.reserve(bytes_.size() + 4 + text.size());
     Number(text.size(), 4);
     bytes_.append(text);
   }
   void Units(std::u16string_view text) {
+    bytes_.reserve(bytes_.size() + 4 + 2 * text.size());
     Number(text.size(), 4);
     for (const char16_t unit : text) Number(unit, 2);
   }
-  std::string Framed() const { return FrameJournalPayload(bytes_); }
+  // The record: the frame filled in before the payload, which is not copied.
+  std::string Framed() && {
+    PutFrame(bytes_.data(), std::string_view(bytes_).substr(kFrameSize));
+    return std::move(bytes_);
+  }
 
  private:
   std::string bytes_;
@@ -151,17 +170,12 @@ bool ReadStep(JournalOp op, Reader& in, JournalStep& step) {
   return in.ok() && in.AtEnd();
 }
 
-void AppendNumber(std::string& out, uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 }  // namespace
 
 std::string FrameJournalPayload(std::string_view payload) {
-  std::string framed;
+  std::string framed(kFrameSize, '\0');
   framed.reserve(kFrameSize + payload.size());
-  AppendNumber(framed, payload.size(), 4);
-  AppendNumber(framed, XXH32(payload.data(), payload.size(), 0), 4);
+  PutFrame(framed.data(), payload);
   framed += payload;
   return framed;
 }
@@ -184,7 +198,7 @@ std::string EncodeJournalBase(const JournalBase& base) {
     out.Int16(page.headerLength);
     out.Int16(static_cast<int16_t>(page.clip));
   }
-  return out.Framed();
+  return std::move(out).Framed();
 }
 
 std::string EncodeJournalStep(const JournalStep& step) {
@@ -210,7 +224,7 @@ std::string EncodeJournalStep(const JournalStep& step) {
     default:
       break;
   }
-  return out.Framed();
+  return std::move(out).Framed();
 }
 
 std::string EncodeJournalSaved(const JournalSaved& saved) {
@@ -218,7 +232,7 @@ std::string EncodeJournalSaved(const JournalSaved& saved) {
   out.Units(saved.path);
   out.Int64(saved.size);
   out.Number(saved.digest, 8);
-  return out.Framed();
+  return std::move(out).Framed();
 }
 
 JournalContents ParseJournal(std::string_view bytes) {

@@ -74,6 +74,39 @@ TEST(JournalFormatTest, ReadsBackWhatItWrote) {
   EXPECT_EQ(contents.saved, saved);
 }
 
+// The records' bytes are the file format: each is its payload behind the payload's length and
+// checksum, the numbers little-endian, a page's bytes and a box's units as they stand.
+TEST(JournalFormatTest, ARecordIsItsFramedPayloadByteForByte) {
+  using namespace std::string_literals;
+  const std::string page(70000, '\x82');  // long enough to outgrow any small buffer
+  struct Case {
+    JournalStep step;
+    std::string payload;
+  };
+  const Case cases[] = {
+      {{JournalOp::Store, 0x0102, ClipMark::Found, 0x0304, page, {}},
+       "\x02\x02\x01\x02\x00\x04\x03\x70\x11\x01\x00"s + page},
+      {{JournalOp::Commit, -1, ClipMark::None, 0, {}, {}}, "\x03\xFF\xFF\0\0\0\0\0\0\0\0"s},
+      {{JournalOp::Box, 3, ClipMark::None, 0, {}, u"a\u65E5"},
+       "\x06\x03\x00\x02\0\0\0a\0\xE5\x65"s},
+      {{JournalOp::Follow, 0, ClipMark::None, 0, {}, {}, 1, 0x0100000002},
+       "\x08\0\0\x01\0\0\0\0\0\0\0\x02\0\0\0\x01\0\0\0"s},
+  };
+  for (const Case& c : cases) {
+    const std::string record = EncodeJournalStep(c.step);
+    ASSERT_EQ(record.size(), 8 + c.payload.size());
+    EXPECT_EQ(record.substr(8), c.payload);
+    EXPECT_EQ(record, FrameJournalPayload(c.payload));
+    const uint32_t length =
+        static_cast<unsigned char>(record[0]) | static_cast<unsigned char>(record[1]) << 8 |
+        static_cast<unsigned char>(record[2]) << 16 | static_cast<unsigned char>(record[3]) << 24;
+    EXPECT_EQ(length, c.payload.size());
+  }
+  JournalSaved saved{u"x", 2, 3};
+  EXPECT_EQ(EncodeJournalSaved(saved),
+            FrameJournalPayload("\x07\x01\0\0\0x\0\x02\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0"s));
+}
+
 TEST(JournalFormatTest, ASavedBaseKeepsItsPages) {
   JournalBase base = SampleBase();
   base.size = 3 + 10 + 0 + 7;
