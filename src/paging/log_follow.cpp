@@ -34,24 +34,6 @@ size_t WholeLinesEnd(std::string_view bytes) {
   return end;
 }
 
-// Keeps the page buffer's bytes in place of its text while lines read from the log are taken, as
-// a read of a log does; on the way out the buffer holds neither.
-class ReadBytesScope {
- public:
-  explicit ReadBytesScope(AppState& s) : s_(s) {}
-  ~ReadBytesScope() {
-    s_.articleBytes.valid = false;
-    std::string().swap(s_.articleBytes.text);
-    s_.articleBytes.units = 0;
-    s_.articleText.clear();
-  }
-  ReadBytesScope(const ReadBytesScope&) = delete;
-  ReadBytesScope& operator=(const ReadBytesScope&) = delete;
-
- private:
-  AppState& s_;
-};
-
 // The header lines still to come after the page `text` whose header is its first `headerLength`
 // bytes, as the pager left them when it took the page's last line.
 int16_t HeaderLinesLeft(const AppState& s, std::u16string_view text, int16_t headerLength) {
@@ -274,7 +256,7 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
     ends.push_back({bytes.size(), units});  // the last line, without its end
   }
 
-  ReadBytesScope scope(s);
+  EncodedTextScope scope(s);
   JournalPause pause(PageStoreOf(s).journal());
   int16_t position = 0;
   // The clip mark of the page opened again, which its commit takes; the pages after it have none.
