@@ -66,7 +66,12 @@ void ShowChanges(AppState& s, bool shownChanged) {
 void RunCheck(AppState& s, bool whole) {
   LogFollower& follower = *s.follower;
   const FollowStop stop = follower.Check(s, whole);
-  if (stop == FollowStop::None) s.docRead = follower.Identity();
+  // What following found of the bytes holds for the file as it is now: following again takes
+  // it instead of looking at the whole log once more.
+  if (stop == FollowStop::None) {
+    s.docRead = follower.Identity();
+    s.docReadAscii.emplace(follower.Identity(), follower.AsciiSoFar());
+  }
   if (follower.Changed()) NoteFollowed(s, follower.OpenedAt(), follower.TakenEnd());
   if (follower.Changed()) ShowChanges(s, s.currentPage >= follower.FirstChanged());
   if (stop == FollowStop::None) return;

@@ -34,24 +34,6 @@ size_t WholeLinesEnd(std::string_view bytes) {
   return end;
 }
 
-// Keeps the page buffer's bytes in place of its text while lines read from the log are taken, as
-// a read of a log does; on the way out the buffer holds neither.
-class ReadBytesScope {
- public:
-  explicit ReadBytesScope(AppState& s) : s_(s) {}
-  ~ReadBytesScope() {
-    s_.articleBytes.valid = false;
-    std::string().swap(s_.articleBytes.text);
-    s_.articleBytes.units = 0;
-    s_.articleText.clear();
-  }
-  ReadBytesScope(const ReadBytesScope&) = delete;
-  ReadBytesScope& operator=(const ReadBytesScope&) = delete;
-
- private:
-  AppState& s_;
-};
-
 // The header lines still to come after the page `text` whose header is its first `headerLength`
 // bytes, as the pager left them when it took the page's last line.
 int16_t HeaderLinesLeft(const AppState& s, std::u16string_view text, int16_t headerLength) {
@@ -226,13 +208,19 @@ void LogFollower::Reopen(AppState& s, int16_t& position) {
   if (hasOpenLine_) {
     hasOpenLine_ = false;
     const std::string line = openLine_ + "\r\n";
+    // The page holds that line only when it ends in it and the line begins the page or follows
+    // a line end; an edit may have put other text before it in its line.
+    const bool endsInLine = bytes.ends_with(line);
+    const size_t cut = endsInLine ? bytes.size() - line.size() : 0;
     const bool lineStarts =
-        bytes.size() == line.size() ||
-        (bytes.size() > line.size() &&
-         std::string_view(bytes).substr(bytes.size() - line.size() - 2, 2) == "\r\n");
-    if (bytes.ends_with(line) && lineStarts && text.ends_with(kLineEnd)) {
-      bytes.resize(bytes.size() - line.size());
-      const size_t before = text.rfind(kLineEnd, text.size() - kLineEnd.size() - 1);
+        endsInLine &&
+        (cut == 0 || (cut >= 2 && std::string_view(bytes).substr(cut - 2, 2) == "\r\n"));
+    if (lineStarts && text.ends_with(kLineEnd)) {
+      bytes.resize(cut);
+      // The text before its last line: none when that line is the page's only one.
+      const size_t before = text.size() <= kLineEnd.size()
+                                ? std::u16string::npos
+                                : text.rfind(kLineEnd, text.size() - kLineEnd.size() - 1);
       text.resize(before == std::u16string::npos ? 0 : before + kLineEnd.size());
       headerLength = static_cast<int16_t>(std::min<int64_t>(headerLength, 2 * text.size()));
       if (text.empty()) {
@@ -271,7 +259,7 @@ bool LogFollower::TakeLines(AppState& s, size_t end) {
     ends.push_back({bytes.size(), units});  // the last line, without its end
   }
 
-  ReadBytesScope scope(s);
+  EncodedTextScope scope(s);
   JournalPause pause(PageStoreOf(s).journal());
   int16_t position = 0;
   // The clip mark of the page opened again, which its commit takes; the pages after it have none.

@@ -69,6 +69,10 @@ class LogFollower {
   // The file's bytes whose lines the document holds: up to the line still being written, or to
   // the line that the pager refused.
   int64_t TakenEnd() const { return takenEnd_; }
+  // Whether the file is ASCII so far, its encoding still to be told by the first other bytes:
+  // what Open takes as `ascii` for the file as Identity() gives it (the line still being written
+  // is looked at when it is taken, after that Open too).
+  bool AsciiSoFar() const { return asciiSoFar_; }
   // The page that the last check re-opened and the pages after it are the ones it changed.
   int16_t FirstChanged() const { return firstChanged_; }
 

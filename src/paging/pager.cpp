@@ -236,44 +236,18 @@ void BeginText(AppState& s, std::u16string_view line, const FileLine* file) {
   return FeedCollected(s, position, line, file, separators, empty);
 }
 
-// Keeps the page buffer's bytes valid while a log is read, in place of its text. Finish decodes
-// the text from them; on every way out they are invalid again, and without Finish (the read
-// failed and the document goes) the text is left empty.
-class EncodedTextScope {
- public:
-  explicit EncodedTextScope(AppState& s) : s_(s) {
-    s_.articleText.clear();
-    s_.articleBytes.text.clear();
-    s_.articleBytes.units = 0;
-    s_.articleBytes.valid = true;
+// Puts the page buffer's text, decoded from its bytes, in place of them. A long page's bytes go
+// as they are decoded, so that the two are never held whole at once.
+void DecodeBufferBytes(AppState& s) {
+  s.articleBytes.valid = false;
+  const TextEncoding encoding = PageStoreOf(s).Encoding();
+  if (s.articleBytes.text.size() <= kLargeBuffer) {
+    DecodeText(encoding, s.articleBytes.text, s.articleText);
+    return;
   }
-  ~EncodedTextScope() {
-    if (!finished_) std::u16string().swap(s_.articleText);
-    s_.articleBytes.valid = false;
-    std::string().swap(s_.articleBytes.text);
-    s_.articleBytes.units = 0;
-  }
-  EncodedTextScope(const EncodedTextScope&) = delete;
-  EncodedTextScope& operator=(const EncodedTextScope&) = delete;
-
-  // Puts the page buffer's text, decoded from its bytes, in place of them. A long page's bytes go
-  // as they are decoded, so that the two are never held whole at once.
-  void Finish() {
-    finished_ = true;
-    s_.articleBytes.valid = false;
-    const TextEncoding encoding = PageStoreOf(s_).Encoding();
-    if (s_.articleBytes.text.size() <= kLargeBuffer) {
-      DecodeText(encoding, s_.articleBytes.text, s_.articleText);
-      return;
-    }
-    DecodeDroppingBytes(encoding, s_.articleBytes.text, static_cast<size_t>(s_.articleBytes.units),
-                        s_.articleText);
-  }
-
- private:
-  AppState& s_;
-  bool finished_ = false;
-};
+  DecodeDroppingBytes(encoding, s.articleBytes.text, static_cast<size_t>(s.articleBytes.units),
+                      s.articleText);
+}
 
 // Feeds the lines of `reader` to the pager after `position` and commits the last page; 0,
 // kStepFailed when the pager gave up, or the error of the file. `cancelled` tells whether the
@@ -350,6 +324,25 @@ class EncodedTextScope {
 }
 
 }  // namespace
+
+EncodedTextScope::EncodedTextScope(AppState& s) : s_(s) {
+  s_.articleText.clear();
+  s_.articleBytes.text.clear();
+  s_.articleBytes.units = 0;
+  s_.articleBytes.valid = true;
+}
+
+EncodedTextScope::~EncodedTextScope() {
+  if (!finished_) std::u16string().swap(s_.articleText);
+  s_.articleBytes.valid = false;
+  std::string().swap(s_.articleBytes.text);
+  s_.articleBytes.units = 0;
+}
+
+void EncodedTextScope::Finish() {
+  finished_ = true;
+  DecodeBufferBytes(s_);
+}
 
 void StartPage(AppState& s) {
   s.headerLinesLeft = 0;

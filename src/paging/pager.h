@@ -75,6 +75,26 @@ class LineFeeder {
 [[nodiscard]] int16_t FeedReadLine(AppState& s, int16_t& position, std::u16string_view line,
                                    std::string_view bytes, const NetSeparators& separators);
 
+// Keeps the page buffer's bytes valid while lines read from a log are taken, in place of its
+// text. Finish decodes the text from them; on every way out they are invalid again, and without
+// Finish (a read failed and the document goes, or a followed log's lines were taken into the
+// page file) the text is left empty.
+class EncodedTextScope {
+ public:
+  explicit EncodedTextScope(AppState& s);
+  ~EncodedTextScope();
+  EncodedTextScope(const EncodedTextScope&) = delete;
+  EncodedTextScope& operator=(const EncodedTextScope&) = delete;
+
+  // Puts the page buffer's text, decoded from its bytes, in place of them. A long page's bytes go
+  // as they are decoded, so that the two are never held whole at once.
+  void Finish();
+
+ private:
+  AppState& s_;
+  bool finished_ = false;
+};
+
 // Reads the whole log file at `path` into the page store after `position`, giving `read`, when
 // there is one, the file as it was read and its bytes' digest; on failure or a cancel the user has
 // been told and the pages read so far stay after `position`'s start.

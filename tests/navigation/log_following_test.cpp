@@ -240,6 +240,28 @@ TEST_F(LogFollowingTest, AnAsciiLogIsFollowedAsReadAndTakesTheEncodingItShowsLat
   EXPECT_EQ(TextAt(s.lastPage), u"From z\r\n日本語\r\n");
 }
 
+TEST_F(LogFollowingTest, FollowingAgainAfterItGrewLooksAtTheAsciiLogNoSecondTime) {
+  std::string log;
+  for (int k = 0; k < 1000; ++k) {
+    log += "From " + std::to_string(k) + "\r\n" + std::string(4000, 'a' + k % 26) + "\r\n";
+  }
+  OpenAndFollow(log);
+  Append("From y\r\nascii\r\nhalf");
+  Wake();
+  s.frmArticle.mnuDispFollow_Click();
+  ASSERT_EQ(s.follower, nullptr);
+  const int64_t before = BytesReadByProcess();
+  s.frmArticle.mnuDispFollow_Click();
+  ASSERT_NE(s.follower, nullptr);
+  EXPECT_LT(BytesReadByProcess() - before, static_cast<int64_t>(log.size()) / 4)
+      << "following found the log ASCII up to its end: it looks at it no second time";
+  // Still ASCII as far as followed: the first other bytes tell the encoding.
+  Append("\r\nFrom z\r\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\n");
+  Wake();
+  EXPECT_EQ(PageStoreOf(s).Encoding(), TextEncoding::Utf8);
+  EXPECT_EQ(TextAt(s.lastPage), u"From z\r\n日本語\r\n");
+}
+
 TEST_F(LogFollowingTest, ALogSavedSinceItsReadIsLookedAtForItsEncoding) {
   Open("From a\r\none\r\n");
   // The log read was ASCII; the one saved over it holds CP932 text.

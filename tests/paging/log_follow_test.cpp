@@ -65,6 +65,12 @@ std::string Encoded(TextEncoding encoding, std::u16string_view text) {
   return bytes;
 }
 
+std::string Repeated(std::string_view piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += piece;
+  return all;
+}
+
 class LogFollowTest : public PagingTest {
  protected:
   std::filesystem::path LogPath() const { return dir / "follow.log"; }
@@ -227,6 +233,12 @@ TEST_F(LogFollowTest, TheLineAReadEndedInIsTakenAgainWhole) {
       {"From a\r\nFro", "m b\r\nsecond\r\n"},     // the line becomes a separator
       {"From a\r\nbody\r\nFrom b", "\r\nx\r\n"},  // the line began its page
       {"Fro", "m b\r\n"},                         // the log's only line
+      // An empty line, its CR at the very end, alone on its page: the log's only line, or one
+      // that the line limit put on a page of its own. The lines after it fill the page to the
+      // limit, which counts it once.
+      {"\r", "\n" + Repeated("l\r\n", kPageLineLimit)},
+      {"From a\r\n" + Repeated("l\r\n", kPageLineLimit) + "\r",
+       "\n" + Repeated("l\r\n", kPageLineLimit)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
@@ -237,6 +249,41 @@ TEST_F(LogFollowTest, TheLineAReadEndedInIsTakenAgainWhole) {
     Append(c.rest);
     ASSERT_EQ(follower->Check(s), FollowStop::None);
     EXPECT_EQ(PagesOf(s), WholeRead());
+  }
+}
+
+TEST_F(LogFollowTest, AnEditedLastPageKeepsItsTextAndTheReadsLastLineFollowsWhole) {
+  // The page edited since the read ends in the line the read ended in, but other text comes
+  // before it in that line: the page is not that line's, and stays as edited.
+  struct Case {
+    std::u16string edited, last;
+  };
+  const std::vector<Case> cases = {
+      {u"Xbody\r\n", u"Xbody\r\nbody goes on\r\n"},
+      {u"XYbody\r\n", u"XYbody\r\nbody goes on\r\n"},
+      {u"X\r\nbody\r\n", u"X\r\nbody goes on\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U16ToUtf8(c.edited));
+    CloseDocument(s);
+    follower = std::make_unique<LogFollower>();
+    WriteBytes("follow.log", "From a\r\nbody");
+    int16_t position = 0;
+    LogRead read;
+    ASSERT_EQ(ReadLogFile(s, PathOf("follow.log"), position, &read), 0);
+    position = s.lastPage;
+    ASSERT_EQ(FetchPage(s, position), 0);
+    s.articleText = c.edited;
+    ASSERT_EQ(StorePage(s, position), 0);
+    ASSERT_EQ(follower->Open(LogPath(), read.identity, PageStoreOf(s).Encoding(),
+                             PageStoreOf(s).ByteOrderMark()),
+              0);
+    Append(" goes on\r\n");
+    ASSERT_EQ(follower->Check(s), FollowStop::None);
+    const std::vector<StoredPage> pages = PagesOf(s);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].text, c.last);
+    EXPECT_EQ(pages[0].bytes, U16ToUtf8(c.last));
   }
 }
 
