@@ -33,8 +33,6 @@
 namespace bextu {
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 // True when the regular file at `path` begins with `size` bytes of the digest `digest` and, when
 // `whole`, holds no more; `bytes`, when given, receives them.
 bool BeginsWith(std::u16string_view path, int64_t size, uint64_t digest, bool whole,
@@ -153,8 +151,8 @@ bool FollowAgain(AppState& s, const std::u16string& path, const JournalStep& ste
 bool CutBase(AppState& s, const JournalBase& base, const std::string& bytes) {
   PageStoreOf(s).SetEncoding(base.encoding, base.byteOrderMark);
   s.currentNet = base.net;
-  size_t at = base.byteOrderMark ? kBom.size() : 0;
-  if (base.byteOrderMark && !bytes.starts_with(kBom)) return false;
+  size_t at = base.byteOrderMark ? kUtf8Bom.size() : 0;
+  if (base.byteOrderMark && !bytes.starts_with(kUtf8Bom)) return false;
   int16_t q = 0;
   for (const JournalSavedPage& page : base.pages) {
     const auto size = static_cast<size_t>(page.bytes);
